@@ -1,0 +1,8 @@
+#include "editor/variants/variant.h"
+
+namespace shell {
+
+const char* const version_tag = " - NEB (1/6/86) - ";
+const char status_layout = 'B';
+
+}  // namespace shell

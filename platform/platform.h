@@ -1,0 +1,149 @@
+// The DOS and BIOS services that NEB's three programs use, provided on Linux.
+//
+// Everything above this layer is written as for the PC: it asks for the DOS
+// version, reads keys without echo, writes characters with attributes into the
+// 80x25 text screen through the BIOS, prints, opens, reads, writes, deletes and
+// renames files, runs a command line and ends with an exit status.  This layer
+// is the only place that knows about termios, ncurses, signals and POSIX files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// ---- Start-up and the end of the process -----------------------------------
+
+// Called once at the start of each program.  Detects whether standard input
+// and output are terminals; on a terminal puts the keyboard into raw mode and,
+// when `with_screen` is 1, starts showing the emulated PC screen through
+// ncurses.  Installs the SIGHUP/SIGTERM handling.
+void start(int with_screen);
+
+// DOS function 4Ch: shows the emulated screen one last time so that it stays
+// readable in the user's terminal, restores the terminal and ends the process.
+[[noreturn]] void exit_program(int status);
+
+// The editor registers what an early end must do before the process goes
+// (SIGHUP, SIGTERM, the end of batch input).  The handler must not return;
+// it ends with exit_program.
+void set_early_end_handler(void (*handler)(const char* why));
+
+// While held, SIGHUP and SIGTERM wait: used around the renames that replace
+// the starting file, so that no signal can end the process half-way.
+void hold_signals();
+void release_signals();
+
+// DOS function 30h.  Tests can make it report an old version.
+void dos_version(uint8_t& major, uint8_t& minor);
+void set_dos_version(uint8_t major, uint8_t minor);
+
+// Free data memory measured at start-up: 65535 unless a test asks for less.
+uint16_t free_data_memory();
+void set_free_data_memory(uint16_t bytes);
+
+// ---- Keyboard: DOS function 07h ---------------------------------------------
+
+// One key without echo.  On a terminal the emulated screen is refreshed first;
+// extended keys arrive as 0 followed by the PC scan code; a lone ESC after a
+// short wait (ESCDELAY, 50 ms by default); Backspace as 8.  From a pipe or a
+// file the bytes come exactly as they are; at their end the early-end handler
+// runs.
+uint8_t read_key();
+
+// 1 when keys come from a terminal (raw mode), 0 in batch mode.
+int keyboard_is_terminal();
+
+// Tests: keys to deliver before any real input (in order), and removal of them.
+void push_keys(const std::string& keys);
+void clear_pushed_keys();
+
+// ---- Console output: DOS function 02h ---------------------------------------
+
+// Plain bytes to standard output, for the companion programs and the lines
+// written before the screen exists.  On a raw terminal a line feed also
+// returns to column 1.
+void console_putc(uint8_t ch);
+void console_write(const char* text);
+
+// The bell (DOS function 02h with byte 7 from the screen driver).
+void bell();
+
+// ---- Printer: DOS function 05h ----------------------------------------------
+
+// Appends to the file named by NEB_PRINTER, or pipes into the command after a
+// leading "|", or appends to neb.prn in the current directory.
+void printer_putc(uint8_t ch);
+
+// ---- BIOS video services (interrupt 10h) and equipment word (11h) -----------
+// They act on an emulated 80x25 colour text screen with the BIOS's semantics.
+
+struct video_mode_info {
+  uint8_t mode;     // 3: 80x25 colour text
+  uint8_t columns;  // 80
+  uint8_t page;     // 0
+};
+
+video_mode_info bios_read_video_mode();                                     // 0Fh
+void bios_read_cursor(uint8_t page, uint8_t& row, uint8_t& col);            // 03h
+void bios_set_cursor(uint8_t page, uint8_t row, uint8_t col);               // 02h
+void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line);           // 01h
+// 06h and 07h: lines = 0 blanks the whole window.  Rows and columns 0-based.
+void bios_scroll_up(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,
+                    uint8_t bottom, uint8_t right);
+void bios_scroll_down(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,
+                      uint8_t bottom, uint8_t right);
+void bios_write_char_attr(uint8_t page, uint8_t ch, uint8_t attr, uint16_t count);  // 09h
+uint16_t bios_equipment_word();
+
+// ---- The emulated screen, read directly by tests ----------------------------
+
+constexpr int screen_rows = 25;
+constexpr int screen_columns = 80;
+
+uint8_t screen_char(int row, int col);  // 0-based
+uint8_t screen_attr(int row, int col);
+std::string screen_row_text(int row);  // the 80 character bytes of a row
+void screen_cursor(uint8_t& row, uint8_t& col);
+void screen_cursor_shape(uint8_t& start_line, uint8_t& end_line);
+void reset_screen();  // blank cells with attribute 07h, cursor at 0,0
+
+// Counts of what the screen has received since the last reset, so tests can
+// show that a redisplay sent little: cells written and rows scrolled.
+uint32_t screen_cells_written();
+uint32_t screen_rows_scrolled();
+
+// ---- Files (DOS open, create, read, write, close, delete 41h, rename 56h) ----
+// Binary, buffered, nothing translated; a backslash in a name is a directory
+// separator as it was for DOS.
+
+struct dos_file;  // an open file
+
+dos_file* dos_open(const char* name);    // for reading; nullptr on failure
+dos_file* dos_create(const char* name);  // for writing, truncating; nullptr on failure
+int dos_read_byte(dos_file* file);       // the byte, or -1 at the end or on an error
+int dos_write(dos_file* file, const uint8_t* bytes, size_t count);  // 1 when all were written
+int dos_close(dos_file* file);           // 1 when the file was closed with all its data
+int dos_delete(const char* name);        // 1 on success
+int dos_rename(const char* from, const char* to);  // 1 on success
+std::string dos_path(const char* name);  // the Linux path a DOS name stands for
+
+// Fault injection for tests: the n-th write, the n-th close, the n-th rename or
+// an open/create of a file whose name ends with `suffix` fails (n counts from 1
+// from the moment the fault is set).  NEB_FAULT="write:3,close:1,rename:1,
+// open:.$$1" in the environment sets the same at start-up.
+void fail_nth_write(int n);
+void fail_nth_close(int n);
+void fail_nth_rename(int n);
+void fail_open_of(const char* suffix);
+void clear_faults();
+
+// ---- Running a command line (COMSPEC) ----------------------------------------
+
+// Runs `line` through COMSPEC, else SHELL, else /bin/sh, as INTERPRETER -c LINE,
+// with the terminal in its normal mode meanwhile.  Returns 0 when the
+// interpreter ran, non-zero when it could not be started.
+int run_command(const char* line);
+
+}  // namespace platform
