@@ -1,0 +1,68 @@
+# Shared helpers of the end-to-end tests: a private tmux server with one
+# 80x25 window running a plain shell, keys typed into it, its screen read back.
+set -euo pipefail
+
+: "${NEB_BINARY_DIR:?}"
+NEB="$NEB_BINARY_DIR/neb"
+E2E_DIR=$(mktemp -d /tmp/neb-e2e.XXXXXX)
+E2E_SOCKET="neb-e2e-$$"
+E2E_FAILED=0
+
+tm() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+
+e2e_cleanup() {
+  tm kill-server 2>/dev/null || true
+  if [ "$E2E_FAILED" = 0 ]; then rm -rf "$E2E_DIR"; else echo "kept $E2E_DIR"; fi
+}
+trap e2e_cleanup EXIT
+
+# Starts the window with a plain shell in the test's directory.
+start_terminal() {
+  tm new-session -d -x 80 -y 25 -s e2e -c "$E2E_DIR" \
+    "env -i PATH=/usr/bin:/bin HOME=$E2E_DIR TERM=screen PS1='$ ' ESCDELAY=${ESCDELAY:-50} bash --norc --noprofile"
+  wait_for '\$'
+}
+
+# Types into the window: arguments as tmux send-keys takes them.
+type_keys() { tm send-keys -t e2e "$@"; }
+type_text() { tm send-keys -t e2e -l "$1"; }
+
+screen_text() { tm capture-pane -p -t e2e; }
+
+# Waits until the screen shows the extended regular expression.
+wait_for() {
+  local pattern=$1 tries=${2:-100}
+  for ((i = 0; i < tries; i++)); do
+    if screen_text | grep -Eq -- "$pattern"; then return 0; fi
+    sleep 0.05
+  done
+  fail "screen never showed /$pattern/"
+}
+
+# The text of a screen row, 1-based, trailing blanks removed.
+screen_row() { screen_text | sed -n "${1}p" | sed 's/ *$//'; }
+
+cursor_position() { tm display-message -p -t e2e '#{cursor_y} #{cursor_x}'; }
+
+fail() {
+  E2E_FAILED=1
+  echo "FAIL: $*" >&2
+  echo "---- screen ----" >&2
+  screen_text >&2 || true
+  exit 1
+}
+
+expect_row() {
+  local row=$1 want=$2 got
+  for ((i = 0; i < 60; i++)); do
+    got=$(screen_row "$row")
+    [ "$got" = "$want" ] && return 0
+    sleep 0.05
+  done
+  fail "row $row is '$got', expected '$want'"
+}
+
+expect_file() {
+  local file=$1 want=$2
+  cmp -s "$file" <(printf '%b' "$want") || fail "$file holds $(od -c "$file" | head -5)"
+}
