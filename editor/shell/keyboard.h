@@ -1,0 +1,35 @@
+// The command stream's characters: from a command file or the keyboard, with
+// function keys translated and whole lines typed in tty mode; every character
+// delivered is copied to the command log.
+#pragma once
+
+#include <cstdint>
+
+namespace shell {
+
+// The typed tty-mode line: 80 characters and a terminating 0.
+extern uint8_t tty_line[81];
+// Index of the next character of tty_line; 81 or more means a new line must
+// be typed (1000 is the value used).
+extern int16_t tty_line_pos;
+
+// Next character of the command stream (command file, else keyboard with 0
+// skipped); logged.
+void read_cmd_char(uint8_t* ch);
+
+// One keyboard character after function-key translation (tty line in tty
+// mode, raw key otherwise).  Unknown function-key second bytes are dropped
+// together with their escape byte.
+uint8_t get_key();
+
+// One character of the typed tty-mode line, prompting "neb>" (or "+" in
+// insert mode) for a new line when the last one is used up.
+uint8_t tty_get_char();
+
+// Throws the rest of the typed tty line away (every message does this).
+void discard_tty_line();
+
+// Puts the tty line back to empty.
+void reset_keyboard_state();
+
+}  // namespace shell

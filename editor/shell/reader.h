@@ -1,0 +1,41 @@
+// The command reader: a count, the repeat-loop and command-file prefixes and
+// the key, turned into a command for the edit loop.  Below it, every command
+// and argument character comes from the running repeat loop or the keyboard.
+#pragma once
+
+#include <cstdint>
+
+#include "editor/shell/edit_loop.h"
+
+namespace shell {
+
+// Reads one command.  Outputs the command code (or no_command), the count
+// (1 when none was typed) and the key as typed.  Returns count_defaulted
+// (also stored there).  last_ok 0 stops a running loop with
+// "<> not complete ".
+int read_command(command_code* cmd, int16_t* count, uint8_t* key, int last_ok);
+
+// Next character at command level: from the running repeat loop (a ">" ends
+// an iteration), otherwise from read_cmd_char, recorded in the ring of recent
+// commands.
+void next_command_char(uint8_t* ch);
+
+// Next argument character of a command (insert text, a find pattern, a
+// parameter letter, a buffer digit).  Returns 1, or 0 when the running loop's
+// body is used up (the closing ">" is still delivered; the read after it
+// fails).
+int next_arg_char(uint8_t* ch);
+
+// Shows ch in visible form through screen_putc: 32 and above as is, carriage
+// return as CR LF, ESC as "$", other control characters as "^" and ch + 64.
+void echo_char(uint8_t ch);
+
+// Maps a key to its command: folds A-Z to lower case, applies the synonym
+// pairs (at most 20 entries, each pair seeing the result of the ones before)
+// and looks the key up in the key table.  no_command when nothing matches.
+int16_t key_to_command(uint8_t key);
+
+// Puts the reader's own state (sign, rpt_newline) back to start-up values.
+void reset_reader_state();
+
+}  // namespace shell

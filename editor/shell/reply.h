@@ -1,0 +1,21 @@
+// Reply lines for prompts: read from the keyboard directly (never from a
+// command file, never logged), with their own small line editing and the
+// ^C exit question.
+#pragma once
+
+namespace shell {
+
+// Shows prompt and reads a reply of at most max characters into buf
+// (max + 1 bytes), with tty mode off meanwhile.
+void prompt_reply(const char* prompt, char* buf, int max);
+
+// Reads a reply of at most max characters into buf (max + 1 bytes, always
+// 0-terminated).  Backspace erases; Enter ends; the line ends by itself at
+// max characters.  ^C outside insert mode asks whether to exit; "y" ends the
+// program with status 0 at once.
+void get_line(char* buf, int max);
+
+// get_line, then a-z folded to upper case; with max 1 the one-key answer.
+void get_reply_upper(char* buf, int max);
+
+}  // namespace shell
