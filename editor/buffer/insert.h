@@ -1,0 +1,37 @@
+// The insert engine and the commands built on it.  Characters come through
+// shell::next_arg_char, so repeat loops and command files replay an insert;
+// carriage returns split lines, with auto-indent and the word-processing
+// wrap; the erase character rubs out, joining lines at a line start.
+#pragma once
+
+#include <cstdint>
+
+namespace buffer {
+
+// 1 for an insert started by a command; 0 while auto-indent copies the
+// indentation, so those inner inserts leave the insert-mode indicator alone.
+extern int show_insert_banner;
+
+// mode 0: inserts the low byte of ch alone.  mode non-zero: insert mode,
+// reading characters until ESC.  Returns 1, or 0 after showing why (what was
+// inserted before the failure stays).  On success last_chars is the count
+// put in and last_lines -1; ESC as the first key changes neither.
+int insert_text(int16_t ch, int mode);
+
+// insert_text(c, 0): one character; a carriage return splits the line.
+int insert_char(uint8_t c);
+
+// Breaks the line at the cursor |n| times and returns the cursor to the end
+// of the first part; auto-indent is off meanwhile.
+void open_line(int16_t n);
+
+// The change characters command: kills n characters, then insert mode.
+int change_chars(int16_t n);
+
+// The change last command: delete last, then insert mode.
+int change_last();
+
+// Puts the insert state back to its start-up values.
+void reset_insert_state();
+
+}  // namespace buffer
