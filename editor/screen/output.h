@@ -1,0 +1,122 @@
+// The terminal output layer: every byte the editor shows goes through here.
+//
+// Three levels: the configured control strings (an empty string means the
+// terminal lacks the capability), the output primitives and the message line
+// below, and the PC screen driver (pc_driver.h) that receives every byte.
+// The cursor position last given to goto_xy is kept in the configuration
+// record as config::screen_col / config::screen_row; nothing else updates it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace screen {
+
+// ---- Output state -----------------------------------------------------------
+
+// 1 while screen output is wanted; 0 suppresses screen_putc and the redisplay.
+extern int screen_updates;
+// 1 in tty mode: raw_putc sends nothing; text is shown by verify as lines.
+extern int tty_mode;
+// 1 while print screen copies every raw_putc byte to the printer.
+extern int print_echo;
+// 1 in insert mode, 0 in command mode.
+extern int insert_mode;
+// Set to 1 whenever a message is written; the edit loop clears the message
+// line before the next command when it is set.
+extern int message_shown;
+
+// Puts every global of the screen subsystem (output layer, PC driver and
+// window) back to its start-up value; the emulated screen is not touched.
+void reset_screen_state();
+
+// ---- Output primitives ----------------------------------------------------
+
+// Nothing in tty mode; otherwise the byte to the PC driver, and to the
+// printer too while print_echo is 1.
+void raw_putc(uint8_t ch);
+// raw_putc only while screen_updates is 1 and no command file runs (a message
+// being shown is let through even then).
+void screen_putc(uint8_t ch);
+// Every byte of a NUL-terminated control string through screen_putc, never
+// more than max_len bytes; an empty string sends nothing.
+void send_ctl(const uint8_t* str, size_t max_len);
+void send_ctl(const char* str);
+// A control string field of the configuration record: sent up to its NUL and
+// never past the end of the field, whatever a patched record holds.
+template <size_t N>
+inline void send_ctl(const uint8_t (&field)[N]) { send_ctl(field, N); }
+template <size_t N>
+inline void send_ctl(const char (&field)[N]) {
+  send_ctl(reinterpret_cast<const uint8_t*>(field), N);
+}
+// n bytes through raw_putc, whatever screen_updates or a command file say.
+void write_chars(const uint8_t* buf, int n);
+// write_chars of a NUL-terminated string.
+void write_string(const char* s);
+// write_string, then CR LF through raw_putc.
+void write_line(const char* s);
+// The signed decimal form of n through write_string.
+void write_number(int16_t n);
+// The decimal digits of n, "-" first when negative, NUL-terminated, into buf
+// (at least 7 bytes).
+void int_to_decimal(int16_t n, char* buf);
+
+// Cursor addressing with the configured offsets, order and strings; records
+// config::screen_col/screen_row.  The column is clamped to the screen width.
+void goto_xy(int16_t col, int16_t row);
+// Erase from the cursor to the end of the line (nothing without the string).
+void erase_eol();
+// Erase to the end of the screen; line by line when the terminal lacks it;
+// the cursor stays where it was.
+void erase_eos();
+// Cursor home and erase the whole screen.
+void clear_screen();
+// Opens a blank line at the cursor row; in a virtual window the text line
+// pushed below the window is wiped.  The cursor stays.
+void insert_line();
+// Reverse-scrolls the window by n lines, leaving n blank rows at the top
+// (does nothing when the terminal has no reverse scroll).
+void scroll_down(int16_t n);
+// Forward-scrolls the window by n lines; the cursor is left on the first of
+// the n blank rows opened at the bottom of the window.
+void scroll_up(int16_t n);
+// Init string and a clear screen, once at start-up.
+void term_init();
+// Reset string, then the closing hook, before every return to DOS.
+void term_reset();
+// insert_mode = 0 and the insert-mode-off string (normal cursor).
+void enter_command_mode();
+// insert_mode = 1, the insert-mode-on string and the insert-mode indicator
+// on the message line (unless the current line stands on the message row).
+void enter_insert_mode();
+
+// ---- The message line ------------------------------------------------------
+
+// Writes text on the message row with the command echo; in tty mode and with
+// tty_marks 1 it is printed as ">text<" on a teletype line of its own, with
+// tty_marks 0 not at all.
+void put_message_line(const char* text, int tty_marks);
+// A message that is shown even while screen updates are off or a command file
+// runs; the cursor, draw_col and screen_updates are restored afterwards and
+// any rest of a typed tty line is thrown away.
+void show_message(const char* text);
+// show_message between the error highlight strings.
+void show_error(const char* text);
+
+// ---- Small text utilities ---------------------------------------------------
+
+int16_t min_int(int16_t a, int16_t b);
+int16_t max_int(int16_t a, int16_t b);
+// Case conversion of A-Z / a-z only; every other byte unchanged.
+uint8_t to_lower(uint8_t ch);
+uint8_t to_upper(uint8_t ch);
+void string_to_upper(char* s);
+void string_to_lower(char* s);
+// Copies src from index from to its end into dst at index at, ends dst with
+// NUL and leaves at on that NUL.  Nothing is read past the end of src.
+void append_tail(const char* src, int16_t from, char* dst, int16_t& at);
+// Index of the last ch in s, or -1.
+int16_t last_index(const char* s, char ch);
+
+}  // namespace screen

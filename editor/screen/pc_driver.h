@@ -1,0 +1,23 @@
+// The built-in PC screen driver: draws every output byte on the PC display
+// through the BIOS video services.  Bytes 1 to 20 are driver codes (erase,
+// scroll, attributes, cursor addressing, cursor shape); the built-in
+// terminal's control strings are made of them.
+#pragma once
+
+#include <cstdint>
+
+namespace screen {
+
+// Interprets one output byte: a driver code, a byte of a cursor address
+// started by code 18, or a character written with the current attribute at
+// the cursor (dropped beyond the last column; no wrap).  Initialises itself
+// from the BIOS on the first byte.
+void pc_screen_put(uint8_t byte);
+
+// Back to the uninitialised driver with attribute 07h (for tests and start-up).
+void reset_pc_driver();
+
+// The driver's current attribute byte (tests look at it).
+uint8_t pc_driver_attribute();
+
+}  // namespace screen

@@ -1,0 +1,66 @@
+// The window and its redisplay: which buffer lines stand on which rows, how a
+// line is drawn, and how the screen follows the cursor with the least output
+// (cursor move, scroll and draw of the new lines, or a full redraw).  Also
+// the bottom row after a message, print screen and tty mode.
+//
+// The window state lives in the configuration record: config::cur_line_row
+// (the row of the current line; row r shows line cur_line - cur_line_row + r),
+// config::home_line (the preferred row of the current line in a fresh window)
+// and config::left_column (first text column shown, 1 + a multiple of 16).
+#pragma once
+
+#include <cstdint>
+
+namespace screen {
+
+// Columns of the line image that the line drawer builds; text beyond them is
+// never shown.
+constexpr int image_columns = 240;
+
+// The scroll window in force: the current line moves freely between rows
+// home_line - scroll_window and home_line + scroll_window before the text
+// scrolls.
+extern int16_t scroll_window;
+// Column the next character of a drawn line takes (1-based).
+extern int16_t draw_col;
+// Last column written by the most recent line draw; 0 when nothing was.
+extern int16_t last_drawn_col;
+
+// Draws the text from store offset pos to the end of its line at the cursor,
+// starting at column draw_col.
+void draw_text_from(uint16_t pos);
+// After a change inside the current line: draws from pos on, starting at the
+// cursor column.
+void redraw_line_rest(uint16_t pos);
+// n characters through write_chars while screen_updates is 1 and no command
+// file runs.
+void put_run(const uint8_t* buf, int n);
+// Draws lines first .. first + count - 1 (not beyond the last line) from the
+// cursor row down, erasing each row after its text.
+void draw_lines(int16_t first, int16_t count);
+// Chooses the lines of a fresh window and sets cur_line_row.
+void place_window(int16_t& first, int16_t& count);
+// Redraws the whole window and puts the cursor on the current line.
+void redraw_window();
+// goto_xy(cursor_column(), cur_line_row).
+void place_cursor();
+// Brings the screen up to date after the current line moved by n lines
+// (negative: up), by moving the cursor, scrolling or redrawing.
+void follow_vertical_move(int16_t n);
+// Gives the message row back to the text after a message or the insert-mode
+// indicator.
+void restore_bottom_line();
+// The verify command: tty_show(n) in tty mode, else a redraw and the cursor.
+void verify_screen(int16_t n);
+// Draws the window again with every byte copied to the printer.
+void print_screen();
+// Tty mode: shows the current line with the cursor mark and the lines after
+// it (n > 0), or the -n lines above it (n < 0), as teletype lines.
+void tty_show(int16_t n);
+// One buffer line as teletype lines of at most 78 columns, with the cursor
+// mark "/\" when the cursor is on it.
+void tty_show_line(int16_t line);
+// One character in teletype form; returns the columns it took (1 or 2).
+int tty_putc(uint8_t c);
+
+}  // namespace screen
