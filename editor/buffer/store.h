@@ -1,0 +1,91 @@
+// The character store and its line index.  Lines live in text_store as the
+// run line_mark, text, 0, in any order, with free_mark bytes between them;
+// line_index[i] is the offset of the mark of line i.  The top of the store
+// holds the save buffer, growing downward towards the text.  All of it is
+// allocated once at start-up; nothing here allocates afterwards.
+#pragma once
+
+#include <cstdint>
+
+namespace buffer {
+
+// First byte of every line; never inside line text.
+constexpr uint8_t line_mark = 246;
+// A free byte; never inside line text.
+constexpr uint8_t free_mark = 242;
+// Highest value next_line_slot may reach.
+constexpr int16_t max_lines = 3500;
+
+// The character store, store_size + 2 bytes (offsets 0 to store_size + 1).
+extern uint8_t* text_store;
+// Usable size of the store; the save buffer ends at offset store_size.
+extern uint16_t store_size;
+// max_lines + 1 entries; line_index[i] is the offset of the mark of line i.
+extern uint16_t* line_index;
+// First free entry of line_index; the buffer holds lines 1 to
+// next_line_slot - 1, and 1 means the buffer is empty.
+extern int16_t next_line_slot;
+// Offset of the first byte of the free area.
+extern uint16_t free_start;
+// Next byte the save buffer would take; empty when equal to store_size.
+extern uint16_t save_bottom;
+// Number of lines in the save buffer.
+extern int16_t saved_lines;
+// Current line, 1 to next_line_slot - 1; 0 when the buffer is empty.
+extern int16_t cur_line;
+// Offset of the character under the cursor (the end byte at a line end);
+// 0 when the buffer is empty.
+extern uint16_t cur_pos;
+// Length of the last thing (found text, word motion, inserted text); may be
+// negative after a backward word motion.
+extern int16_t last_chars;
+// Lines of the last thing (lines just saved or got); -1 when it is no set
+// of lines.
+extern int16_t last_lines;
+// Set when a save has taken the buffer's last line.
+extern int last_line_saved;
+
+// Allocates line_index once; 1 on success, 0 when memory is short.
+int allocate_line_index();
+// Allocates text_store for size usable bytes once (a second call with the
+// store already there frees the old one first); 1 on success, else 0.
+int allocate_store(uint16_t size);
+// Empty buffer, empty save buffer, every store byte free; the arrays must
+// have been allocated.
+void init_buffer();
+// Start-up values for the store (as init_buffer) and for the deletion state
+// (unkill line, deletion counters); the arrays stay allocated.
+void reset_buffer_state();
+
+// Overwrites the mark, text and end byte of the line whose mark is at
+// offset with free_mark; line_index is left alone.
+void free_line_bytes(uint16_t offset);
+// Copies from offset from up to and including the next 0 byte to offset to;
+// afterwards to designates the copied 0 byte, so a further copy appends.
+void copy_run(uint16_t from, uint16_t& to);
+// Squeezes the free bytes below free_start out; 1 when at least 50 bytes of
+// free room remain afterwards, else 0.  Shows "Compacting buffer " and
+// "Compactor done", or "Compactor lost. Quit NOW! " on a broken store.
+int compact_store();
+// Compacts when the free room is below 300 bytes; 1 when there is room.
+int ensure_room();
+// Makes the current line the last run below free_start so that it can grow
+// in place; 0 (with its message shown) when there is no room to move it.
+int relocate_for_growth();
+
+// Free room: bytes between free_start and save_bottom.
+uint16_t free_room();
+// Offset of the first text byte of line i.
+uint16_t line_text(int16_t i);
+// Offset of the end byte of line i.
+uint16_t line_end_byte(int16_t i);
+// Number of text characters of line i.
+uint16_t line_length(int16_t i);
+// 1 when the cursor is on the buffer's last line.
+int on_last_line();
+// After characters were removed from a line so that its end byte now stands
+// at end: marks the bytes above it free, up to the next line mark or
+// free_start.
+void mark_freed_tail(uint16_t end);
+
+}  // namespace buffer
