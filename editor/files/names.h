@@ -1,0 +1,48 @@
+// The files of an edit: the names the edit started with, reads from and
+// writes to, the two open files and the flags that say what may be done
+// with them.  The command line (editor/shell/options) sets them; the file
+// layer changes them at each file-beginning cycle and at the end.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace files {
+
+// Longest file name; every name buffer holds name_max + 1 bytes.
+constexpr int name_max = 70;
+
+// The name the edit was started with; empty when the edit created a new file.
+extern char orig_name[name_max + 1];
+// The file open as input: orig_name, or the previous work file after ^B.
+extern char in_name[name_max + 1];
+// The output work file (NAME.$$1 or NAME.$$2); empty in read-only mode.
+extern char work_name[name_max + 1];
+// The name the output finally takes; empty in read-only mode or when it is
+// still to be asked for at the end.
+extern char dest_name[name_max + 1];
+
+// The open input file (nullptr for a new file, or after it failed).
+extern platform::dos_file* in_file;
+// The open work file (nullptr in read-only mode, or after it failed).
+extern platform::dos_file* out_file;
+
+// 1: nothing is written; the starting file stays as it is.
+extern int read_only;
+// 1: the edit started on a file that did not exist; there is no input.
+extern int new_file;
+// 1 once the input has been read to its end; fill_buffer then reads nothing.
+extern int input_eof;
+// 1: the replaced starting file is kept as NAME.BAK (option -b, the default).
+extern int keep_backup;
+// Free bytes that must remain above the text before another line is read:
+// 3000, or 9000 with -s.
+extern uint16_t read_reserve;
+
+// Every global of the file layer back to its start-up value (names empty,
+// no files, flags 0, keep_backup 1, read_reserve 3000); open files are
+// forgotten, not closed.
+void reset_files_state();
+
+}  // namespace files

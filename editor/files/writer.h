@@ -1,0 +1,41 @@
+// Writing the buffer to the work file, the file-beginning cycle, and the end
+// of an edit: the output takes its name, the starting file becomes the
+// backup.  The starting file is never written; it is only renamed, and only
+// once the work file is known to be complete.
+#pragma once
+
+#include <cstdint>
+
+namespace files {
+
+// Writes lines 1 to the last line (count >= 0) or to the line above the
+// cursor (count < 0) to the work file, then empties the buffer (keeping the
+// save buffer) or removes the written lines and compacts.  Nothing is
+// written in read-only mode ("Empty buffer").  0 when a partial write frees
+// too little room, or the lines could not be written (the buffer is kept).
+int write_buffer(int16_t count);
+
+// Writes the buffer and the whole rest of the input to the work file.
+void copy_rest();
+
+// The ^B command: finishes the work file and makes it the new input, so the
+// buffer holds the top of the edited file again.  Returns what the refill
+// returned, 0 on failure ("Can't: R/O", "Error re-opening").
+int file_beginning();
+
+// The end of an edit, after copy_rest: closes the files, asks for an output
+// name when there is none, keeps the starting file as the backup and gives
+// the work file the output name.  Nothing is renamed or deleted unless the
+// work file was written and closed completely.
+void finish_output();
+
+// Renames old to new; on failure writes "OLD not renamed to NEW".  1 when
+// renamed.
+int rename_file(const char* old_name, const char* new_name);
+
+// The confirmed abort: closes the files, names an intermediate copy left by
+// ^B, deletes the work file and ends the program.  The starting file is
+// never changed.
+[[noreturn]] void abort_edit();
+
+}  // namespace files
