@@ -35,7 +35,4 @@ void echo_char(uint8_t ch);
 // and looks the key up in the key table.  no_command when nothing matches.
 int16_t key_to_command(uint8_t key);
 
-// Puts the reader's own state (sign, rpt_newline) back to start-up values.
-void reset_reader_state();
-
 }  // namespace shell

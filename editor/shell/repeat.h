@@ -23,6 +23,9 @@ extern int16_t rpt_current;
 // typed (the screen can no longer be erased backwards).
 extern int rpt_newline;
 
+// Ends buffer b's body at len with ">" and 0 (len at most 100) and rewinds it.
+void close_repeat_body(int16_t b, int16_t len);
+
 // 1 when the current buffer is running.
 int rpt_running();
 

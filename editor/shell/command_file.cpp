@@ -1,0 +1,87 @@
+// Command files: keys read from a file in the form the command log writes,
+// with "@" escapes for control characters and line breaks ignored.
+#include "editor/shell/command_file.h"
+
+#include "config/record/record.h"
+#include "editor/files/reader.h"
+#include "editor/screen/output.h"
+#include "editor/screen/window.h"
+#include "editor/shell/reply.h"
+
+namespace shell {
+
+int cmdfile_active = 0;
+platform::dos_file* cmd_file = nullptr;
+
+namespace {
+
+constexpr int name_max = 70;
+constexpr uint8_t ctrl_z = 26;
+
+// The next byte that is not a line break, or -1 at the end of the file or a
+// ^Z (which always ends a command file).
+int next_file_byte() {
+  for (;;) {
+    int b = files::read_text_char(cmd_file);
+    if (b == files::text_eof || b == ctrl_z) return -1;
+    if (b != 13 && b != 10) return b;
+  }
+}
+
+void close_command_file() {
+  if (cmd_file != nullptr) platform::dos_close(cmd_file);
+  cmd_file = nullptr;
+  cmdfile_active = 0;
+}
+
+}  // namespace
+
+void cmdfile_char(uint8_t* ch) {
+  int b = next_file_byte();
+  if (b == '@') {
+    int escaped = next_file_byte();
+    if (escaped < 0) {
+      b = -1;
+    } else if (escaped == '?') {
+      b = config::cfg_erase_char;
+    } else if (escaped == '@') {
+      b = '@';
+    } else {
+      b = uint8_t(escaped - 64);
+    }
+  }
+  if (b < 0) {
+    // Back to the keyboard: the 0 delivered here is answered as a bad
+    // command, which tells the user the file has ended.
+    close_command_file();
+    screen::redraw_window();
+    *ch = 0;
+    return;
+  }
+  *ch = uint8_t(b);
+}
+
+void open_command_file() {
+  char name[name_max + 1];
+  screen::clear_screen();
+  prompt_reply("Name of command file: ", name, name_max);
+  if (name[0] == 0) {
+    screen::redraw_window();
+    return;
+  }
+  platform::dos_file* file = platform::dos_open(name);
+  if (file == nullptr) {
+    screen::redraw_window();
+    screen::show_error("Bad @ name");
+    return;
+  }
+  // A new file replaces a running one; input never returns to the old one.
+  close_command_file();
+  cmd_file = file;
+  cmdfile_active = 1;
+  screen::redraw_window();
+}
+
+void reset_command_file_state() { close_command_file(); }
+
+}  // namespace shell

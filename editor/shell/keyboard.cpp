@@ -1,0 +1,82 @@
+// Keyboard input for the command stream: raw keys or the typed tty line,
+// function-key translation, and the command file in their place while one
+// runs.  Every character delivered goes to the command log.
+#include "editor/shell/keyboard.h"
+
+#include "config/record/record.h"
+#include "editor/screen/output.h"
+#include "editor/shell/command_file.h"
+#include "editor/shell/command_log.h"
+#include "editor/shell/reply.h"
+#include "platform/platform.h"
+
+namespace shell {
+
+constexpr int16_t tty_line_used_up = 1000;
+constexpr int tty_line_max = 80;
+constexpr int fkey_entries = 50;
+
+uint8_t tty_line[tty_line_max + 1];
+int16_t tty_line_pos = tty_line_used_up;
+
+namespace {
+
+uint8_t read_one_key() {
+  return screen::tty_mode ? tty_get_char() : platform::read_key();
+}
+
+}  // namespace
+
+void discard_tty_line() { tty_line_pos = tty_line_used_up; }
+
+uint8_t tty_get_char() {
+  for (;;) {
+    screen::tty_mode = 0;  // the prompt and the echo must show
+    if (tty_line_pos < 0 || tty_line_pos > tty_line_max) {
+      screen::write_string(screen::insert_mode ? "+" : "neb>");
+      get_line(reinterpret_cast<char*>(tty_line), tty_line_max);
+      tty_line_pos = 0;
+    }
+    screen::tty_mode = 1;
+    uint8_t ch = tty_line[tty_line_pos];
+    if (ch == 0) {
+      tty_line_pos = tty_line_used_up;
+      // In insert mode the end of the typed line is a line break; in command
+      // mode it only asks for the next line.
+      if (screen::insert_mode) return 13;
+      continue;
+    }
+    ++tty_line_pos;
+    return ch;
+  }
+}
+
+uint8_t get_key() {
+  for (;;) {
+    uint8_t k = read_one_key();
+    if (k != config::cfg_fkey_escape) return k;
+    uint8_t second = read_one_key();
+    for (int i = 0; i < fkey_entries && config::cfg_fkey_codes[i] != 0; ++i) {
+      if (config::cfg_fkey_codes[i] == second) return config::cfg_fkey_values[i];
+    }
+    // An unknown function key: both bytes are dropped.
+  }
+}
+
+void read_cmd_char(uint8_t* ch) {
+  if (cmdfile_active) {
+    cmdfile_char(ch);
+  } else {
+    do {
+      *ch = get_key();
+    } while (*ch == 0);
+  }
+  log_char(*ch);
+}
+
+void reset_keyboard_state() {
+  for (auto& byte : tty_line) byte = 0;
+  tty_line_pos = tty_line_used_up;
+}
+
+}  // namespace shell

@@ -1,0 +1,249 @@
+// The command reader: count, repeat-loop definition, the command-file
+// prefix and the key-to-command mapping; and the character sources below it
+// (the running repeat loop, else the command stream).
+#include "editor/shell/reader.h"
+
+#include "config/record/record.h"
+#include "editor/screen/output.h"
+#include "editor/screen/window.h"
+#include "editor/shell/command_file.h"
+#include "editor/shell/keyboard.h"
+#include "editor/shell/repeat.h"
+
+namespace shell {
+
+namespace {
+
+constexpr uint8_t esc = 27;
+constexpr uint8_t cr = 13;
+constexpr uint8_t bell = 7;
+
+// A definition stops at its 100th character after the "<".
+constexpr int16_t definition_limit = 100;
+
+constexpr int synonym_entries = 20;
+constexpr int recent_ring = 16;
+
+int is_digit(uint8_t ch) { return ch >= '0' && ch <= '9'; }
+
+// Character of the running buffer b at pos.  Positions beyond the buffer's
+// bytes read as the iteration's end, so no run can leave the buffer.
+uint8_t rpt_char_at(int16_t b, int16_t pos) {
+  if (pos < 0 || pos >= rpt_size) return '>';
+  return rpt_text[b][pos];
+}
+
+void remember_recent(uint8_t ch) {
+  // The index lives in the configuration record, which a patched executable
+  // may have filled with anything: keep it inside the ring.
+  unsigned at = unsigned(config::recent_cmd_index) % recent_ring;
+  config::recent_cmds[at] = ch;
+  config::recent_cmd_index = decltype(config::recent_cmd_index)((at + 1) % recent_ring);
+}
+
+// A count's digits after its first character: inside a running loop straight
+// from the body (so a ">" right after a count becomes the key), otherwise
+// from the command stream.
+uint8_t next_count_char() {
+  if (rpt_running()) {
+    int16_t b = rpt_current;
+    uint8_t ch = rpt_char_at(b, rpt_pos[b]);
+    ++rpt_pos[b];
+    return ch;
+  }
+  uint8_t ch;
+  next_command_char(&ch);
+  return ch;
+}
+
+// Backs over the last stored character of a definition being typed.
+void erase_in_definition(int16_t b) {
+  if (rpt_pos[b] <= 0) {
+    screen::screen_putc(bell);
+    return;
+  }
+  --rpt_pos[b];
+  uint8_t d = rpt_text[b][rpt_pos[b]];
+  if (d == cr) {
+    echo_char(cr);
+    rpt_newline = 1;
+  } else if (rpt_newline == 0) {
+    int columns = (d < 32 && d != esc) ? 2 : 1;
+    for (int i = 0; i < columns; ++i) {
+      screen::screen_putc(8);
+      screen::screen_putc(' ');
+      screen::screen_putc(8);
+    }
+  } else {
+    // Above a line break the screen cannot be erased backwards: show what
+    // went instead.
+    echo_char(d);
+    screen::screen_putc('\\');
+  }
+}
+
+// Reads a loop body into the current buffer up to ">" ESC ESC and sets it
+// running |count| times.
+void define_loop(int16_t count) {
+  int16_t b = rpt_current;
+  count_defaulted = 1;
+  rpt_count[b] = count < 0 ? int16_t(-count) : count;
+  // Tty-mode lines then end in carriage returns and ^C stays a character.
+  screen::insert_mode = 1;
+  screen::put_message_line("repeat[", 0);
+  screen::write_number(int16_t(b + 1));
+  screen::write_string("]: ");
+  screen::write_number(count);
+  screen::screen_putc('<');
+  rpt_pos[b] = 0;
+  rpt_newline = 0;
+
+  uint8_t* text = rpt_text[b];
+  for (;;) {
+    uint8_t ch;
+    read_cmd_char(&ch);
+    if (ch == config::cfg_erase_char) {
+      erase_in_definition(b);
+      continue;
+    }
+    echo_char(ch);
+    int16_t& pos = rpt_pos[b];
+    text[pos] = ch;
+    ++pos;
+    if (pos >= definition_limit) {
+      screen::redraw_window();
+      screen::show_error("100 chars only");
+      // The loop does not run; what was typed stays readable with ^E.
+      close_repeat_body(b, pos);
+      rpt_count[b] = 0;
+      screen::insert_mode = 0;
+      return;
+    }
+    if (ch == esc && pos >= 3 && text[pos - 2] == esc && text[pos - 3] == '>') {
+      screen::insert_mode = 0;
+      if (rpt_count[b] > 1 || rpt_newline == 1) {
+        screen::screen_updates = 0;  // one redraw when the loop ends
+      } else {
+        screen::restore_bottom_line();
+        screen::place_cursor();
+      }
+      text[pos - 2] = 0;
+      rpt_len[b] = int16_t(pos - 3);
+      pos = 0;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void echo_char(uint8_t ch) {
+  if (ch >= 32) {
+    screen::screen_putc(ch);
+  } else if (ch == cr) {
+    screen::screen_putc(cr);
+    screen::screen_putc(10);
+  } else if (ch == esc) {
+    screen::screen_putc('$');
+  } else {
+    screen::screen_putc('^');
+    screen::screen_putc(uint8_t(ch + 64));
+  }
+}
+
+void next_command_char(uint8_t* ch) {
+  while (rpt_running()) {
+    int16_t b = rpt_current;
+    uint8_t c = rpt_char_at(b, rpt_pos[b]);
+    if (c != '>') {
+      ++rpt_pos[b];
+      *ch = c;
+      return;
+    }
+    // End of an iteration; the last one brings the screen up to date.
+    rpt_pos[b] = 0;
+    --rpt_count[b];
+    if (rpt_count[b] == 0 && screen::screen_updates == 0) {
+      screen::screen_updates = 1;
+      screen::redraw_window();
+    }
+  }
+  read_cmd_char(ch);
+  remember_recent(*ch);
+}
+
+int next_arg_char(uint8_t* ch) {
+  if (rpt_running()) {
+    int16_t b = rpt_current;
+    int16_t pos = rpt_pos[b];
+    if (pos > rpt_len[b] || pos < 0 || pos >= rpt_size) return 0;
+    *ch = rpt_text[b][pos];
+    rpt_pos[b] = int16_t(pos + 1);
+    return 1;
+  }
+  read_cmd_char(ch);
+  return 1;
+}
+
+int16_t key_to_command(uint8_t key) {
+  uint8_t k = screen::to_lower(key);
+  for (int i = 0; i < synonym_entries && config::cfg_syn_keys[i] != 0; ++i) {
+    if (k == config::cfg_syn_keys[i]) k = config::cfg_syn_cmds[i];
+  }
+  // A 0 in the key table gives its command no key, so a 0 byte (the end of a
+  // command file) never matches.
+  if (k == 0) return no_command;
+  for (int code = 1; code <= command_count; ++code) {
+    if (config::cfg_key_table[code] == k) return int16_t(code);
+  }
+  return no_command;
+}
+
+int read_command(command_code* cmd, int16_t* count, uint8_t* key, int last_ok) {
+  count_defaulted = 1;
+  if (last_ok == 0) {
+    if (rpt_running()) {
+      screen::redraw_window();
+      screen::show_error("<> not complete ");
+    }
+    stop_repeat();
+  }
+  for (;;) {
+    int16_t n = 1;
+    uint8_t ch;
+    next_command_char(&ch);
+    if (rpt_running() && ch == '<') {
+      stop_repeat();
+      screen::screen_updates = 1;
+      screen::redraw_window();
+      screen::show_error("?No nesting ");
+      continue;
+    }
+    if (is_digit(ch) || ch == '-') {
+      count_defaulted = 0;
+      int negative = ch == '-';
+      n = negative ? 0 : int16_t(ch - '0');
+      ch = next_count_char();
+      while (is_digit(ch)) {
+        n = int16_t(n * 10 + (ch - '0'));
+        ch = next_count_char();
+      }
+      if (negative) n = screen::min_int(int16_t(-n), -1);
+    }
+    uint8_t folded = screen::to_lower(ch);
+    if (folded == '<') {
+      define_loop(n);
+      continue;
+    }
+    if (folded == '@') {
+      open_command_file();
+      continue;
+    }
+    *cmd = key_to_command(folded);
+    *count = n;
+    *key = ch;
+    return count_defaulted;
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,161 @@
+// The five repeat buffers and the commands &, #, ^E and ^R.
+//
+// A buffer holds its body followed by ">" and a 0 byte; every path that
+// stores into a buffer leaves that ending inside the buffer's bytes, so a run
+// or a copy into the text never reads beyond it.
+#include "editor/shell/repeat.h"
+
+#include "editor/buffer/delete.h"
+#include "editor/buffer/insert.h"
+#include "editor/buffer/motion.h"
+#include "editor/buffer/store.h"
+#include "editor/screen/output.h"
+#include "editor/screen/window.h"
+#include "editor/shell/reader.h"
+
+namespace shell {
+
+uint8_t rpt_text[rpt_buffers][rpt_size];
+int16_t rpt_count[rpt_buffers];
+int16_t rpt_pos[rpt_buffers];
+int16_t rpt_len[rpt_buffers];
+int16_t rpt_current = 0;
+int rpt_newline = 0;
+
+namespace {
+
+constexpr uint8_t esc = 27;
+constexpr uint8_t cr = 13;
+
+// Longest body a restore from the text may carry.
+constexpr int16_t restore_limit = 99;
+
+// |n| with the 16-bit wrap: -32768 stays negative and so runs nothing.
+int16_t magnitude(int16_t n) { return n < 0 ? int16_t(-n) : n; }
+
+// Starts the current buffer |n| times; a run of more than one iteration
+// redraws once at its end instead of after every command.
+void start_repeat(int16_t n) {
+  if (n != 1 && n != 0) screen::screen_updates = 0;
+  rpt_count[rpt_current] = magnitude(n);
+}
+
+}  // namespace
+
+void close_repeat_body(int16_t b, int16_t len) {
+  rpt_text[b][len] = '>';
+  rpt_text[b][len + 1] = 0;
+  rpt_len[b] = len;
+  rpt_pos[b] = 0;
+}
+
+int rpt_running() { return rpt_count[rpt_current] > 0; }
+
+void stop_repeat() {
+  rpt_count[rpt_current] = 0;
+  rpt_pos[rpt_current] = 0;
+}
+
+int check_rpt_number(int16_t k) {
+  if (k >= 0 && k <= rpt_buffers) return 1;
+  screen::show_error("Bad rpt buff # ");
+  return 0;
+}
+
+void repeat_again(int16_t n) { start_repeat(n); }
+
+int exec_repeat(int16_t n) {
+  uint8_t digit;
+  if (!next_arg_char(&digit)) return 0;
+  int16_t k = int16_t(digit - '0');
+  if (!check_rpt_number(k)) return 0;
+  if (k > 0) rpt_current = int16_t(k - 1);
+  start_repeat(n);
+  return 1;
+}
+
+int edit_repeat(int16_t n) {
+  if (n == 0) n = int16_t(rpt_current + 1);
+  if (!check_rpt_number(n)) return 0;
+  int16_t b = int16_t(n - 1);
+  buffer::line_begin();
+  int16_t line = buffer::cur_line;
+
+  // "#k:<" body ">" ESC ESC and a line break: the form ^R reads back.
+  uint8_t entry[4 + rpt_size + 3];
+  int len = 0;
+  entry[len++] = '#';
+  entry[len++] = uint8_t('1' + b);
+  entry[len++] = ':';
+  entry[len++] = '<';
+  for (int i = 0; i < rpt_size && rpt_text[b][i] != 0; ++i) entry[len++] = rpt_text[b][i];
+  entry[len++] = esc;
+  entry[len++] = esc;
+  entry[len++] = cr;
+
+  int ok = 1;
+  for (int i = 0; i < len && ok; ++i) ok = buffer::insert_char(entry[i]);
+
+  // The cursor goes back to the start of the line the buffer now stands on
+  // (the line break has moved the former line below it).
+  buffer::cur_line = line;
+  buffer::cur_pos = buffer::line_text(line);
+  screen::verify_screen(1);
+  return ok;
+}
+
+int restore_repeat() {
+  buffer::line_begin();
+  uint16_t at = buffer::cur_pos;
+  if (buffer::text_store[at] != '#') {
+    screen::show_error("Not a valid rpt buff");
+    return 0;
+  }
+  // On a line of one character the end byte stands here, which is no digit.
+  uint8_t digit = buffer::text_store[at + 1];
+  int16_t k = int16_t(digit - '0');
+  if (!check_rpt_number(k)) return 0;
+  // "#0" names the current buffer, as the digit 0 does for # and ^E.
+  int16_t b = k == 0 ? rpt_current : int16_t(k - 1);
+
+  if (!buffer::delete_chars(4)) return 0;
+  uint8_t* text = rpt_text[b];
+  int16_t stored = 0;
+  int16_t pos = 0;
+  for (;;) {
+    uint8_t ch = buffer::text_store[buffer::cur_pos];
+    if (ch == esc && pos >= 2 && text[pos - 1] == esc && text[pos - 2] == '>') {
+      text[pos - 1] = 0;
+      rpt_len[b] = int16_t(pos - 2);
+      rpt_pos[b] = 0;
+      buffer::delete_chars(2);
+      return 1;
+    }
+    if (++stored > restore_limit) {
+      // What was moved out of the text stays in the buffer, so ^E can put
+      // it back.
+      close_repeat_body(b, pos);
+      screen::show_error("Only 100 chars in rpt");
+      return 0;
+    }
+    text[pos] = ch == 0 ? cr : ch;
+    if (!buffer::delete_chars(1)) {
+      // The end of the buffer came before ">" ESC ESC: keep what was moved.
+      close_repeat_body(b, int16_t(pos + 1));
+      return 0;
+    }
+    ++pos;
+  }
+}
+
+void reset_repeat_buffers() {
+  for (int16_t b = 0; b < rpt_buffers; ++b) {
+    for (auto& byte : rpt_text[b]) byte = 0;
+    close_repeat_body(b, 0);
+    rpt_count[b] = 0;
+  }
+  rpt_current = 0;
+  rpt_newline = 0;
+}
+
+}  // namespace shell

@@ -1,0 +1,93 @@
+// Reply lines: prompts read straight from the keyboard with backspace, Enter,
+// a length limit and the ^C question.  Everything is written through
+// raw_putc, so a reply shows while screen updates are off or a command file
+// runs.
+#include "editor/shell/reply.h"
+
+#include "editor/screen/output.h"
+#include "platform/platform.h"
+
+namespace shell {
+
+namespace {
+
+constexpr uint8_t backspace = 8;
+constexpr uint8_t ctrl_c = 3;
+constexpr uint8_t cr = 13;
+
+void rub_out(int columns) {
+  for (int i = 0; i < columns; ++i) {
+    screen::raw_putc(backspace);
+    screen::raw_putc(' ');
+    screen::raw_putc(backspace);
+  }
+}
+
+// The ^C question.  "y" abandons the edit at once: nothing is written, the
+// starting file stays as it was.
+void ask_exit(char* buf, int n) {
+  screen::write_line("^C");
+  screen::write_string("Exit to operating system - are you sure? (y/n) ");
+  uint8_t answer = platform::read_key();
+  if (answer == 'y' || answer == 'Y') {
+    screen::write_line("y");
+    screen::term_reset();
+    platform::exit_program(0);
+  }
+  screen::write_line("n");
+  buf[n] = 0;
+  screen::write_string("Re-enter? ");
+  screen::write_string(buf);
+}
+
+}  // namespace
+
+void get_line(char* buf, int max) {
+  int saved_tty = screen::tty_mode;
+  screen::tty_mode = 0;
+  int n = 0;
+  buf[0] = 0;
+  while (n < max) {
+    uint8_t k = platform::read_key();
+    if (k == backspace) {
+      if (n > 0) {
+        --n;
+        rub_out(uint8_t(buf[n]) < 32 ? 2 : 1);
+        buf[n] = 0;
+      }
+    } else if (k == ctrl_c && screen::insert_mode == 0) {
+      ask_exit(buf, n);
+    } else if (k == cr) {
+      screen::write_line("");
+      buf[n] = 0;
+      screen::tty_mode = saved_tty;
+      return;
+    } else {
+      buf[n++] = char(k);
+      buf[n] = 0;
+      if (k < 32) {
+        screen::raw_putc('^');
+        screen::raw_putc(uint8_t(k + 64));
+      } else {
+        screen::raw_putc(k);
+      }
+    }
+  }
+  screen::tty_mode = saved_tty;
+  screen::write_line("");
+}
+
+void prompt_reply(const char* prompt, char* buf, int max) {
+  int saved_tty = screen::tty_mode;
+  screen::tty_mode = 0;
+  screen::write_string(prompt);
+  get_line(buf, max);
+  screen::tty_mode = saved_tty;
+}
+
+void get_reply_upper(char* buf, int max) {
+  get_line(buf, max);
+  screen::string_to_upper(buf);
+}
+
+}  // namespace shell
