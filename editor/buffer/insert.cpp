@@ -1,0 +1,234 @@
+// The insert engine.  Every character that enters the text comes through
+// insert_text: typed in insert mode, given as a count, or put in one at a
+// time by unkill, get, tidy and the other commands built on insert_char.
+#include "editor/buffer/insert.h"
+
+#include <cstring>
+
+#include "config/record/record.h"
+#include "editor/buffer/delete.h"
+#include "editor/buffer/motion.h"
+#include "editor/buffer/store.h"
+#include "editor/screen/output.h"
+#include "editor/screen/window.h"
+#include "editor/shell/reader.h"
+
+namespace buffer {
+
+int show_insert_banner = 1;
+
+void reset_insert_state() { show_insert_banner = 1; }
+
+static constexpr uint8_t esc = 27;
+static constexpr uint8_t carriage_return = 13;
+static constexpr uint8_t line_feed = 10;
+
+static int never_inserted(uint8_t c) {
+  return c == 0 || c == line_mark || c == free_mark || (c == 26 && config::cfg_ctrlz_eof);
+}
+
+// A window more than 10 rows shorter than the screen is a slow terminal's
+// window: typed characters are echoed with a "+" and the rest of the line
+// is drawn once when the insert ends.
+static int short_window() {
+  return config::cfg_screen_lines - 10 > config::cfg_window_lines;
+}
+
+static void cursor_to_column() { screen::goto_xy(cursor_column(), config::cur_line_row); }
+
+// Starts line 1 of an empty buffer at free_start, cursor on its end byte.
+static int create_first_line() {
+  if (free_room() < 300 && !ensure_room()) return 0;
+  text_store[free_start] = line_mark;
+  text_store[free_start + 1] = 0;
+  line_index[1] = free_start;
+  free_start = static_cast<uint16_t>(free_start + 2);
+  next_line_slot = 2;
+  cur_line = 1;
+  cur_pos = line_text(1);
+  return 1;
+}
+
+// Opens a gap of width bytes at cur_pos in the current line, which is the
+// last run below free_start, with the room checked by relocate_for_growth.
+static void open_gap(int width) {
+  uint16_t end = line_end_byte(cur_line);
+  std::memmove(text_store + cur_pos + width, text_store + cur_pos, end - cur_pos + 1);
+  free_start = static_cast<uint16_t>(free_start + width);
+}
+
+static void put_char(uint8_t c, int16_t& count) {
+  open_gap(1);
+  text_store[cur_pos] = c;
+  count++;
+  if (short_window()) {
+    screen::erase_eol();
+    shell::echo_char(c);
+    shell::echo_char('+');
+  } else {
+    screen::redraw_line_rest(cur_pos);
+  }
+  cur_pos++;
+  cursor_to_column();
+}
+
+static void show_split() {
+  if (show_insert_banner) screen::restore_bottom_line();
+  screen::erase_eol();
+  int shifted = config::left_column > 1;
+  move_lines(1);
+  if (config::cfg_insert_line[0] != 0 && !shifted) {
+    screen::insert_line();
+    screen::draw_lines(cur_line, 1);
+  } else {
+    screen::erase_eos();
+    int rows = config::cfg_window_lines - config::cur_line_row + 1;
+    int lines = next_line_slot - cur_line;
+    screen::draw_lines(cur_line, static_cast<int16_t>(rows < lines ? rows : lines));
+  }
+  screen::place_cursor();
+  if (show_insert_banner) screen::enter_insert_mode();
+}
+
+// Copies the leading blanks and tabs of the line above the (new) current
+// line.  The line above is not touched by these inserts, and its index entry
+// follows it if a compaction moves it, so it is read afresh each time.
+static int copy_indent() {
+  show_insert_banner = 0;
+  for (uint16_t i = 0;; i++) {
+    uint8_t c = text_store[line_text(static_cast<int16_t>(cur_line - 1)) + i];
+    if (c != ' ' && c != '\t') break;
+    if (!insert_text(c, 0)) {
+      show_insert_banner = 1;
+      return 0;
+    }
+    if (screen::tty_mode) {
+      // Tty mode shows nothing of an insert but the indentation it copies.
+      screen::tty_mode = 0;
+      screen::raw_putc(c);
+      screen::tty_mode = 1;
+    }
+  }
+  show_insert_banner = 1;
+  screen::restore_bottom_line();
+  screen::enter_insert_mode();
+  return 1;
+}
+
+static int split_line(int16_t& count) {
+  if (next_line_slot >= max_lines) {
+    screen::show_error("No more free lines for insert ");
+    return 0;
+  }
+  open_gap(2);
+  text_store[cur_pos] = 0;
+  text_store[cur_pos + 1] = line_mark;
+  count++;
+  std::memmove(line_index + cur_line + 2, line_index + cur_line + 1,
+               (next_line_slot - cur_line - 1) * sizeof line_index[0]);
+  next_line_slot++;
+  line_index[cur_line + 1] = static_cast<uint16_t>(cur_pos + 1);
+  show_split();
+  if (config::cfg_autoindent && cur_line >= 3) return copy_indent();
+  return 1;
+}
+
+// Handles one character; 0 when the insert must end with failure.
+static int take_char(uint8_t c, int mode, int16_t& count) {
+  if (never_inserted(c)) {
+    screen::show_error("Can't insert that char ");
+    return 0;
+  }
+  if (cur_line < 1 && !create_first_line()) return 0;
+  if (!relocate_for_growth()) return 0;
+  if (c == ' ' && config::cfg_wrap_width > 1 &&
+      (config::screen_col >= config::cfg_wrap_width || config::left_column > 1))
+    c = carriage_return;
+  if (c == line_feed && mode) return 1;
+  if (c == carriage_return) return split_line(count);
+  if (mode && c == config::cfg_erase_char) {
+    // At the start of line 1 there is nothing to erase, and nothing is
+    // taken off the count.
+    int nothing_before = cur_line == 1 && text_store[cur_pos - 1] == line_mark;
+    if (!delete_chars(-1)) return 0;
+    if (!nothing_before) count--;
+    return 1;
+  }
+  put_char(c, count);
+  return 1;
+}
+
+static void show_rest_of_line() {
+  if (!short_window() || cur_line < 1) return;
+  screen::erase_eol();
+  screen::redraw_line_rest(cur_pos);
+  cursor_to_column();
+}
+
+int insert_text(int16_t ch, int mode) {
+  if (show_insert_banner) screen::enter_insert_mode();
+  int16_t count = 0;
+  uint8_t c = static_cast<uint8_t>(ch & 0xff);
+  if (mode) {
+    if (!shell::next_arg_char(&c)) {
+      screen::enter_command_mode();
+      return 0;
+    }
+    if (c == esc) {
+      if (show_insert_banner) screen::restore_bottom_line();
+      screen::enter_command_mode();
+      return 1;
+    }
+  }
+  for (;;) {
+    if (!take_char(c, mode, count)) {
+      // The hidden rest of the line is shown again even when the insert
+      // fails, so the screen never keeps the "+" echo.
+      show_rest_of_line();
+      screen::enter_command_mode();
+      return 0;
+    }
+    if (!mode) break;
+    if (!shell::next_arg_char(&c)) {
+      show_rest_of_line();
+      screen::enter_command_mode();
+      return 0;
+    }
+    if (c == esc) break;
+  }
+  show_rest_of_line();
+  last_chars = count;
+  last_lines = -1;
+  if (show_insert_banner) screen::restore_bottom_line();
+  screen::enter_command_mode();
+  return 1;
+}
+
+int insert_char(uint8_t c) { return insert_text(c, 0); }
+
+void open_line(int16_t n) {
+  auto saved_autoindent = config::cfg_autoindent;
+  config::cfg_autoindent = 0;
+  int m = n < 0 ? -static_cast<int>(n) : n;
+  // The cursor goes back up by the breaks actually made, so that it returns
+  // to where it was even when the line slots run out on the way.
+  int made = 0;
+  for (int i = 0; i < m; i++) made += insert_char(carriage_return);
+  if (cur_line >= 1) {
+    move_lines(static_cast<int16_t>(-made));
+    line_end();
+  }
+  config::cfg_autoindent = saved_autoindent;
+}
+
+int change_chars(int16_t n) {
+  if (!delete_chars(n)) return 0;
+  return insert_text(1, 1);
+}
+
+int change_last() {
+  if (!delete_last()) return 0;
+  return insert_text(1, 1);
+}
+
+}  // namespace buffer

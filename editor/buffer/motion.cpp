@@ -1,0 +1,214 @@
+// Cursor motion over the store.  Every motion changes only cur_line and
+// cur_pos (and, for words, the last thing), then lets the window follow.
+#include "editor/buffer/motion.h"
+
+#include "config/record/record.h"
+#include "editor/buffer/store.h"
+#include "editor/screen/output.h"
+#include "editor/screen/window.h"
+#include "editor/shell/edit_loop.h"
+
+namespace buffer {
+
+int16_t remembered_column = 0;
+
+void reset_motion_state() { remembered_column = 0; }
+
+int is_word_char(uint8_t ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+}
+
+void move_chars(int16_t n) {
+  if (cur_line < 1) return;
+  int crossed = 0;
+  if (n > 0) {
+    for (int i = 0; i < n; i++) {
+      if (text_store[cur_pos] != 0) {
+        cur_pos++;
+      } else if (cur_line < next_line_slot - 1) {
+        cur_line++;
+        cur_pos = line_text(cur_line);
+        crossed++;
+      } else {
+        break;
+      }
+    }
+  } else {
+    int steps = -static_cast<int>(n);
+    for (int i = 0; i < steps; i++) {
+      cur_pos--;
+      if (text_store[cur_pos] != line_mark) continue;
+      if (cur_line >= 2) {
+        cur_line--;
+        cur_pos = line_end_byte(cur_line);
+        crossed--;
+      } else {
+        cur_pos++;
+        break;
+      }
+    }
+  }
+  if (crossed != 0) screen::follow_vertical_move(static_cast<int16_t>(crossed));
+  screen::place_cursor();
+}
+
+void move_lines(int16_t n) {
+  if (cur_line < 1) return;
+  if (on_last_line() && n > 0) {
+    line_end();
+    return;
+  }
+  // The sum is taken in full width: a count near 32767 must still stop at
+  // the last line instead of wrapping round to the first.
+  int old_line = cur_line;
+  int target = static_cast<int>(n) + old_line;
+  if (target > next_line_slot - 1) target = next_line_slot - 1;
+  if (target < 1) target = 1;
+  cur_line = static_cast<int16_t>(target);
+  cur_pos = line_text(cur_line);
+  screen::follow_vertical_move(static_cast<int16_t>(target - old_line));
+}
+
+void move_column(int16_t n) {
+  // With the window shifted sideways every intermediate step could shift it
+  // again, so the screen is redrawn once at the end instead.
+  int shifted = config::left_column > 1;
+  int old_updates = screen::screen_updates;
+  if (shifted) screen::screen_updates = 0;
+
+  int16_t col;
+  if (shell::prev_command == shell::cmd_down_column || shell::prev_command == shell::cmd_up_column) {
+    col = remembered_column;
+  } else {
+    col = cur_line >= 1 ? static_cast<int16_t>(cur_pos - line_index[cur_line]) : 1;
+    remembered_column = col;
+  }
+  move_lines(n);
+  if (cur_line >= 1 && col > 1) {
+    int len = line_length(cur_line);
+    move_chars(static_cast<int16_t>(col - 1 < len ? col - 1 : len));
+  }
+
+  if (shifted) {
+    screen::screen_updates = old_updates;
+    screen::redraw_window();
+  }
+}
+
+void line_begin() {
+  if (cur_line < 1) return;
+  cur_pos = line_text(cur_line);
+  screen::goto_xy(cursor_column(), config::cur_line_row);
+}
+
+void line_end() {
+  if (cur_line < 1) return;
+  int count = line_end_byte(cur_line) - cur_pos;
+  // A line can be longer than a 16-bit count; take it in pieces.
+  do {
+    int step = count > 32767 ? 32767 : count;
+    move_chars(static_cast<int16_t>(step));
+    count -= step;
+  } while (count > 0);
+}
+
+void buffer_begin() {
+  if (cur_line < 1) return;
+  cur_line = 1;
+  cur_pos = line_text(1);
+  screen::redraw_window();
+}
+
+void buffer_end() {
+  if (cur_line < 1) return;
+  cur_line = static_cast<int16_t>(next_line_slot - 1);
+  cur_pos = line_text(cur_line);
+  line_end();
+  screen::redraw_window();
+}
+
+// One word step in direction dir (+1 or -1); returns 0 when there is no
+// line left to cross into, which ends all further steps.
+static int word_step(int dir, int& moved) {
+  auto at_line_start = [] { return text_store[cur_pos - 1] == line_mark; };
+  if ((dir > 0 && text_store[cur_pos] == 0) || (dir < 0 && at_line_start())) {
+    if (dir > 0 ? on_last_line() : cur_line == 1) return 0;
+    move_lines(static_cast<int16_t>(dir));
+    moved += dir;
+    if (dir < 0) line_end();
+    return 1;
+  }
+  while (is_word_char(text_store[cur_pos])) {
+    if (dir < 0 && at_line_start()) return 1;
+    cur_pos = static_cast<uint16_t>(cur_pos + dir);
+    moved += dir;
+  }
+  while (!is_word_char(text_store[cur_pos])) {
+    if ((dir > 0 && text_store[cur_pos] == 0) || (dir < 0 && at_line_start())) return 1;
+    cur_pos = static_cast<uint16_t>(cur_pos + dir);
+    moved += dir;
+  }
+  return 1;
+}
+
+void move_words(int16_t n) {
+  if (cur_line < 1) return;
+  int dir = n > 0 ? 1 : -1;
+  int steps = n > 0 ? n : -static_cast<int>(n);
+  int moved = 0;
+  for (int i = 0; i < steps; i++) {
+    if (!word_step(dir, moved)) break;
+  }
+  if (dir < 0) {
+    while (is_word_char(text_store[cur_pos - 1])) {
+      cur_pos--;
+      moved--;
+    }
+  }
+  screen::place_cursor();
+  last_chars = static_cast<int16_t>(moved);
+  last_lines = -1;
+}
+
+void move_page(int16_t n, int half) {
+  if (cur_line < 1) return;
+  int distance = static_cast<int>(config::cfg_window_lines) * n;
+  if (half) distance /= 2;  // truncates towards zero
+  int limit = next_line_slot - cur_line + 1;
+  if (distance > limit) distance = limit;
+  if (distance < -32768) distance = -32768;
+  move_lines(static_cast<int16_t>(distance));
+}
+
+int16_t cursor_column() {
+  int col = 1;
+  if (cur_line >= 1) {
+    int tab = config::cfg_tab_width;
+    for (uint16_t p = line_text(cur_line); p < cur_pos; p++) {
+      uint8_t b = text_store[p];
+      if (b >= 32) {
+        col++;
+      } else if (b == '\t' && tab > 0) {
+        col++;
+        while ((col - 1) % tab != 0) col++;
+      } else {
+        col += 2;
+      }
+      // Nothing past the line image is ever shown; keeping the column far
+      // below 32767 keeps the sideways shift in 16-bit range on huge lines.
+      if (col > 30000) col = 30000;
+    }
+  }
+  int left = config::left_column;
+  int old_left = left;
+  int cols = config::cfg_screen_cols;
+  while (col < left) left -= 16;
+  while (left + cols <= col) left += 16;
+  if (left != old_left) {
+    config::left_column = static_cast<int16_t>(left);
+    screen::redraw_window();
+  }
+  return static_cast<int16_t>(col - left + 1);
+}
+
+}  // namespace buffer

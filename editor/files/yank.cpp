@@ -1,0 +1,121 @@
+// Yank and write external file: the save buffer filled from, or written to,
+// a text file of the user's choosing.  The file is always one of its own, so
+// a yank met inside a command file leaves that file open where it was.
+#include "editor/files/yank.h"
+
+#include "config/record/record.h"
+#include "editor/buffer/store.h"
+#include "editor/files/reader.h"
+#include "editor/screen/output.h"
+#include "editor/screen/window.h"
+#include "editor/shell/reply.h"
+#include "platform/platform.h"
+
+namespace files {
+
+namespace {
+
+constexpr int name_max = 70;
+
+// Bytes that mean something to the store can never be line text; a yanked
+// file carrying them has them left out, as the input file does.
+int store_byte(int b) { return b == 0 || b == buffer::line_mark || b == buffer::free_mark; }
+
+// The lowest offset the save buffer may reach: at most the upper half of
+// the store, and never nearer than 300 bytes above the text, whatever the
+// text's size.
+int yank_floor() {
+  int half = buffer::store_size / 2;
+  int above_text = buffer::free_start + 300;
+  return half > above_text ? half : above_text;
+}
+
+int yank_file() {
+  if (!buffer::compact_store()) {
+    screen::redraw_window();
+    screen::show_error("No save room");
+    return 0;
+  }
+  char reply[name_max + 1];
+  screen::clear_screen();
+  shell::prompt_reply("Yank filename: ", reply, name_max);
+  platform::dos_file* file = reply[0] ? platform::dos_open(reply) : nullptr;
+  if (!file) {
+    screen::redraw_window();
+    screen::show_error(" Unable to open yank file ");
+    return 0;
+  }
+  buffer::saved_lines = 0;
+  buffer::last_lines = 0;
+  buffer::save_bottom = buffer::store_size;
+  int floor = yank_floor();
+  int at_end = 0;
+  for (;;) {
+    int b = read_text_char(file);
+    if (b == text_eof || at_end) break;
+    if (b == '\r') {
+      // The byte after a CR is taken as its LF, whatever it is; if it is
+      // the end of the file, the file ends after this line.
+      at_end = read_text_char(file) == text_eof;
+      b = 0;
+      buffer::saved_lines++;
+    } else if (store_byte(b)) {
+      continue;
+    }
+    buffer::text_store[buffer::save_bottom] = static_cast<uint8_t>(b);
+    buffer::save_bottom--;
+    if (buffer::save_bottom <= floor) {
+      screen::redraw_window();
+      screen::show_error("File only partly read");
+      platform::dos_close(file);
+      return 1;
+    }
+  }
+  screen::redraw_window();
+  platform::dos_close(file);
+  return 1;
+}
+
+int write_external() {
+  if (buffer::save_bottom == buffer::store_size) {
+    screen::show_error("Save buffer empty!");
+    return 1;
+  }
+  char reply[name_max + 1];
+  screen::clear_screen();
+  shell::prompt_reply("Write to external filename: ", reply, name_max);
+  platform::dos_file* file = reply[0] ? platform::dos_create(reply) : nullptr;
+  if (!file) {
+    screen::redraw_window();
+    screen::show_error(" Unable to open external file ");
+    return 0;
+  }
+  static const uint8_t line_break[2] = {'\r', '\n'};
+  static const uint8_t ctrl_z = 26;
+  int ok = 1;
+  int lines = 0;
+  for (int p = buffer::store_size; p > buffer::save_bottom && lines < buffer::saved_lines; p--) {
+    uint8_t b = buffer::text_store[p];
+    if (b == 0) {
+      ok &= platform::dos_write(file, line_break, 2);
+      lines++;
+    } else {
+      ok &= platform::dos_write(file, &b, 1);
+    }
+  }
+  if (config::cfg_ctrlz_eof == 1) ok &= platform::dos_write(file, &ctrl_z, 1);
+  ok &= platform::dos_close(file);
+  screen::redraw_window();
+  if (!ok) {
+    // A full disk must not pass for a written file.
+    screen::show_error(" Unable to write external file ");
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int yank_or_write(int16_t count) { return count >= 0 ? yank_file() : write_external(); }
+
+}  // namespace files
