@@ -36,9 +36,9 @@ uint8_t rpt_char_at(int16_t b, int16_t pos) {
 void remember_recent(uint8_t ch) {
   // The index lives in the configuration record, which a patched executable
   // may have filled with anything: keep it inside the ring.
-  unsigned at = unsigned(config::recent_cmd_index) % recent_ring;
+  unsigned at = uint16_t(int16_t(config::recent_cmd_index)) % recent_ring;
   config::recent_cmds[at] = ch;
-  config::recent_cmd_index = decltype(config::recent_cmd_index)((at + 1) % recent_ring);
+  config::recent_cmd_index = int16_t((at + 1) % recent_ring);
 }
 
 // A count's digits after its first character: inside a running loop straight
