@@ -43,6 +43,11 @@ void set_dos_version(uint8_t major, uint8_t minor);
 uint16_t free_data_memory();
 void set_free_data_memory(uint16_t bytes);
 
+// Puts every global of this layer back to its start-up value (screen, pushed
+// keys, faults, version, memory, early-end handler), so that unit tests can
+// run one after another in one process.
+void reset_platform_state();
+
 // ---- Keyboard: DOS function 07h ---------------------------------------------
 
 // One key without echo.  On a terminal the emulated screen is refreshed first;
@@ -58,6 +63,10 @@ int keyboard_is_terminal();
 // Tests: keys to deliver before any real input (in order), and removal of them.
 void push_keys(const std::string& keys);
 void clear_pushed_keys();
+
+// Where the keys come from: a terminal decodes key sequences; a pipe or a file
+// ("batch") gives its bytes as they are.  start() chooses; tests may set it.
+void set_keyboard_fd(int fd, int is_terminal);
 
 // ---- Console output: DOS function 02h ---------------------------------------
 
@@ -114,6 +123,14 @@ void reset_screen();  // blank cells with attribute 07h, cursor at 0,0
 uint32_t screen_cells_written();
 uint32_t screen_rows_scrolled();
 
+// The screen dump.  When the environment variable NEB_SCREEN_DUMP names a file,
+// that file is rewritten each time a key is awaited and once more when the
+// process ends.  It holds 26 lines, each ended by "\n": the 25 rows, each as
+// its 80 character bytes untranslated with the trailing spaces removed, then
+// "cursor ROW COL" with the cursor's 1-based row and column in decimal.
+std::string screen_dump_text();
+void write_screen_dump();
+
 // ---- Files (DOS open, create, read, write, close, delete 41h, rename 56h) ----
 // Binary, buffered, nothing translated; a backslash in a name is a directory
 // separator as it was for DOS.
@@ -123,10 +140,13 @@ struct dos_file;  // an open file
 dos_file* dos_open(const char* name);    // for reading; nullptr on failure
 dos_file* dos_create(const char* name);  // for writing, truncating; nullptr on failure
 int dos_read_byte(dos_file* file);       // the byte, or -1 at the end or on an error
+int dos_read_failed(dos_file* file);     // 1 when a read ended with an error, not at the end
 int dos_write(dos_file* file, const uint8_t* bytes, size_t count);  // 1 when all were written
 int dos_close(dos_file* file);           // 1 when the file was closed with all its data
 int dos_delete(const char* name);        // 1 on success
-int dos_rename(const char* from, const char* to);  // 1 on success
+// 1 on success.  As on DOS, a rename never replaces an existing file: it fails
+// when `to` exists.
+int dos_rename(const char* from, const char* to);
 std::string dos_path(const char* name);  // the Linux path a DOS name stands for
 
 // Fault injection for tests: the n-th write, the n-th close, the n-th rename or

@@ -1,0 +1,281 @@
+// Showing the emulated PC screen on the user's terminal through ncurses.
+// Cells are drawn as code page 437 glyphs with the PC attributes mapped to
+// the terminal's; only what changed since the last refresh is handed on.
+#include <langinfo.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+// After the platform headers: term.h defines names like `columns` as macros.
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <term.h>
+
+namespace platform {
+
+namespace {
+
+SCREEN* terminal_screen = nullptr;
+int active = 0;
+int suspended = 0;
+int unicode = 0;      // the terminal takes UTF-8: glyphs as Unicode
+int colour_pairs = 0; // the 64 PC colour pairs fit the terminal's
+int pair_ready[65];
+
+uint8_t shown_char[screen_rows][screen_columns];
+uint8_t shown_attr[screen_rows][screen_columns];
+int shown_valid = 0;
+uint32_t shown_generation = 0;
+int shown_cursor_mode = -1;
+
+std::string size_notice;  // shown on the bottom row until the first key
+volatile sig_atomic_t resized = 0;
+
+void on_resize(int) { resized = 1; }
+
+// The PC's colour numbers (blue 1, green 2, cyan 3, red 4, magenta 5, brown 6,
+// white 7) in curses' order.
+constexpr short pc_to_curses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// 07h is the terminal's normal text and 70h its reverse video, whatever its
+// colours; other combinations get colours where the terminal has them.
+void attribute_for(uint8_t attr, attr_t& attrs, short& pair) {
+  attrs = A_NORMAL;
+  pair = 0;
+  int fg = attr & 0x07, bg = (attr >> 4) & 0x07;
+  if (attr & 0x08) attrs |= A_BOLD;
+  if (attr & 0x80) attrs |= A_BLINK;
+  if (fg == 7 && bg == 0) return;
+  if (fg == 0 && bg == 7) {
+    attrs |= A_REVERSE;
+    return;
+  }
+  if (!colour_pairs) {
+    if (bg != 0) attrs |= A_REVERSE;
+    return;
+  }
+  pair = static_cast<short>(1 + bg * 8 + fg);
+  if (!pair_ready[pair]) {
+    init_pair(pair, fg == 7 ? -1 : pc_to_curses[fg], bg == 0 ? -1 : pc_to_curses[bg]);
+    pair_ready[pair] = 1;
+  }
+}
+
+void draw_cell(int row, int col, uint8_t ch, uint8_t attr) {
+  attr_t attrs;
+  short pair;
+  attribute_for(attr, attrs, pair);
+  if (unicode) {
+    wchar_t glyph[2] = {static_cast<wchar_t>(cp437_unicode[ch]), 0};
+    cchar_t cell;
+    setcchar(&cell, glyph, attrs, pair, nullptr);
+    mvadd_wch(row, col, &cell);
+  } else {
+    chtype shown = (ch >= 32 && ch < 127) ? ch : (ch == 0 ? ' ' : '?');
+    mvaddch(row, col, shown | attrs | COLOR_PAIR(pair));
+  }
+}
+
+void check_size() {
+  if (LINES >= screen_rows && COLS >= screen_columns) {
+    size_notice.clear();
+    return;
+  }
+  size_notice = "NEB needs an 80x25 terminal; this one is " + std::to_string(COLS) + "x" +
+                std::to_string(LINES) + ": showing what fits";
+}
+
+void follow_resize() {
+  resized = 0;
+  winsize size;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resizeterm(size.ws_row, size.ws_col);
+  check_size();
+  clearok(curscr, TRUE);
+  shown_valid = 0;
+}
+
+// The PC's cursor is scan lines start..end of the cell: the short one is the
+// normal cursor, a taller one (the insert cursor) the very visible one, and a
+// start line with bit 5 set hides it.
+int cursor_mode() {
+  uint8_t start, end;
+  screen_cursor_shape(start, end);
+  if ((start & 0x20) || start > end) return 0;
+  return end - start >= 3 ? 2 : 1;
+}
+
+// The last screen as plain lines, for the user's terminal after ncurses has
+// gone: every row up to the last one written or the cursor's, so that the
+// shell's prompt comes below.
+void print_last_screen() {
+  int last = -1;
+  for (int r = 0; r < screen_rows; ++r)
+    if (screen_row_text(r).find_first_not_of(' ') != std::string::npos) last = r;
+  uint8_t crow, ccol;
+  screen_cursor(crow, ccol);
+  int count = last + 1;
+  int cursor_rows = crow + (ccol > 0 ? 1 : 0);
+  if (cursor_rows > count) count = cursor_rows;
+  if (count > screen_rows) count = screen_rows;
+  std::string out;
+  for (int r = 0; r < count; ++r) {
+    std::string row = screen_row_text(r);
+    size_t end = row.find_last_not_of(' ');
+    row = end == std::string::npos ? std::string() : row.substr(0, end + 1);
+    for (unsigned char ch : row) {
+      char32_t glyph = cp437_unicode[ch];
+      if (!unicode) {
+        out += (ch >= 32 && ch < 127) ? static_cast<char>(ch) : (ch == 0 ? ' ' : '?');
+      } else if (glyph < 0x80) {
+        out += static_cast<char>(glyph);
+      } else if (glyph < 0x800) {
+        out += static_cast<char>(0xC0 | (glyph >> 6));
+        out += static_cast<char>(0x80 | (glyph & 0x3F));
+      } else {
+        out += static_cast<char>(0xE0 | (glyph >> 12));
+        out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (glyph & 0x3F));
+      }
+    }
+    out += '\n';
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int display_active() { return active; }
+int display_suspended() { return active && suspended; }
+
+int display_start() {
+  if (active) return 1;
+  const char* name = std::getenv("TERM");
+  if (name == nullptr || *name == '\0') return 0;
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return 0;
+  std::setlocale(LC_CTYPE, "");
+  unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  terminal_screen = newterm(nullptr, stdout, stdin);
+  if (terminal_screen == nullptr) return 0;
+  set_term(terminal_screen);
+  raw();
+  noecho();
+  nonl();
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  std::memset(pair_ready, 0, sizeof pair_ready);
+  colour_pairs = 0;
+  if (has_colors() && start_color() == OK && use_default_colors() == OK && COLOR_PAIRS >= 65)
+    colour_pairs = 1;
+  struct sigaction action = {};
+  action.sa_handler = on_resize;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &action, nullptr);
+  active = 1;
+  suspended = 0;
+  shown_valid = 0;
+  shown_cursor_mode = -1;
+  check_size();
+  return 1;
+}
+
+void display_refresh() {
+  if (!active || suspended) return;
+  if (resized) follow_resize();
+  if (shown_valid && shown_generation == screen_generation() && size_notice.empty()) return;
+  int rows = LINES < screen_rows ? LINES : screen_rows;
+  int cols = COLS < screen_columns ? COLS : screen_columns;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      uint8_t ch = screen_char(r, c), attr = screen_attr(r, c);
+      if (shown_valid && shown_char[r][c] == ch && shown_attr[r][c] == attr) continue;
+      draw_cell(r, c, ch, attr);
+      shown_char[r][c] = ch;
+      shown_attr[r][c] = attr;
+    }
+  }
+  shown_valid = 1;
+  if (!size_notice.empty() && LINES > 0) {
+    mvaddnstr(LINES - 1, 0, size_notice.c_str(), COLS);
+    clrtoeol();
+    // The row under the notice is drawn again once it goes.
+    if (LINES - 1 < screen_rows) std::memset(shown_attr[LINES - 1], 0xFF, screen_columns);
+  }
+  int mode = cursor_mode();
+  if (mode != shown_cursor_mode) {
+    curs_set(mode);
+    shown_cursor_mode = mode;
+  }
+  uint8_t crow, ccol;
+  screen_cursor(crow, ccol);
+  int row = crow < rows ? crow : rows - 1;
+  int col = ccol < cols ? ccol : cols - 1;
+  move(row < 0 ? 0 : row, col < 0 ? 0 : col);
+  refresh();
+  shown_generation = screen_generation();
+}
+
+void display_key_arrived() {
+  if (!active) return;
+  if (suspended) display_resume();
+  if (!size_notice.empty() && LINES >= 1) {
+    size_notice.clear();
+    shown_generation = 0;
+  }
+}
+
+void display_suspend() {
+  if (!active || suspended) return;
+  endwin();
+  suspended = 1;
+}
+
+void display_resume() {
+  if (!active || !suspended) return;
+  suspended = 0;
+  reset_prog_mode();
+  clearok(curscr, TRUE);
+  shown_valid = 0;
+  shown_cursor_mode = -1;
+  display_refresh();
+  // ncurses put back its own idea of the tty's mode; the keyboard's is ours.
+  keyboard_enter_raw();
+}
+
+void display_stop() {
+  if (!active) return;
+  if (!suspended) {
+    // Leave the terminal blank; the last screen follows as plain text.
+    erase();
+    curs_set(1);
+    refresh();
+    endwin();
+  }
+  active = 0;
+  suspended = 0;
+  print_last_screen();
+}
+
+void display_bell() {
+  if (active && !suspended) {
+    beep();
+  } else if (isatty(STDOUT_FILENO)) {
+    static const char bel = 7;
+    ssize_t ignored = write(STDOUT_FILENO, &bel, 1);
+    (void)ignored;
+  }
+}
+
+}  // namespace platform

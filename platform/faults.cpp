@@ -1,0 +1,90 @@
+// Injected failures of file operations, so that tests can show what happens
+// when a disk fills up or a rename is refused.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+// Operations of each kind still to go before the one that fails; 0 = none.
+int writes_to_fail_at = 0;
+int closes_to_fail_at = 0;
+int renames_to_fail_at = 0;
+std::string open_suffix;
+
+int count_down(int& left) {
+  if (left == 0) return 0;
+  return --left == 0;
+}
+
+}  // namespace
+
+void fail_nth_write(int n) { writes_to_fail_at = n > 0 ? n : 0; }
+void fail_nth_close(int n) { closes_to_fail_at = n > 0 ? n : 0; }
+void fail_nth_rename(int n) { renames_to_fail_at = n > 0 ? n : 0; }
+void fail_open_of(const char* suffix) { open_suffix = suffix != nullptr ? suffix : ""; }
+
+void clear_faults() {
+  writes_to_fail_at = closes_to_fail_at = renames_to_fail_at = 0;
+  open_suffix.clear();
+}
+
+int fault_on_write() {
+  if (!count_down(writes_to_fail_at)) return 0;
+  errno = ENOSPC;
+  return 1;
+}
+
+int fault_on_close() {
+  if (!count_down(closes_to_fail_at)) return 0;
+  errno = ENOSPC;
+  return 1;
+}
+
+int fault_on_rename() {
+  if (!count_down(renames_to_fail_at)) return 0;
+  errno = EACCES;
+  return 1;
+}
+
+int fault_on_open(const char* name) {
+  if (open_suffix.empty() || name == nullptr) return 0;
+  size_t length = std::strlen(name);
+  if (length < open_suffix.size() ||
+      std::strcmp(name + length - open_suffix.size(), open_suffix.c_str()) != 0)
+    return 0;
+  errno = EACCES;
+  return 1;
+}
+
+// "write:3,close:1,rename:1,open:.$$1": items separated by commas, each a kind
+// and its argument.  Items of an unknown kind or without a number are ignored.
+void set_faults_from_text(const char* text) {
+  if (text == nullptr) return;
+  std::string all = text;
+  size_t at = 0;
+  while (at <= all.size()) {
+    size_t comma = all.find(',', at);
+    if (comma == std::string::npos) comma = all.size();
+    std::string item = all.substr(at, comma - at);
+    size_t colon = item.find(':');
+    if (colon != std::string::npos) {
+      std::string kind = item.substr(0, colon);
+      std::string value = item.substr(colon + 1);
+      int n = std::atoi(value.c_str());
+      if (kind == "write") fail_nth_write(n);
+      else if (kind == "close") fail_nth_close(n);
+      else if (kind == "rename") fail_nth_rename(n);
+      else if (kind == "open") fail_open_of(value.c_str());
+    }
+    at = comma + 1;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+// What the files of this layer share among themselves.  Nothing outside
+// platform/ includes this header.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// ---- lifecycle.cpp ----
+// The handler the editor registered for an early end, or nullptr.
+extern void (*early_end_handler)(const char* why);
+// Runs the early end for `why`: the registered handler, or, when there is none,
+// a line on standard error and exit_program(1).
+[[noreturn]] void early_end(const char* why);
+// Acts on a SIGHUP/SIGTERM/SIGINT that arrived meanwhile, unless signals are
+// held: the early end runs.  Called where the program waits (key, command).
+void act_on_pending_signal();
+// 1 when a signal is waiting to be acted upon.
+int signal_pending();
+// Puts the user's terminal back as it was found: ncurses ended, termios of the
+// keyboard restored.  Safe to call more than once.
+void restore_terminal();
+
+// ---- keyboard.cpp ----
+void keyboard_enter_raw();    // the keyboard's raw mode (terminal only)
+void keyboard_leave_raw();    // the mode the keyboard had at start-up
+void reset_keyboard_state();  // pushed keys and pending bytes dropped
+
+// ---- display.cpp ----
+// 1 while the emulated screen is being shown through ncurses.
+int display_active();
+// Starts ncurses on standard output; 0 when the terminal cannot be used.
+int display_start();
+// Brings the terminal up to date with the emulated screen (cells, cursor,
+// cursor shape); cheap when nothing changed.
+void display_refresh();
+// Hands the terminal back in its normal mode (for a command run, the end).
+void display_suspend();
+// Takes it again after display_suspend and repaints the whole screen.
+void display_resume();
+// Ends ncurses for good and writes the last screen as plain text below the
+// shell's earlier output.
+void display_stop();
+// 1 between a command run and the next key: the command's output stays on
+// the terminal until the user has read it.
+int display_suspended();
+// A key has arrived: the screen is taken back after a command, and the notice
+// about a small terminal goes.
+void display_key_arrived();
+// The bell, on the terminal that shows the screen.
+void display_bell();
+
+// ---- console.cpp ----
+// 1 when the program started with the emulated screen: console output then
+// lands on it, as DOS wrote it on the PC's screen.
+extern int screen_in_use;
+
+// ---- screen.cpp ----
+// Changes whenever a cell, the cursor or the cursor shape changes.
+uint32_t screen_generation();
+// The Unicode character that code page 437 shows for each byte.
+extern const char32_t cp437_unicode[256];
+
+// ---- faults.cpp ----
+int fault_on_write();                  // 1 when this write must fail
+int fault_on_close();                  // 1 when this close must fail
+int fault_on_rename();                 // 1 when this rename must fail
+int fault_on_open(const char* name);   // 1 when opening this name must fail
+void set_faults_from_text(const char* text);  // the NEB_FAULT form
+
+// ---- printer.cpp ----
+void flush_printer();  // what was printed so far handed on (a key is awaited)
+void close_printer();  // the printer file or pipe closed (at the end)
+
+}  // namespace platform

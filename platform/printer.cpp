@@ -1,0 +1,54 @@
+// DOS function 05h: the printer is a file that is appended to, or a command
+// that reads the printed bytes on its standard input.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+std::FILE* printer = nullptr;
+int printer_is_pipe = 0;
+int printer_failed = 0;  // no printer could be opened: bytes are dropped
+
+void open_printer() {
+  const char* setting = std::getenv("NEB_PRINTER");
+  std::string target = setting != nullptr && *setting != '\0' ? setting : "neb.prn";
+  if (target[0] == '|') {
+    std::fflush(nullptr);
+    printer = popen(target.c_str() + 1, "w");
+    printer_is_pipe = 1;
+  } else {
+    printer = std::fopen(dos_path(target.c_str()).c_str(), "ab");
+    printer_is_pipe = 0;
+  }
+  if (printer == nullptr) printer_failed = 1;
+}
+
+}  // namespace
+
+void printer_putc(uint8_t ch) {
+  if (printer == nullptr && !printer_failed) open_printer();
+  if (printer != nullptr) std::putc(ch, printer);
+}
+
+void flush_printer() {
+  if (printer != nullptr) std::fflush(printer);
+}
+
+void close_printer() {
+  if (printer == nullptr) {
+    printer_failed = 0;
+    return;
+  }
+  if (printer_is_pipe) pclose(printer);
+  else std::fclose(printer);
+  printer = nullptr;
+  printer_failed = 0;
+}
+
+}  // namespace platform

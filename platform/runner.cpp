@@ -1,0 +1,78 @@
+// Running a command line through the command interpreter, as DOS ran
+// COMMAND.COM /C: the terminal is the interpreter's while it runs.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+const char* interpreter() {
+  const char* names[] = {"COMSPEC", "SHELL"};
+  for (const char* name : names) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "/bin/sh";
+}
+
+// The child: default signal handling, then the interpreter.  If it cannot be
+// started, the errno goes back through the pipe, which closes by itself on a
+// successful exec.
+[[noreturn]] void start_interpreter(const char* program, const char* line, int report_fd) {
+  signal(SIGPIPE, SIG_DFL);
+  signal(SIGHUP, SIG_DFL);
+  signal(SIGTERM, SIG_DFL);
+  signal(SIGINT, SIG_DFL);
+  signal(SIGWINCH, SIG_DFL);
+  char* argv[] = {const_cast<char*>(program), const_cast<char*>("-c"), const_cast<char*>(line),
+                  nullptr};
+  execv(program, argv);
+  int error = errno;
+  ssize_t ignored = write(report_fd, &error, sizeof error);
+  (void)ignored;
+  _exit(127);
+}
+
+}  // namespace
+
+int run_command(const char* line) {
+  const char* program = interpreter();
+  std::fflush(nullptr);
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return 1;
+  int had_display = display_active();
+  display_suspend();
+  keyboard_leave_raw();
+  pid_t child = fork();
+  if (child == 0) start_interpreter(program, line != nullptr ? line : "", report[1]);
+  close(report[1]);
+  int started = 0;
+  if (child > 0) {
+    int error = 0;
+    ssize_t got;
+    do got = read(report[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    started = got == 0;
+    int status;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  close(report[0]);
+  keyboard_enter_raw();
+  // What the command wrote stays in view until the next key; when nothing
+  // ran, the screen comes back at once.
+  if (had_display && !started) display_resume();
+  return started ? 0 : 1;
+}
+
+}  // namespace platform

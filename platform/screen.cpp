@@ -1,0 +1,229 @@
+// The PC's 80x25 colour text screen, held in memory like the video buffer:
+// a character byte and an attribute byte per cell, the cursor position and
+// the cursor shape, with the BIOS video services acting on it.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint8_t blank_char = ' ';
+constexpr uint8_t normal_attr = 0x07;
+
+struct cell {
+  uint8_t ch;
+  uint8_t attr;
+};
+
+cell cells[screen_rows][screen_columns];
+uint8_t cursor_row = 0;
+uint8_t cursor_col = 0;
+// A colour adapter's start-up cursor: scan lines 6 to 7.
+uint8_t shape_start = 6;
+uint8_t shape_end = 7;
+uint32_t cells_written = 0;
+uint32_t rows_scrolled = 0;
+uint32_t generation = 1;
+uint32_t dumped_generation = 0;
+
+void blank_window(uint8_t attr, int top, int left, int bottom, int right) {
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c) cells[r][c] = {blank_char, attr};
+}
+
+// Clips a window to the screen; 0 when nothing of it is on the screen.
+int clip_window(int& top, int& left, int& bottom, int& right) {
+  if (bottom > screen_rows - 1) bottom = screen_rows - 1;
+  if (right > screen_columns - 1) right = screen_columns - 1;
+  return top <= bottom && left <= right;
+}
+
+}  // namespace
+
+uint32_t screen_generation() { return generation; }
+
+video_mode_info bios_read_video_mode() { return {3, screen_columns, 0}; }
+
+void bios_read_cursor(uint8_t /*page*/, uint8_t& row, uint8_t& col) {
+  row = cursor_row;
+  col = cursor_col;
+}
+
+// The cursor may stand anywhere the caller puts it, even one column beyond the
+// last, as the PC driver does after writing the last column.
+void bios_set_cursor(uint8_t /*page*/, uint8_t row, uint8_t col) {
+  if (row != cursor_row || col != cursor_col) ++generation;
+  cursor_row = row;
+  cursor_col = col;
+}
+
+void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line) {
+  if (start_line != shape_start || end_line != shape_end) ++generation;
+  shape_start = start_line;
+  shape_end = end_line;
+}
+
+void bios_scroll_up(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,
+                    uint8_t bottom, uint8_t right) {
+  int t = top, l = left, b = bottom, r = right;
+  if (!clip_window(t, l, b, r)) return;
+  ++generation;
+  int height = b - t + 1;
+  if (lines == 0 || lines >= height) {
+    blank_window(attr, t, l, b, r);
+    if (lines != 0) rows_scrolled += height;
+    return;
+  }
+  for (int row = t; row + lines <= b; ++row)
+    std::memcpy(&cells[row][l], &cells[row + lines][l], (r - l + 1) * sizeof(cell));
+  blank_window(attr, b - lines + 1, l, b, r);
+  rows_scrolled += lines;
+}
+
+void bios_scroll_down(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,
+                      uint8_t bottom, uint8_t right) {
+  int t = top, l = left, b = bottom, r = right;
+  if (!clip_window(t, l, b, r)) return;
+  ++generation;
+  int height = b - t + 1;
+  if (lines == 0 || lines >= height) {
+    blank_window(attr, t, l, b, r);
+    if (lines != 0) rows_scrolled += height;
+    return;
+  }
+  for (int row = b; row - lines >= t; --row)
+    std::memcpy(&cells[row][l], &cells[row - lines][l], (r - l + 1) * sizeof(cell));
+  blank_window(attr, t, l, t + lines - 1, r);
+  rows_scrolled += lines;
+}
+
+// Function 09h writes `count` copies into consecutive cells of the video
+// buffer from the cursor on (running on into the next rows, as the adapter's
+// memory does) and leaves the cursor where it is.
+void bios_write_char_attr(uint8_t /*page*/, uint8_t ch, uint8_t attr, uint16_t count) {
+  int at = cursor_row * screen_columns + cursor_col;
+  int end = screen_rows * screen_columns;
+  if (count == 0 || at >= end) return;
+  ++generation;
+  for (uint16_t i = 0; i < count && at < end; ++i, ++at) {
+    cells[at / screen_columns][at % screen_columns] = {ch, attr};
+    ++cells_written;
+  }
+}
+
+// An 80x25 colour adapter (bits 4-5 = 10b) and a diskette drive (bit 0).
+uint16_t bios_equipment_word() { return 0x0021; }
+
+uint8_t screen_char(int row, int col) {
+  if (row < 0 || row >= screen_rows || col < 0 || col >= screen_columns) return 0;
+  return cells[row][col].ch;
+}
+
+uint8_t screen_attr(int row, int col) {
+  if (row < 0 || row >= screen_rows || col < 0 || col >= screen_columns) return 0;
+  return cells[row][col].attr;
+}
+
+std::string screen_row_text(int row) {
+  std::string text;
+  if (row < 0 || row >= screen_rows) return text;
+  for (int c = 0; c < screen_columns; ++c) text += static_cast<char>(cells[row][c].ch);
+  return text;
+}
+
+void screen_cursor(uint8_t& row, uint8_t& col) {
+  row = cursor_row;
+  col = cursor_col;
+}
+
+void screen_cursor_shape(uint8_t& start_line, uint8_t& end_line) {
+  start_line = shape_start;
+  end_line = shape_end;
+}
+
+void reset_screen() {
+  blank_window(normal_attr, 0, 0, screen_rows - 1, screen_columns - 1);
+  cursor_row = cursor_col = 0;
+  shape_start = 6;
+  shape_end = 7;
+  cells_written = rows_scrolled = 0;
+  ++generation;
+  dumped_generation = 0;
+}
+
+namespace {
+// The screen is blank with normal attributes from the very start.
+const bool screen_blank_at_start = (reset_screen(), true);
+}  // namespace
+
+uint32_t screen_cells_written() { return cells_written; }
+uint32_t screen_rows_scrolled() { return rows_scrolled; }
+
+std::string screen_dump_text() {
+  std::string text;
+  for (int r = 0; r < screen_rows; ++r) {
+    std::string row = screen_row_text(r);
+    size_t end = row.find_last_not_of(' ');
+    text += end == std::string::npos ? std::string() : row.substr(0, end + 1);
+    text += '\n';
+  }
+  text += "cursor " + std::to_string(cursor_row + 1) + " " + std::to_string(cursor_col + 1) + "\n";
+  return text;
+}
+
+// Rewritten only when the screen changed since the last dump, so a long run
+// of batch keys costs little.
+void write_screen_dump() {
+  const char* name = std::getenv("NEB_SCREEN_DUMP");
+  if (name == nullptr || *name == '\0' || dumped_generation == generation) return;
+  std::FILE* file = std::fopen(name, "wb");
+  if (file == nullptr) return;
+  std::string text = screen_dump_text();
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+  dumped_generation = generation;
+}
+
+// Code page 437: the PC's glyphs for every byte, including the control range.
+const char32_t cp437_unicode[256] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,
+    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
+    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
+    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
+    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,
+    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
+    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,
+    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
+    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,
+    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
+    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,
+    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+}  // namespace platform
