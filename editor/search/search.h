@@ -61,9 +61,6 @@ void capture_found_text();
 // before or an insertion fails.
 int insert_found_text();
 
-// Start-up: the working case flag from cfg_find_exact.
-void start_search();
-
 // Puts every search global back to its start-up value (tests).
 void reset_search_state();
 

@@ -1,0 +1,86 @@
+// Typing a find pattern: echoed behind "Find?", with the erase character, line
+// ends and a limit of 100 characters.
+#include "editor/search/entry.h"
+
+#include <cstring>
+
+#include "config/record/record.h"
+#include "editor/screen/output.h"
+#include "editor/screen/window.h"
+#include "editor/search/search.h"
+#include "editor/shell/reader.h"
+#include "editor/shell/repeat.h"
+
+namespace search {
+
+static void put(uint8_t ch) { screen::screen_putc(ch); }
+
+// Takes the last stored character back off the screen.  Once a line end has
+// been erased the echo cannot be wiped in place any more, so erased
+// characters are then shown behind a backslash instead.
+static void erase_echo(uint8_t d) {
+  if (d == 0) {
+    put(13);
+    put(10);
+    --pattern_lines;
+    echo_wrapped = 1;
+  } else if (echo_wrapped) {
+    put('\\');
+    shell::echo_char(d);
+  } else {
+    int times = (d < 32 && d != 27) ? 2 : 1;
+    for (int i = 0; i < times; ++i) {
+      put(8);
+      put(' ');
+      put(8);
+    }
+  }
+}
+
+int enter_pattern() {
+  int16_t col = config::screen_col;
+  int16_t row = config::screen_row;
+  uint8_t entry[pattern_max + 1];
+  int stored = 0;
+  int ok = 1;
+
+  pattern_lines = 1;
+  echo_wrapped = 0;
+  screen::put_message_line("Find?", 0);
+  for (;;) {
+    uint8_t ch;
+    if (!shell::next_arg_char(&ch)) {
+      ok = 0;
+      break;
+    }
+    // ESC ends the entry; so does the character after the hundredth, which
+    // is dropped.
+    if (ch == 27 || stored == pattern_max) break;
+    if (ch == config::cfg_erase_char && !shell::rpt_running()) {
+      if (stored > 0) erase_echo(entry[--stored]);
+    } else if (ch == 13) {
+      entry[stored++] = 0;
+      if (!shell::rpt_running()) put(13);
+      put(10);
+      ++pattern_lines;
+    } else if (ch == 10) {
+      entry[stored++] = ch;
+      put(ch);
+    } else {
+      entry[stored++] = ch;
+      shell::echo_char(ch);
+    }
+  }
+  if (ok) put('$');
+  screen::goto_xy(col, row);
+  screen::restore_bottom_line();
+  if (!ok) return 0;
+  if (stored > 0) {
+    std::memcpy(find_pattern, entry, size_t(stored));
+    find_pattern[stored] = 0;
+    pattern_len = int16_t(stored);
+  }
+  return 1;
+}
+
+}  // namespace search

@@ -1,0 +1,189 @@
+// Find and find again: the scan for the first pattern character and the
+// match of the whole pattern, with wild cards, runs and line ends.
+#include <cstring>
+
+#include "config/record/record.h"
+#include "editor/buffer/motion.h"
+#include "editor/buffer/store.h"
+#include "editor/screen/output.h"
+#include "editor/screen/window.h"
+#include "editor/search/entry.h"
+#include "editor/search/search.h"
+
+namespace search {
+
+uint8_t find_pattern[pattern_max + 1] = {};
+int16_t pattern_len = 0;
+int16_t pattern_lines = 1;
+int echo_wrapped = 0;
+uint8_t found_text[found_max + 2] = {};
+int find_exact = 0;
+
+// Correction of the match length: a prefix takes no text, a run of m
+// characters stands for one pattern character.
+static int16_t extra = 0;
+
+void reset_search_state() {
+  std::memset(find_pattern, 0, sizeof find_pattern);
+  pattern_len = 0;
+  pattern_lines = 1;
+  echo_wrapped = 0;
+  std::memset(found_text, 0, sizeof found_text);
+  find_exact = config::cfg_find_exact ? 1 : 0;
+  extra = 0;
+}
+
+static inline uint8_t fold(uint8_t ch) {
+  return find_exact ? ch : screen::to_lower(ch);
+}
+
+enum class run_mode { single, in_class, outside_class };
+
+// Counts the characters at pos that a wild card takes; never a line end.
+static uint16_t take_class(uint16_t pos, run_mode mode, const uint8_t* set, int len,
+                           int class_folds) {
+  const uint8_t* text = buffer::text_store;
+  uint16_t m = 0;
+  while (text[pos + m] != 0) {
+    uint8_t ch = text[pos + m];
+    if (class_folds) ch = screen::to_lower(ch);
+    int in = in_set(ch, set, len);
+    if (mode == run_mode::single) {
+      if (in) m = 1;
+      break;
+    }
+    if (in != (mode == run_mode::in_class)) break;
+    ++m;
+  }
+  return m;
+}
+
+// Tries the whole pattern at offset p of line.  On a match the cursor is
+// put just past it and 1 is returned; extra then holds the length
+// correction.
+static int try_match(uint16_t p, int16_t line) {
+  const uint8_t* text = buffer::text_store;
+  uint16_t tpos = p;
+  int16_t tline = line;
+  run_mode mode = run_mode::single;
+  extra = 0;
+  for (int i = 0; i < pattern_len; ++i) {
+    uint8_t pc = find_pattern[i];
+    if (pc == wc_word_of || pc == wc_not_word_of) {
+      --extra;
+      mode = pc == wc_word_of ? run_mode::in_class : run_mode::outside_class;
+      continue;
+    }
+    int len = 0, class_folds = 0;
+    const uint8_t* set = pc < 32 ? wild_card_set(pc, len, class_folds) : nullptr;
+    if (set) {
+      uint16_t m = take_class(tpos, mode, set, len, class_folds);
+      if (m == 0) return 0;
+      tpos = uint16_t(tpos + m);
+      extra = int16_t(extra + m - 1);
+      mode = run_mode::single;
+      continue;
+    }
+    uint8_t tc = text[tpos];
+    if (fold(pc) != fold(tc)) return 0;
+    if (tc == 0) {
+      // A line end of the pattern met the end of the line: go on with the
+      // next line; at the end of the last line stay on its end byte.
+      if (tline < buffer::next_line_slot - 1) {
+        ++tline;
+        tpos = buffer::line_text(tline);
+      }
+    } else {
+      ++tpos;
+    }
+  }
+  buffer::cur_line = tline;
+  buffer::cur_pos = tpos;
+  return 1;
+}
+
+// Scans one line from start for the leftmost match; 1 with the cursor
+// placed when there is one.
+static int search_line(int16_t line, uint16_t start) {
+  const uint8_t* text = buffer::text_store;
+  uint8_t c0 = fold(find_pattern[0]);
+  if (c0 == 0) return try_match(buffer::line_end_byte(line), line);
+  if (c0 < 32) {
+    for (uint16_t pos = start; text[pos] != 0; ++pos)
+      if (try_match(pos, line)) return 1;
+    return 0;
+  }
+  uint8_t c1 = find_pattern[1];
+  for (uint16_t pos = start; text[pos] != 0; ++pos) {
+    if (fold(text[pos]) != c0) continue;
+    if (pattern_len == 1) {
+      buffer::cur_line = line;
+      buffer::cur_pos = uint16_t(pos + 1);
+      extra = 0;
+      return 1;
+    }
+    if ((c1 < 32 || fold(text[pos + 1]) == fold(c1)) && try_match(pos, line)) return 1;
+  }
+  return 0;
+}
+
+// The last thing for delete last and change last: the text just matched.
+static int finish_found() {
+  buffer::last_chars = int16_t(pattern_len + extra);
+  capture_found_text();
+  buffer::last_lines = -1;
+  screen::insert_mode = 0;
+  return 1;
+}
+
+int find(int16_t n, int prompt) {
+  int16_t old_line = buffer::cur_line;
+  uint16_t old_pos = buffer::cur_pos;
+  int16_t col = config::screen_col;
+  int16_t row = config::screen_row;
+
+  if (prompt) {
+    screen::insert_mode = 1;
+    if (!enter_pattern()) {
+      screen::insert_mode = 0;
+      return 0;
+    }
+  }
+  int entered_lines = prompt && pattern_lines > 1;
+  int16_t d = n >= 0 ? 1 : -1;
+  extra = 0;
+
+  // With no pattern yet there is nothing to look for.
+  if (pattern_len > 0 && buffer::next_line_slot > 1 && buffer::cur_line >= 1) {
+    if (d < 0) buffer::line_end();
+    if (find_pattern[0] == 0 && pattern_len == 1) {
+      buffer::move_lines(1);
+      screen::redraw_window();
+      return finish_found();
+    }
+    int16_t line = buffer::cur_line;
+    uint16_t start = buffer::cur_pos;
+    while (line >= 1 && line < buffer::next_line_slot) {
+      if (search_line(line, start)) {
+        if (entered_lines || config::cur_line_row == config::cfg_window_lines || echo_wrapped)
+          screen::redraw_window();
+        else
+          screen::follow_vertical_move(int16_t(buffer::cur_line - old_line));
+        return finish_found();
+      }
+      line = int16_t(line + d);
+      if (line >= 1 && line < buffer::next_line_slot) start = buffer::line_text(line);
+    }
+  }
+
+  buffer::cur_pos = old_pos;
+  buffer::cur_line = old_line;
+  screen::goto_xy(col, row);
+  if (entered_lines) screen::redraw_window();
+  found_text[0] = 0;
+  screen::show_error("Not found ");
+  screen::insert_mode = 0;
+  return 0;
+}
+
+}  // namespace search

@@ -1,0 +1,52 @@
+// The text of the last match: kept for insert find pattern.
+#include "editor/buffer/insert.h"
+#include "editor/buffer/store.h"
+#include "editor/search/search.h"
+
+namespace search {
+
+void capture_found_text() {
+  found_text[0] = 0;
+  if (buffer::last_chars <= 0 || buffer::cur_line < 1) return;
+  const uint8_t* text = buffer::text_store;
+  int16_t line = buffer::cur_line;
+  uint16_t pos = buffer::cur_pos;
+
+  // Back over the matched text; a line start steps to the end of the line
+  // above, and nothing goes before the start of line 1.
+  int steps = 0;
+  while (steps < buffer::last_chars) {
+    if (text[pos - 1] == buffer::line_mark) {
+      if (line <= 1) break;
+      --line;
+      pos = buffer::line_end_byte(line);
+    } else {
+      --pos;
+    }
+    ++steps;
+  }
+  // Forward again, copying at most found_max characters.
+  int k = 0;
+  for (int i = 0; i < steps && k < found_max; ++i) {
+    uint8_t ch = text[pos];
+    if (ch == 0) {
+      found_text[k++] = 13;
+      if (line + 1 >= buffer::next_line_slot) break;
+      ++line;
+      pos = buffer::line_text(line);
+    } else {
+      found_text[k++] = ch;
+      ++pos;
+    }
+  }
+  found_text[k] = 0;
+}
+
+int insert_found_text() {
+  if (found_text[0] == 0) return 0;
+  for (int i = 0; found_text[i] != 0; ++i)
+    if (!buffer::insert_char(found_text[i])) return 0;
+  return 1;
+}
+
+}  // namespace search

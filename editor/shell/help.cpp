@@ -1,0 +1,192 @@
+// The "?" command: the parameter screen, then on request the command list.
+// Both are written with tty mode off, so in tty mode they print as plain
+// lines; the parameter screen still shows the tty mode that was in force.
+#include "editor/shell/help.h"
+
+#include "config/record/record.h"
+#include "editor/buffer/store.h"
+#include "editor/files/names.h"
+#include "editor/screen/output.h"
+#include "editor/screen/window.h"
+#include "editor/search/search.h"
+#include "editor/shell/command_names.h"
+#include "editor/shell/repeat.h"
+#include "editor/shell/reply.h"
+#include "editor/shell/status.h"
+
+namespace shell {
+
+void show_char(uint8_t ch) {
+  if (ch < 32) {
+    screen::raw_putc('^');
+    screen::raw_putc(uint8_t(ch + 64));
+  } else {
+    screen::raw_putc(ch);
+  }
+}
+
+namespace {
+
+void end_line() { screen::write_line(""); }
+
+void write_text(const char* s) { screen::write_string(s); }
+
+void write_num(int16_t n) { screen::write_number(n); }
+
+// A text field up to its 0 byte, never past the field.
+template <size_t N>
+void write_field(const char (&field)[N]) {
+  size_t n = 0;
+  while (n < N && field[n]) ++n;
+  screen::write_chars(reinterpret_cast<const uint8_t*>(field), int(n));
+}
+
+void write_recent_commands() {
+  int first = config::recent_cmd_index;
+  for (int i = 0; i < 16; ++i) show_char(config::recent_cmds[(first + i) & 15]);
+}
+
+void write_find_pattern() {
+  for (int i = 0; i < search::pattern_len && i < search::pattern_max; ++i)
+    show_char(search::find_pattern[i]);
+}
+
+// One repeat buffer; a body wider than the screen ends in "+more+".
+void write_repeat_buffer(int b) {
+  write_text("#");
+  screen::raw_putc(uint8_t('1' + b));
+  write_text(": <");
+  int col = 5;
+  int limit = config::cfg_screen_cols - 6;
+  for (int i = 0; i < rpt_size && rpt_text[b][i] != 0; ++i) {
+    uint8_t ch = rpt_text[b][i];
+    show_char(ch);
+    col += ch < 32 ? 2 : 1;
+    if (col >= limit) {
+      write_text("+more+");
+      break;
+    }
+  }
+  end_line();
+}
+
+void write_parameter_screen(int shown_tty) {
+  write_text("Parameter : cur val (1=y, 0=n)    Prev 16 cmds:");
+  write_recent_commands();
+  end_line();
+
+  write_text("A-Autoindent: ");
+  write_num(config::cfg_autoindent);
+  write_text("  T-TTY mode: ");
+  write_num(int16_t(shown_tty));
+  write_text("  E-Expand tabs: ");
+  write_num(config::cfg_tab_width);
+  end_line();
+
+  write_text("F-Find: ignore case: ");
+  write_num(search::find_exact == 0 ? 1 : 0);
+  write_text("    M-Match wild cards: ");
+  write_num(config::cfg_wild_cards);
+  end_line();
+
+  write_text("U-User wild card set: ");
+  write_field(config::cfg_user_wild_set);
+  end_line();
+
+  write_text("D disp line:");
+  write_num(config::home_line);
+  write_text("  S-Scroll window:");
+  write_num(screen::scroll_window);
+  write_text("  V-Virtual window:");
+  write_num(config::cfg_window_lines);
+  write_text("/");
+  write_num(config::cfg_screen_lines);
+  write_text("  W-Wrap width:");
+  write_num(config::cfg_wrap_width);
+  end_line();
+
+  write_text("O-Output file: ");
+  write_field(files::dest_name);
+  write_text("  (input file is: ");
+  write_field(files::orig_name);
+  write_text(")");
+  end_line();
+  end_line();
+
+  write_text("Find: |");
+  write_find_pattern();
+  write_text("|");
+  end_line();
+  end_line();
+
+  write_text("Max chars: ");
+  if (buffer::store_size > 30000) {
+    write_text("30000+");
+    write_num(int16_t(buffer::store_size - 30000));
+  } else {
+    write_num(int16_t(buffer::store_size));
+  }
+  write_text("  Max lines: ");
+  write_num(buffer::max_lines);
+  write_text("  Cur line: ");
+  write_num(buffer::cur_line);
+  if (config::cfg_ctrlz_eof == 1) write_text("    ^Z for EOF");
+  end_line();
+  end_line();
+
+  write_text("R-Repeat buffer: ");
+  write_num(int16_t(rpt_current + 1));
+  write_text("   All repeat buffers : <contents>:");
+  end_line();
+  for (int b = 0; b < rpt_buffers; ++b) write_repeat_buffer(b);
+}
+
+// Three entries a line: the count mark, the key (two columns), the text.
+void write_command_list() {
+  screen::write_line("Commands (n => count allowed):");
+  for (int i = 0; i < help_entry_count; ++i) {
+    const help_entry& e = help_table[i];
+    write_text("   ");
+    screen::raw_putc(uint8_t(e.text[0]));
+    uint8_t key = screen::to_upper(config::cfg_key_table[e.code]);
+    show_char(key);
+    if (key >= 32) screen::raw_putc(' ');
+    screen::raw_putc(' ');
+    write_text(e.text + 1);
+    if (i % 3 == 2) end_line();
+  }
+  screen::write_line("   ");
+  screen::write_line("   n<>$$ Rpt loop        @  Invoke cmd file   $  Escape");
+  screen::write_line("Wild cards:");
+  screen::write_line("^A-alphanumeric  ^D-digit  ^L-letter  ^O-other,(not-^A)  ^P-punctuation");
+  screen::write_line("^X-any character ^U-user set  -- ^W-word of ^..  ^N-not in word of ^..");
+}
+
+}  // namespace
+
+void show_help() {
+  int saved_tty = screen::tty_mode;
+  screen::tty_mode = 0;
+  if (!saved_tty) screen::clear_screen();
+  write_parameter_screen(saved_tty);
+  screen::tty_mode = saved_tty;
+  show_status();
+
+  char reply[2] = {0, 0};
+  screen::goto_xy(1, 22);
+  prompt_reply("Press space to exit, anything else for command list ", reply, 1);
+  if (reply[0] == ' ') {
+    screen::verify_screen(1);
+    return;
+  }
+
+  screen::tty_mode = 0;
+  if (!saved_tty) screen::clear_screen();
+  write_command_list();
+  if (!saved_tty) screen::goto_xy(1, 24);
+  prompt_reply("Press any key to resume ", reply, 1);
+  screen::tty_mode = saved_tty;
+  screen::verify_screen(1);
+}
+
+}  // namespace shell

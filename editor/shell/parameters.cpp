@@ -1,0 +1,94 @@
+// The ":" command: a letter names the parameter, the count is its value.
+// A value out of range or an unknown letter is reported but is no failure,
+// so a repeat loop goes on after it.
+#include "editor/shell/parameters.h"
+
+#include "config/record/record.h"
+#include "editor/files/names.h"
+#include "editor/screen/output.h"
+#include "editor/screen/window.h"
+#include "editor/search/search.h"
+#include "editor/shell/keyboard.h"
+#include "editor/shell/options.h"
+#include "editor/shell/reader.h"
+#include "editor/shell/repeat.h"
+#include "editor/shell/reply.h"
+
+namespace shell {
+
+static void bad_value() { screen::show_error("Bad par val"); }
+
+// A new window size: half the window plus one becomes the home line, and
+// the scroll window is fitted as for the window-size option.
+static void set_virtual_window(int16_t n) {
+  if (n < 3 || n > config::cfg_screen_lines) {
+    bad_value();
+    return;
+  }
+  set_window_lines(n);
+  config::home_line = int16_t(config::cfg_home_line);
+  screen::scroll_window = config::cfg_scroll_window;
+  screen::verify_screen(1);
+}
+
+static void set_output_name() {
+  if (files::read_only) {
+    screen::show_error("Can't :o, R/O");
+    return;
+  }
+  screen::clear_screen();
+  prompt_reply("New output file name: ", files::dest_name, files::name_max);
+  screen::verify_screen(1);
+}
+
+void set_parameter(int16_t n) {
+  uint8_t letter;
+  if (!next_arg_char(&letter)) return;
+  switch (screen::to_lower(letter)) {
+    case 'a': config::cfg_autoindent = int16_t(n > 0 ? 1 : 0); break;
+    case 'd':
+      if (n < 1 || n > config::cfg_window_lines) {
+        bad_value();
+      } else {
+        config::home_line = n;
+        screen::verify_screen(1);
+      }
+      break;
+    case 'e':
+      config::cfg_tab_width = screen::max_int(n, 0);
+      screen::verify_screen(1);
+      break;
+    case 'f': search::find_exact = n > 0 ? 0 : 1; break;
+    case 'm': config::cfg_wild_cards = uint8_t(n & 0xFF); break;
+    case 'o': set_output_name(); break;
+    case 'r':
+      if (n < 1 || n > rpt_buffers)
+        bad_value();
+      else
+        rpt_current = int16_t(n - 1);
+      break;
+    case 's':
+      if (n < 0 || n > config::home_line - 1)
+        bad_value();
+      else
+        screen::scroll_window = n;
+      break;
+    case 't':
+      screen::clear_screen();
+      screen::tty_mode = n;
+      tty_line_pos = 1000;
+      screen::verify_screen(1);
+      break;
+    case 'u':
+      screen::clear_screen();
+      prompt_reply("Enter user wild card set: ", config::cfg_user_wild_set,
+                   int(sizeof config::cfg_user_wild_set) - 1);
+      screen::verify_screen(1);
+      break;
+    case 'v': set_virtual_window(n); break;
+    case 'w': config::cfg_wrap_width = n; break;
+    default: screen::show_error("Bad par name"); break;
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,150 @@
+// The "m" command: one line with the file name, the version, the terminal
+// and the buffer figures.  The two builds lay it out differently.
+#include "editor/shell/status.h"
+
+#include <cstring>
+
+#include "config/record/record.h"
+#include "editor/buffer/store.h"
+#include "editor/files/names.h"
+#include "editor/screen/output.h"
+#include "editor/shell/repeat.h"
+#include "editor/variants/variant.h"
+
+namespace shell {
+
+namespace {
+
+// A line being built: appends stop at the end of its buffer.
+struct line_text {
+  char* buf;
+  int size;
+  int len;
+
+  void add(const char* s, int n) {
+    for (int i = 0; i < n && len < size - 1; ++i) buf[len++] = s[i];
+    buf[len] = 0;
+  }
+  void add(const char* s) { add(s, int(std::strlen(s))); }
+  void add_unsigned(unsigned v) {
+    char digits[12];
+    int k = 0;
+    do {
+      digits[k++] = char('0' + v % 10);
+      v /= 10;
+    } while (v);
+    while (k) add(&digits[--k], 1);
+  }
+  void add_number(int16_t v) {
+    if (v < 0) add("-");
+    add_unsigned(v < 0 ? unsigned(-int(v)) : unsigned(v));
+  }
+};
+
+// The free room; above 30000 shown as "+" and the rest over 30000.
+void add_room(line_text& t) {
+  unsigned r = buffer::free_room();
+  if (r > 30000) {
+    t.add("+");
+    r -= 30000;
+  }
+  t.add_unsigned(r);
+}
+
+const char* shown_name() {
+  return files::dest_name[0] ? files::dest_name : files::orig_name;
+}
+
+// The terminal name up to its 0 byte, never past its field.
+int term_name_length() {
+  int n = 0;
+  while (n < int(sizeof config::cfg_term_name) && config::cfg_term_name[n]) ++n;
+  return n;
+}
+
+// The last `keep` characters of the name (the whole name when shorter).
+void add_name_tail(line_text& t, int keep) {
+  const char* name = shown_name();
+  int len = int(std::strlen(name));
+  if (keep < 0) keep = 0;
+  if (len > keep) name += len - keep;
+  t.add(name);
+}
+
+// Never wider than the screen.
+int cut_to_screen(line_text& t) {
+  int cols = config::cfg_screen_cols;
+  if (cols >= 0 && t.len > cols) {
+    t.len = cols;
+    t.buf[t.len] = 0;
+  }
+  return t.len;
+}
+
+}  // namespace
+
+int status_text_a(char* line, int size) {
+  char counts_buf[64];
+  line_text counts{counts_buf, int(sizeof counts_buf), 0};
+  counts_buf[0] = 0;
+  counts.add(" Chrs left:");
+  add_room(counts);
+  counts.add(" Last line:");
+  counts.add_number(int16_t(buffer::next_line_slot - 1));
+  counts.add(" Rpt:");
+  counts.add_number(int16_t(rpt_current + 1));
+  counts.add("/5");
+
+  // The counts keep their place at the right end of 80 columns; the name
+  // gives way to them, and the version and terminal only show when they fit.
+  int room = 80 - counts.len;
+  line_text t{line, size, 0};
+  line[0] = 0;
+  add_name_tail(t, room);
+  int tag = int(std::strlen(version_tag));
+  if (tag <= room - t.len) {
+    t.add(version_tag);
+    int term = term_name_length();
+    if (term <= room - t.len) t.add(config::cfg_term_name, term);
+  }
+  t.add(counts_buf);
+  return cut_to_screen(t);
+}
+
+int status_text_b(char* line, int size) {
+  line_text t{line, size, 0};
+  line[0] = 0;
+  add_name_tail(t, 37);
+  if (t.len <= 14) {
+    t.add(version_tag);
+    t.add(config::cfg_term_name, term_name_length());
+  }
+  t.add(" Chrs left:");
+  add_room(t);
+  t.add(" Last line:");
+  t.add_number(int16_t(buffer::next_line_slot - 1));
+  t.add(" Cur line:");
+  t.add_number(buffer::cur_line);
+  return cut_to_screen(t);
+}
+
+void show_status_a() {
+  char line[160];
+  status_text_a(line, int(sizeof line));
+  screen::show_message(line);
+}
+
+void show_status_b() {
+  char line[160];
+  status_text_b(line, int(sizeof line));
+  screen::show_message(line);
+}
+
+void show_status() {
+  if (status_layout == 'B')
+    show_status_b();
+  else
+    show_status_a();
+}
+
+}  // namespace shell
