@@ -54,6 +54,10 @@ void restore_bottom_line();
 void verify_screen(int16_t n);
 // Draws the window again with every byte copied to the printer.
 void print_screen();
+// Puts the window's own globals (scroll window, draw column) back to their
+// start-up values; the record's window fields belong to the record.
+void reset_window_state();
+
 // Tty mode: shows the current line with the cursor mark and the lines after
 // it (n > 0), or the -n lines above it (n < 0), as teletype lines.
 void tty_show(int16_t n);

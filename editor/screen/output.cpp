@@ -1,0 +1,239 @@
+// The output primitives, cursor addressing, erasing and scrolling with the
+// configured control strings, and the terminal's start and end.
+#include "editor/screen/output.h"
+
+#include <cstring>
+
+#include "config/record/record.h"
+#include "editor/screen/message.h"
+#include "editor/screen/pc_driver.h"
+#include "editor/screen/window.h"
+#include "editor/shell/command_file.h"
+#include "platform/platform.h"
+
+namespace screen {
+
+int screen_updates = 1;
+int tty_mode = 0;
+int print_echo = 0;
+int insert_mode = 0;
+int message_shown = 0;
+
+void reset_screen_state() {
+  screen_updates = 1;
+  tty_mode = 0;
+  print_echo = 0;
+  insert_mode = 0;
+  message_shown = 0;
+  reset_message_state();
+  reset_window_state();
+  reset_pc_driver();
+}
+
+void raw_putc(uint8_t ch) {
+  if (tty_mode) return;
+  pc_screen_put(ch);
+  if (print_echo == 1) platform::printer_putc(ch);
+}
+
+void screen_putc(uint8_t ch) {
+  if (screen_updates != 1) return;
+  if (shell::cmdfile_active && !message_forced()) return;
+  raw_putc(ch);
+}
+
+void send_ctl(const uint8_t* str, size_t max_len) {
+  for (size_t i = 0; i < max_len && str[i] != 0; ++i) screen_putc(str[i]);
+}
+
+void send_ctl(const char* str) {
+  send_ctl(reinterpret_cast<const uint8_t*>(str), std::strlen(str));
+}
+
+void write_chars(const uint8_t* buf, int n) {
+  for (int i = 0; i < n; ++i) raw_putc(buf[i]);
+}
+
+void write_string(const char* s) {
+  write_chars(reinterpret_cast<const uint8_t*>(s), int(std::strlen(s)));
+}
+
+void write_line(const char* s) {
+  write_string(s);
+  raw_putc('\r');
+  raw_putc('\n');
+}
+
+void int_to_decimal(int16_t n, char* buf) {
+  int value = n;  // wide enough for -32768
+  int at = 0;
+  if (value < 0) {
+    buf[at++] = '-';
+    value = -value;
+  }
+  char digits[6];
+  int count = 0;
+  do {
+    digits[count++] = char('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  while (count > 0) buf[at++] = digits[--count];
+  buf[at] = 0;
+}
+
+void write_number(int16_t n) {
+  char text[8];
+  int_to_decimal(n, text);
+  write_string(text);
+}
+
+namespace {
+
+void send_coordinate(int16_t value) {
+  if (config::cfg_addr_decimal != 0) {
+    char digits[8];
+    int_to_decimal(value, digits);
+    send_ctl(digits);
+  } else {
+    screen_putc(uint8_t(value));
+  }
+}
+
+}  // namespace
+
+void goto_xy(int16_t col, int16_t row) {
+  config::screen_col = col;
+  config::screen_row = row;
+  int16_t col_value = min_int(int16_t(col + config::cfg_addr_col_offset),
+                              int16_t(config::cfg_addr_col_offset + config::cfg_screen_cols));
+  int16_t row_value = int16_t(row + config::cfg_addr_row_offset);
+  int row_first = config::cfg_addr_order == 'l';
+  send_ctl(config::cfg_addr_lead);
+  send_coordinate(row_first ? row_value : col_value);
+  send_ctl(config::cfg_addr_mid);
+  send_coordinate(row_first ? col_value : row_value);
+  send_ctl(config::cfg_addr_tail);
+}
+
+void erase_eol() { send_ctl(config::cfg_erase_eol); }
+
+void erase_eos() {
+  if (config::cfg_erase_eos[0] != 0) {
+    send_ctl(config::cfg_erase_eos);
+    return;
+  }
+  int16_t col = config::screen_col, row = config::screen_row;
+  erase_eol();
+  for (int16_t r = int16_t(row + 1); r <= config::cfg_screen_lines; ++r) {
+    goto_xy(1, r);
+    erase_eol();
+  }
+  goto_xy(col, row);
+}
+
+void clear_screen() {
+  goto_xy(1, 1);
+  erase_eos();
+}
+
+namespace {
+
+// In a virtual window the rows below it hold no text: wipe the line that an
+// insert or a reverse scroll pushed out of the window.
+void wipe_row_below_window() {
+  goto_xy(1, int16_t(config::cfg_window_lines + 1));
+  erase_eol();
+}
+
+}  // namespace
+
+void insert_line() {
+  int16_t col = config::screen_col, row = config::screen_row;
+  send_ctl(config::cfg_insert_line);
+  if (config::cfg_window_lines != config::cfg_screen_lines) {
+    wipe_row_below_window();
+    goto_xy(col, row);
+  }
+}
+
+void scroll_down(int16_t n) {
+  if (config::cfg_reverse_scroll[0] == 0) return;
+  goto_xy(1, 1);
+  if (n >= config::cfg_window_lines) {
+    erase_eos();
+    return;
+  }
+  for (int16_t i = 0; i < n; ++i) send_ctl(config::cfg_reverse_scroll);
+  if (config::cfg_window_lines != config::cfg_screen_lines) {
+    wipe_row_below_window();
+    goto_xy(1, 1);
+  }
+}
+
+void scroll_up(int16_t n) {
+  if (n >= config::cfg_window_lines) {
+    clear_screen();
+    return;
+  }
+  goto_xy(1, config::cfg_screen_lines);
+  for (int16_t i = 0; i < n; ++i) send_ctl(config::cfg_scroll_forward);
+  goto_xy(1, int16_t(config::cfg_window_lines - n + 1));
+}
+
+void term_init() {
+  // The built-in PC terminal needs no preparation beyond its init string:
+  // the driver sets itself up from the BIOS on the first byte.
+  send_ctl(config::cfg_term_init);
+  clear_screen();
+}
+
+void term_reset() {
+  // No closing step follows for the PC terminal; the platform shows the last
+  // screen and gives the user's terminal back when the process ends.
+  send_ctl(config::cfg_term_reset);
+}
+
+void enter_command_mode() {
+  insert_mode = 0;
+  send_ctl(config::cfg_insert_mode_off);
+}
+
+void enter_insert_mode() {
+  insert_mode = 1;
+  send_ctl(config::cfg_insert_mode_on);
+  if (config::cur_line_row == config::cfg_screen_lines) return;
+  int16_t col = config::screen_col, row = config::screen_row;
+  int16_t saved_draw_col = draw_col;
+  put_message_line("### Insert Mode ###", 0);
+  goto_xy(col, row);
+  draw_col = saved_draw_col;
+}
+
+int16_t min_int(int16_t a, int16_t b) { return a < b ? a : b; }
+int16_t max_int(int16_t a, int16_t b) { return a > b ? a : b; }
+
+uint8_t to_lower(uint8_t ch) { return ch >= 'A' && ch <= 'Z' ? uint8_t(ch + 32) : ch; }
+uint8_t to_upper(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? uint8_t(ch - 32) : ch; }
+
+void string_to_upper(char* s) {
+  for (; *s; ++s) *s = char(to_upper(uint8_t(*s)));
+}
+
+void string_to_lower(char* s) {
+  for (; *s; ++s) *s = char(to_lower(uint8_t(*s)));
+}
+
+void append_tail(const char* src, int16_t from, char* dst, int16_t& at) {
+  int16_t length = int16_t(std::strlen(src));
+  for (int16_t i = from; i >= 0 && i < length; ++i) dst[at++] = src[i];
+  dst[at] = 0;
+}
+
+int16_t last_index(const char* s, char ch) {
+  int16_t found = -1;
+  for (int16_t i = 0; s[i] != 0; ++i)
+    if (s[i] == ch) found = i;
+  return found;
+}
+
+}  // namespace screen

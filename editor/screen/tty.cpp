@@ -1,0 +1,79 @@
+// Tty mode: the text shown as teletype lines by the verify command.
+#include "editor/buffer/store.h"
+#include "editor/screen/output.h"
+#include "editor/screen/window.h"
+
+namespace screen {
+
+namespace {
+
+// A teletype line is broken when its column count passes this; the
+// continuation starts with "_".
+constexpr int tty_width = 78;
+
+void new_line() {
+  raw_putc('\r');
+  raw_putc('\n');
+}
+
+}  // namespace
+
+int tty_putc(uint8_t c) {
+  if (c >= 32 && c <= 127) {
+    raw_putc(c);
+    return 1;
+  }
+  raw_putc('^');
+  raw_putc(uint8_t(c + 64));
+  return 2;
+}
+
+void tty_show_line(int16_t line) {
+  int count = 0;
+  for (uint16_t p = uint16_t(buffer::line_index[line] + 1);; ++p) {
+    if (p == buffer::cur_pos) {
+      count += 2;
+      if (count > tty_width) {
+        new_line();
+        raw_putc('_');
+        count = 3;
+      }
+      raw_putc('/');
+      raw_putc('\\');
+    }
+    uint8_t ch = buffer::text_store[p];
+    if (ch == 0) {
+      new_line();
+      return;
+    }
+    count += tty_putc(ch);
+    if (count > tty_width) {
+      new_line();
+      raw_putc('_');
+      count = 1;
+    }
+  }
+}
+
+void tty_show(int16_t n) {
+  int L = buffer::cur_line;
+  uint16_t saved_pos = buffer::cur_pos;
+  tty_mode = 0;
+  if (L >= 1) {
+    if (n < 0) {
+      buffer::cur_pos = 0;  // no cursor mark above the current line
+      int from = L + n > 1 ? L + n : 1;
+      for (int line = from; line <= L - 1; ++line) tty_show_line(int16_t(line));
+    } else {
+      tty_show_line(int16_t(L));
+      buffer::cur_pos = 0;
+      int last = L + n - 1;
+      if (last > buffer::next_line_slot - 1) last = buffer::next_line_slot - 1;
+      for (int line = L + 1; line <= last; ++line) tty_show_line(int16_t(line));
+    }
+  }
+  buffer::cur_pos = saved_pos;
+  tty_mode = 1;
+}
+
+}  // namespace screen
