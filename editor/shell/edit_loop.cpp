@@ -1,0 +1,266 @@
+// The edit loop and the dispatch of every command to its operation.
+//
+// Each pass reads one command with its count, refuses keys that are no
+// command and commands that make no sense on an empty buffer, remembers where
+// the command started and carries it out.  A failed command has already shown
+// its own message; the next pass turns screen updates back on and the reader
+// stops a running repeat loop.
+#include "editor/shell/edit_loop.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "config/record/record.h"
+#include "editor/buffer/delete.h"
+#include "editor/buffer/insert.h"
+#include "editor/buffer/motion.h"
+#include "editor/buffer/save.h"
+#include "editor/buffer/store.h"
+#include "editor/buffer/tidy.h"
+#include "editor/files/dos_shell.h"
+#include "editor/files/reader.h"
+#include "editor/files/writer.h"
+#include "editor/files/yank.h"
+#include "editor/screen/output.h"
+#include "editor/screen/window.h"
+#include "editor/search/search.h"
+#include "editor/shell/abort.h"
+#include "editor/shell/help.h"
+#include "editor/shell/parameters.h"
+#include "editor/shell/reader.h"
+#include "editor/shell/repeat.h"
+#include "editor/shell/status.h"
+
+namespace shell {
+
+command_code cur_cmd = no_command;
+int16_t cmd_count = 1;
+int count_defaulted = 1;
+uint8_t cmd_char = 0;
+int cmd_ok = 1;
+command_code prev_command = no_command;
+int16_t jump_back_line = 0;
+int16_t note_lines[10] = {};
+
+void reset_edit_loop() {
+  cur_cmd = no_command;
+  cmd_count = 1;
+  count_defaulted = 1;
+  cmd_char = 0;
+  cmd_ok = 1;
+  prev_command = no_command;
+  jump_back_line = 0;
+  std::fill(std::begin(note_lines), std::end(note_lines), int16_t(0));
+}
+
+int allowed_on_empty_buffer(command_code code) {
+  switch (code) {
+    case cmd_insert:
+    case cmd_open_line:
+    case cmd_exit:
+    case cmd_abort:
+    case cmd_file_begin:
+    case cmd_get:
+    case cmd_yank:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// Jump back, note location, memory status, help and print screen leave the
+// jump-back line where the last real move started.
+static int keeps_jump_back(command_code code) {
+  return code == cmd_jump_back || code == cmd_memory || code == cmd_help ||
+         code == cmd_note || code == cmd_print_screen;
+}
+
+void start_edit_loop() {
+  cur_cmd = no_command;
+  screen::print_echo = 0;
+  cmd_ok = 1;
+  jump_back_line = buffer::cur_line;
+  std::fill(std::begin(note_lines), std::end(note_lines), buffer::cur_line);
+}
+
+// n window heights, never past the end of the buffer.  The product is
+// limited to the 16-bit range instead of wrapping round, so a large count
+// pages to the end rather than backwards.
+static int16_t page_distance(int16_t n, int halves) {
+  long want = long(n) * long(config::cfg_window_lines) / halves;
+  long rest = long(buffer::next_line_slot) - long(buffer::cur_line) + 1;
+  long d = std::min(want, rest);
+  return int16_t(std::clamp(d, -32767L, 32767L));
+}
+
+static int is_buffer_line(int16_t line) {
+  return line >= 1 && line < buffer::next_line_slot;
+}
+
+static void go_to_line_start(int16_t line) {
+  buffer::cur_line = line;
+  buffer::cur_pos = uint16_t(buffer::line_index[line] + 1);
+  screen::verify_screen(1);
+}
+
+static int note_slot(int16_t n) { return (n >= 1 && n <= 9) ? n : 0; }
+
+static void note_location(int16_t n) { note_lines[note_slot(n)] = buffer::cur_line; }
+
+static void reset_to_note(int16_t n) {
+  int16_t from = buffer::cur_line;
+  int slot = note_slot(n);
+  if (!is_buffer_line(note_lines[slot])) {
+    screen::show_error("Line no longer there ");
+    note_lines[slot] = buffer::cur_line;
+    return;
+  }
+  go_to_line_start(note_lines[slot]);
+  jump_back_line = from;
+}
+
+static void jump_back() {
+  int16_t from = buffer::cur_line;
+  if (!is_buffer_line(jump_back_line)) {
+    screen::show_error("Line no longer there ");
+    jump_back_line = buffer::cur_line;
+    return;
+  }
+  go_to_line_start(jump_back_line);
+  jump_back_line = from;
+}
+
+// ^W: write the buffer (or the lines above the cursor), read on, redisplay.
+static int write_command(int16_t n) {
+  files::write_buffer(n);
+  int r = files::fill_buffer();
+  screen::clear_screen();
+  if (r == 1 || n < 0) screen::verify_screen(1);
+  return r;
+}
+
+static void exit_command() {
+  screen::clear_screen();
+  screen::write_line("Exit");
+}
+
+// "Bad command: " and the key as typed: a control character as ^ and its
+// letter, anything else followed by a blank.
+static void show_bad_command(uint8_t key) {
+  char text[16] = "Bad command: ";
+  size_t at = 13;
+  if (key < 32) {
+    text[at++] = '^';
+    text[at++] = char(key + 64);
+  } else {
+    text[at++] = char(key);
+    text[at++] = ' ';
+  }
+  text[at] = 0;
+  screen::show_error(text);
+}
+
+int dispatch_command(command_code code, int16_t n) {
+  int r = 1;
+  switch (code) {
+    case cmd_right: buffer::move_chars(n); break;
+    case cmd_left: buffer::move_chars(int16_t(-n)); break;
+    case cmd_down: buffer::move_lines(n); break;
+    case cmd_up: buffer::move_lines(int16_t(-n)); break;
+    case cmd_down_column: buffer::move_column(n); break;
+    case cmd_up_column: buffer::move_column(int16_t(-n)); break;
+    case cmd_rubout: r = buffer::delete_chars(int16_t(-n)); break;
+    case cmd_kill_char: r = buffer::delete_chars(n); break;
+    case cmd_insert: r = buffer::insert_text(n, count_defaulted); break;
+    case cmd_kill_line: buffer::kill_lines(n); break;
+    case cmd_delete_to_end: buffer::delete_to_line_end(); break;
+    case cmd_delete_to_begin: buffer::delete_to_line_begin(); break;
+    case cmd_line_begin: buffer::line_begin(); break;
+    case cmd_line_end: buffer::line_end(); break;
+    case cmd_find: r = search::find(n, 1); break;
+    case cmd_find_across: r = search::find_across(n, 1); break;
+    case cmd_page: buffer::move_lines(page_distance(n, 1)); break;
+    case cmd_buffer_begin: buffer::buffer_begin(); break;
+    case cmd_buffer_end: buffer::buffer_end(); break;
+    case cmd_file_begin: r = files::file_beginning(); break;
+    case cmd_verify: screen::verify_screen(n); break;
+    case cmd_open_line:
+      buffer::open_line(n);
+      r = buffer::insert_text(1, 1);
+      break;
+    case cmd_delete_last: r = buffer::delete_last(); break;
+    case cmd_save: r = buffer::save_lines(n, 0); break;
+    case cmd_get: r = buffer::get_save_buffer(); break;
+    case cmd_write: r = write_command(n); break;
+    case cmd_yank: r = files::yank_or_write(n); break;
+    case cmd_exit: exit_command(); return 0;
+    case cmd_find_again: r = search::find(n, 0); break;
+    case cmd_repeat_again: repeat_again(n); break;
+    case cmd_memory: show_status(); break;
+    case cmd_set_parameter: set_parameter(n); break;
+    case cmd_change_last:
+      r = buffer::delete_last();
+      if (r) r = buffer::insert_text(1, 1);
+      break;
+    case cmd_unkill: r = buffer::unkill(); break;
+    case cmd_word_right: buffer::move_words(n); break;
+    case cmd_word_left: buffer::move_words(int16_t(-n)); break;
+    case cmd_append: r = buffer::save_lines(n, 1); break;
+    case cmd_print_screen: screen::print_screen(); break;
+    case cmd_help: show_help(); break;
+    case cmd_half_page: buffer::move_lines(page_distance(n, 2)); break;
+    case cmd_abort: confirm_abort(); break;
+    case cmd_change_chars:
+      r = buffer::delete_chars(n);
+      if (r) r = buffer::insert_text(1, 1);
+      break;
+    case cmd_jump_back: jump_back(); break;
+    case cmd_tidy: r = buffer::tidy(n); break;
+    case cmd_note: note_location(n); break;
+    case cmd_reset_to_note: reset_to_note(n); break;
+    case cmd_dos: files::dos_shell(); break;
+    case cmd_edit_repeat:
+      r = edit_repeat(count_defaulted ? int16_t(rpt_current + 1) : n);
+      break;
+    case cmd_restore_repeat: r = restore_repeat(); break;
+    case cmd_exec_repeat: r = exec_repeat(n); break;
+    case cmd_insert_found: r = search::insert_found_text(); break;
+    case cmd_reserved_1:
+    case cmd_reserved_2:
+      break;
+    default: break;
+  }
+  cmd_ok = r;
+  return 1;
+}
+
+int edit_pass() {
+  prev_command = cur_cmd;
+  if (cmd_ok == 0) screen::screen_updates = 1;
+  count_defaulted = read_command(&cur_cmd, &cmd_count, &cmd_char, cmd_ok);
+  if (screen::message_shown == 1) {
+    screen::restore_bottom_line();
+    screen::message_shown = 0;
+  }
+  cmd_ok = 1;
+  if (cur_cmd == no_command) {
+    show_bad_command(cmd_char);
+    cmd_ok = 0;
+    return 1;
+  }
+  if (buffer::cur_line < 1 && !allowed_on_empty_buffer(cur_cmd)) {
+    screen::show_error("Can't, buffer empty. Insert 1st ");
+    cmd_ok = 0;
+    return 1;
+  }
+  if (!keeps_jump_back(cur_cmd)) jump_back_line = buffer::cur_line;
+  return dispatch_command(cur_cmd, cmd_count);
+}
+
+void edit_loop() {
+  start_edit_loop();
+  while (edit_pass()) {
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,153 @@
+// The editor's start and stop order.
+//
+// Start-up: version check, the store and line index allocated once, the
+// terminal, the command line, the working parameters, the command log, the
+// sign-on and the first window.  Then the edit loop runs until the exit
+// command; the rest of the input is copied through, the output is finished
+// and the final line names the file that was written.
+#include "editor/shell/main_flow.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "config/record/record.h"
+#include "editor/buffer/store.h"
+#include "editor/files/names.h"
+#include "editor/files/reader.h"
+#include "editor/files/writer.h"
+#include "editor/screen/output.h"
+#include "editor/screen/window.h"
+#include "editor/search/search.h"
+#include "editor/shell/command_file.h"
+#include "editor/shell/command_log.h"
+#include "editor/shell/edit_loop.h"
+#include "editor/shell/options.h"
+#include "editor/shell/repeat.h"
+#include "editor/variants/variant.h"
+#include "platform/platform.h"
+
+namespace shell {
+
+namespace {
+
+// The lowering of the store size in steps of 1000 stops here: a smaller
+// store could not even hold the read reserve.
+constexpr uint16_t smallest_store = 4000;
+
+void check_dos_version() {
+  uint8_t major = 0, minor = 0;
+  platform::dos_version(major, minor);
+  if (major < 2) {
+    platform::console_write("NEB requires MS-DOS 2.0 or later\r\n");
+    platform::exit_program(1);
+  }
+}
+
+void set_up_memory() {
+  if (!buffer::allocate_line_index()) platform::exit_program(1);
+  uint16_t size = uint16_t(platform::free_data_memory() - 4000);
+  if (size > 60000) size = 60000;
+  while (!buffer::allocate_store(size)) {
+    if (size < smallest_store + 1000) {
+      platform::console_write("Not enough memory for the text buffer\r\n");
+      platform::exit_program(1);
+    }
+    size = uint16_t(size - 1000);
+  }
+  buffer::init_buffer();
+  reset_repeat_buffers();
+  cmdfile_active = 0;
+  screen::screen_updates = 1;
+  files::input_eof = 1;
+  config::cur_line_row = 1;
+  config::left_column = 1;
+  screen::draw_col = 1;
+  search::found_text[0] = 0;
+}
+
+void start_terminal() {
+  screen::term_init();
+  screen::enter_command_mode();
+}
+
+void copy_working_parameters() {
+  config::home_line = config::cfg_home_line;
+  screen::scroll_window = config::cfg_scroll_window;
+  search::find_exact = config::cfg_find_exact;
+}
+
+void show_sign_on() {
+  screen::write_string("NEB - Full Screen Editor ");
+  screen::write_string(version_tag);
+  screen::write_string("Terminal: ");
+  // The name is shown up to its NUL, never past its field.
+  screen::write_chars(reinterpret_cast<const uint8_t*>(config::cfg_term_name),
+                      int(strnlen(config::cfg_term_name, sizeof config::cfg_term_name)));
+  screen::write_line("");
+  screen::write_line("");
+  screen::write_line("? for help");
+  screen::write_line("");
+}
+
+void start_editing() {
+  show_sign_on();
+  screen::write_line("Reading file...");
+  files::fill_buffer();
+  screen::clear_screen();
+  if (buffer::cur_line >= 1) screen::draw_lines(buffer::cur_line, config::cfg_window_lines);
+  screen::goto_xy(1, 1);
+  screen::message_shown = 0;
+  if (buffer::cur_line < 1) screen::show_message("Buffer empty");
+  edit_loop();
+  files::copy_rest();
+  screen::clear_screen();
+}
+
+void show_final_line() {
+  screen::tty_mode = 0;
+  if (files::dest_name[0] != 0) {
+    screen::write_line(files::dest_name);
+  } else {
+    screen::write_string("R/O, no changes: ");
+    screen::write_line(files::orig_name);
+  }
+}
+
+// An end the user did not ask for (SIGHUP, SIGTERM, the end of piped keys):
+// the edit is abandoned as a confirmed abort would abandon it.  The starting
+// file is never touched; the work file goes, an intermediate copy from a
+// file-beginning cycle stays and is named.
+[[noreturn]] void end_early(const char* why) {
+  if (files::in_file && !files::new_file) platform::dos_close(files::in_file);
+  if (files::out_file && !files::read_only) platform::dos_close(files::out_file);
+  files::in_file = nullptr;
+  files::out_file = nullptr;
+  if (!files::read_only && files::work_name[0]) platform::dos_delete(files::work_name);
+  std::fprintf(stderr, "neb: %s; edit abandoned", why);
+  if (files::orig_name[0]) std::fprintf(stderr, ", %s left unchanged", files::orig_name);
+  if (files::in_name[0] && std::strcmp(files::in_name, files::orig_name) != 0)
+    std::fprintf(stderr, ", edits up to the last file beginning in %s", files::in_name);
+  std::fprintf(stderr, "\n");
+  platform::exit_program(1);
+}
+
+}  // namespace
+
+void main_flow(int argc, char** argv) {
+  platform::start(1);
+  check_dos_version();
+  set_up_memory();
+  platform::set_early_end_handler(end_early);
+  start_terminal();
+  read_options(argc, argv);
+  copy_working_parameters();
+  open_log();
+  start_editing();
+  close_log();
+  files::finish_output();
+  show_final_line();
+  screen::term_reset();
+  platform::exit_program(0);
+}
+
+}  // namespace shell

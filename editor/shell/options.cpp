@@ -1,0 +1,303 @@
+// The command line.  Arguments are handled strictly from left to right, so a
+// later option or configuration file overrides what an earlier one set.
+#include "editor/shell/options.h"
+
+#include <cstring>
+
+#include "config/record/record.h"
+#include "editor/files/names.h"
+#include "editor/screen/output.h"
+#include "editor/shell/command_log.h"
+#include "editor/shell/keyboard.h"
+#include "editor/shell/reply.h"
+#include "editor/variants/variant.h"
+#include "platform/platform.h"
+
+namespace shell {
+
+namespace {
+
+constexpr size_t name_max = files::name_max;
+
+int tty_option = 0;  // the -t value, put into force when editing starts
+
+const char* const usage_lines[] = {
+    "Usage: neb filename [-b -i -l -o=f -r -s -t -w -# {-z -c=f}]",
+    "",
+    nullptr,  // " Options: " and the version tag
+    "  -[no]b : backup file   -[no]i : autoindent",
+    "  -[no]l : make command log file",
+    "  -o=outputfile          -r : read only",
+    "  -s : big save buff     -[no]w : word processing mode",
+    "  -t : tty edit mode     -# : set virtual window lines to #",
+    "  -[no]z : use control-z for end of file",
+    "  -c=configfile        -c : use /bin/config.neb",
+    "",
+};
+
+[[noreturn]] void end_program(int status, int reset) {
+  if (reset) screen::term_reset();
+  platform::exit_program(status);
+}
+
+[[noreturn]] void show_usage() {
+  for (const char* line : usage_lines) {
+    if (line) {
+      screen::write_line(line);
+    } else {
+      screen::write_string(" Options: ");
+      screen::write_line(version_tag);
+    }
+  }
+  end_program(0, 1);
+}
+
+// A one-key yes/no answer: "Y" (either case) is yes, anything else no.
+int ask_yes_no() {
+  char reply[2] = {0, 0};
+  get_reply_upper(reply, 1);
+  return reply[0] == 'Y';
+}
+
+// A name longer than its 70-character buffer is neither cut short (it would
+// name another file) nor copied past the buffer: the edit does not start.
+void copy_name(char* to, const char* from) {
+  if (std::strlen(from) > name_max) {
+    screen::write_string("File name too long (70 characters at most): ");
+    screen::write_line(from);
+    end_program(0, 1);
+  }
+  std::strcpy(to, from);
+}
+
+void unknown_switch(char letter) {
+  char text[2] = {char(screen::to_lower(uint8_t(letter))), 0};
+  screen::write_string("Unknown switch -");
+  screen::write_string(text);
+  screen::write_string(": Ignore and continue? (y/n) ");
+  if (!ask_yes_no()) end_program(0, 1);
+}
+
+void window_option(const char* digits) {
+  long n = 0;
+  for (const char* p = digits; *p >= '0' && *p <= '9'; ++p)
+    if (n < 100000) n = n * 10 + (*p - '0');
+  if (n < 3 || n > config::cfg_screen_lines) {
+    screen::write_line("Invalid window size");
+    config::cfg_window_lines = config::cfg_screen_lines;
+    return;
+  }
+  set_window_lines(int16_t(n));
+}
+
+void load_configuration(const char* name) {
+  char file[name_max + 1];
+  copy_name(file, name);
+  switch (config::load_config_file(file, log_enabled)) {
+    case config::config_loaded: break;
+    case config::config_not_opened: screen::write_line("Can't open configuration file."); break;
+    case config::config_too_short:
+      screen::write_line("Invalid configuration file, aborting");
+      end_program(0, 0);
+  }
+}
+
+void handle_argument(const char* arg);
+
+// -c alone stands for the built-in default argument; -c=file and -c:file load
+// a configuration file at this place among the arguments.
+void config_option(const char* rest) {
+  if (*rest == '=' || *rest == ':') {
+    load_configuration(rest + 1);
+    return;
+  }
+  // Parsed again as if typed; a default that is itself a bare -c would
+  // never end, so it is refused.
+  static int nested = 0;
+  if (nested) {
+    unknown_switch('c');
+    return;
+  }
+  char again[sizeof config::cfg_default_c_arg + 1] = {};
+  std::memcpy(again, config::cfg_default_c_arg, sizeof config::cfg_default_c_arg);
+  nested = 1;
+  handle_argument(again);
+  nested = 0;
+}
+
+void handle_option(const char* arg) {
+  int v = 1;
+  const char* p = arg + 1;
+  if ((p[0] == 'n' || p[0] == 'N') && (p[1] == 'o' || p[1] == 'O')) {
+    v = 0;
+    p += 2;
+  }
+  char raw = *p;
+  if (raw == 'c') {
+    config_option(p + 1);
+    return;
+  }
+  char letter = char(screen::to_lower(uint8_t(raw)));
+  if (letter >= '0' && letter <= '9') {
+    window_option(p);
+    return;
+  }
+  switch (raw == 'C' ? 0 : letter) {
+    case 'r': files::read_only = v; break;
+    case 'i': config::cfg_autoindent = int16_t(v); break;
+    case 'w': config::cfg_wrap_width = int16_t(v ? 70 : 0); break;
+    case 'l': log_enabled = v; break;
+    case 'b': files::keep_backup = v; break;
+    case 'z': config::cfg_ctrlz_eof = int16_t(v); break;
+    case 's': files::read_reserve = uint16_t(v ? 9000 : 3000); break;
+    case 't': tty_option = v; break;
+    case 'o':
+      if (!v) {
+        screen::write_line("Bad -O= switch");
+        end_program(0, 0);
+      }
+      if (p[1] == '=' || p[1] == ':')
+        copy_name(files::dest_name, p + 2);
+      else
+        unknown_switch(letter);
+      break;
+    default: unknown_switch(raw); break;
+  }
+}
+
+void handle_argument(const char* arg) {
+  if (arg[0] == '-')
+    handle_option(arg);
+  else
+    copy_name(files::orig_name, arg);
+}
+
+// Asks for the file to edit until one can be opened or created.
+void open_input() {
+  for (;;) {
+    while (files::orig_name[0] == 0) prompt_reply("Edit file? ", files::orig_name, name_max);
+    files::in_file = platform::dos_open(files::orig_name);
+    if (files::in_file) return;
+    screen::write_string("Create file ");
+    screen::write_string(files::orig_name);
+    screen::write_string("? (y/n) ");
+    if (!ask_yes_no()) {
+      files::orig_name[0] = 0;
+      continue;
+    }
+    if (files::dest_name[0] != 0) screen::write_line("New file, -o= switch ignored");
+    files::dest_name[0] = 0;
+    files::new_file = 1;
+    files::read_only = 0;
+    return;
+  }
+}
+
+void reopen_input() {
+  if (files::new_file) {
+    files::in_name[0] = 0;
+    files::orig_name[0] = 0;
+    return;
+  }
+  platform::dos_close(files::in_file);
+  files::in_file = platform::dos_open(files::in_name);
+  if (!files::in_file) {
+    screen::write_line("Internal editor error, aborting");
+    end_program(100, 0);
+  }
+}
+
+void fall_back_to_read_only() {
+  files::work_name[0] = 0;
+  files::dest_name[0] = 0;
+  files::out_file = nullptr;
+  files::read_only = 1;
+}
+
+void create_work_file() {
+  char shown[name_max + 1];
+  std::strcpy(shown, files::work_name);
+  int named = make_work_name(files::work_name, 1);
+  if (named) {
+    std::strcpy(shown, files::work_name);
+    platform::dos_delete(files::work_name);
+    files::out_file = platform::dos_create(files::work_name);
+    if (files::out_file) return;
+  }
+  screen::write_string("Unable to create output work file: ");
+  screen::write_line(named ? shown : files::work_name);
+  if (!files::new_file) {
+    screen::write_string("Continue in read only mode? (y/n) ");
+    if (!ask_yes_no()) {
+      platform::dos_close(files::in_file);
+      end_program(100, 1);
+    }
+  }
+  fall_back_to_read_only();
+}
+
+}  // namespace
+
+void fit_scroll_window(int16_t n) {
+  if (config::cfg_scroll_window == 0) return;
+  int16_t s = int16_t(n / 3);
+  if (s + config::cfg_home_line >= n) --s;
+  if (s < 0) s = 0;
+  config::cfg_scroll_window = s;
+}
+
+void set_window_lines(int16_t n) {
+  config::cfg_window_lines = n;
+  config::cfg_home_line = int16_t(n / 2 + 1);
+  fit_scroll_window(n);
+}
+
+int replace_extension(const char* name, const char* ending, char* out) {
+  size_t len = std::strlen(name);
+  const char* dot = std::strrchr(name, '.');
+  size_t keep = (dot && dot != name) ? size_t(dot - name) : len;
+  if (keep + std::strlen(ending) > name_max) return 0;
+  std::memmove(out, name, keep);
+  std::strcpy(out + keep, ending);
+  return 1;
+}
+
+int make_work_name(char* name, int fresh) {
+  if (fresh) {
+    char formed[name_max + 1];
+    if (!replace_extension(name, ".$$1", formed)) return 0;
+    std::strcpy(name, formed);
+    return 1;
+  }
+  size_t len = std::strlen(name);
+  if (len == 0) return 0;
+  name[len - 1] = name[len - 1] == '1' ? '2' : '1';
+  return 1;
+}
+
+void read_options(int argc, char** argv) {
+  log_enabled = config::cfg_command_log;
+  screen::tty_mode = 0;
+  discard_tty_line();
+  if (argc < 2) show_usage();
+  files::read_only = 0;
+  files::new_file = 0;
+  files::keep_backup = 1;
+  files::read_reserve = 3000;
+  tty_option = 0;
+  for (int i = 1; i < argc; ++i) handle_argument(argv[i]);
+  open_input();
+  files::input_eof = 0;
+  std::strcpy(files::in_name, files::orig_name);
+  std::strcpy(files::work_name, files::orig_name);
+  if (files::dest_name[0] == 0) std::strcpy(files::dest_name, files::orig_name);
+  reopen_input();
+  if (!files::read_only) create_work_file();
+  if (files::read_only) {
+    files::work_name[0] = 0;
+    files::dest_name[0] = 0;
+  }
+  screen::tty_mode = tty_option;
+}
+
+}  // namespace shell
