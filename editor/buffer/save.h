@@ -19,4 +19,8 @@ int save_lines(int16_t n, int append);
 // line index cannot take them.
 int get_save_buffer();
 
+// Empties the save buffer (saved_lines 0, save_bottom at store_size),
+// marking the bytes it gives back free.
+void empty_save_buffer();
+
 }  // namespace buffer

@@ -1,0 +1,170 @@
+// Deleting characters and joining lines.  A character is removed by
+// copying the rest of its line down over it and marking the freed tail; a
+// join copies both lines to the free end as one.
+#include "editor/buffer/delete.h"
+
+#include "config/record/record.h"
+#include "editor/buffer/motion.h"
+#include "editor/buffer/store.h"
+#include "editor/screen/output.h"
+#include "editor/screen/window.h"
+#include "editor/shell/reply.h"
+
+namespace buffer {
+
+uint8_t unkill_line[131] = {0};
+uint8_t deleted_char = 0;
+int16_t deleted_count = 0;
+
+namespace {
+
+// More characters than this either way are only deleted after a yes.
+constexpr int16_t sure_limit = 100;
+
+// Removes the character at p from its line.
+void remove_char_at(uint16_t p) {
+  uint16_t to = p;
+  copy_run(uint16_t(p + 1), to);
+  mark_freed_tail(to);
+}
+
+int printable(uint8_t b) { return b >= 32 && b <= 127; }
+
+// 1 when the line from p to its end byte shows only one-column characters,
+// so that the deleted column can be covered with a single blank.
+int rest_printable(uint16_t p) {
+  for (; text_store[p] != 0; ++p)
+    if (!printable(text_store[p])) return 0;
+  return 1;
+}
+
+int16_t window_lines() { return config::cfg_window_lines; }
+
+// The current line and the ones below it, drawn from its row to the bottom
+// of the window.
+void draw_rest_of_window() {
+  int16_t k = screen::min_int(int16_t(window_lines() - config::cur_line_row + 1),
+                              int16_t(next_line_slot - cur_line));
+  screen::draw_lines(cur_line, k);
+}
+
+void show_deletion() {
+  int16_t row = config::cur_line_row;
+  int16_t col = cursor_column();
+  screen::goto_xy(col, row);
+  int one_printable = deleted_count == 1 && printable(deleted_char);
+  if (!one_printable || !rest_printable(cur_pos)) screen::erase_eol();
+  screen::redraw_line_rest(cur_pos);
+  if (one_printable && screen::last_drawn_col < config::cfg_screen_cols) screen::screen_putc(' ');
+  screen::goto_xy(col, row);
+}
+
+int delete_forward(int16_t n) {
+  deleted_char = text_store[cur_pos];
+  for (int16_t k = 0; k < n; ++k) {
+    if (text_store[cur_pos] == 0) {
+      if (!join_next_line()) return 0;
+    } else {
+      remove_char_at(cur_pos);
+    }
+  }
+  return 1;
+}
+
+int delete_backward(int n) {
+  deleted_char = text_store[cur_pos - 1];
+  for (int k = 0; k < n; ++k) {
+    if (text_store[cur_pos - 1] == line_mark) {
+      if (cur_line > 1) {
+        move_lines(-1);
+        line_end();
+        if (!join_next_line()) return 0;
+      }
+    } else {
+      remove_char_at(uint16_t(cur_pos - 1));
+      --cur_pos;
+    }
+  }
+  return 1;
+}
+
+}  // namespace
+
+int delete_chars(int16_t n) {
+  deleted_count = int16_t(n < 0 ? -n : n);
+  if (n > sure_limit || n < -sure_limit) {
+    char reply[2] = {0, 0};
+    screen::clear_screen();
+    shell::prompt_reply("Kill that many for sure? (y/n) ", reply, 1);
+    screen::verify_screen(1);
+    if (screen::to_lower(uint8_t(reply[0])) != 'y') return 1;
+  }
+  int done = 1;
+  if (n > 0) done = delete_forward(n);
+  if (n < 0) done = delete_backward(-int(n));
+  // The line is shown as it now is even when a join failed part way, so
+  // that the screen never keeps characters the store has lost.
+  show_deletion();
+  return done;
+}
+
+int join_next_line() {
+  if (cur_line < 1 || on_last_line()) return 0;
+  if (!ensure_room()) return 0;
+  uint32_t need = uint32_t(line_length(cur_line)) + line_length(int16_t(cur_line + 1)) + 2;
+  if (free_room() < need) return 0;
+
+  uint16_t old_first = line_index[cur_line];
+  uint16_t old_second = line_index[cur_line + 1];
+  uint16_t to = free_start;
+  line_index[cur_line] = free_start;
+  copy_run(old_first, to);
+  cur_pos = to;
+  copy_run(uint16_t(old_second + 1), to);
+  free_start = uint16_t(to + 1);
+  for (int16_t i = int16_t(cur_line + 1); i < next_line_slot - 1; ++i) line_index[i] = line_index[i + 1];
+  --next_line_slot;
+  free_line_bytes(old_first);
+  free_line_bytes(old_second);
+
+  if (config::cur_line_row <= config::home_line) {
+    screen::erase_eos();
+    screen::goto_xy(1, config::screen_row);
+    draw_rest_of_window();
+  } else {
+    screen::redraw_window();
+  }
+  screen::goto_xy(cursor_column(), config::cur_line_row);
+  return 1;
+}
+
+void copy_to_unkill(int16_t line) {
+  uint16_t p = line_text(line);
+  int k = 0;
+  for (; k < 130 && text_store[p] != 0; ++k, ++p) unkill_line[k] = text_store[p];
+  unkill_line[k] = 0;
+}
+
+void delete_to_line_end() {
+  copy_to_unkill(cur_line);
+  uint16_t count = uint16_t(line_end_byte(cur_line) - cur_pos);
+  // A count is 16-bit signed: a line longer than that loses its rest up to
+  // the largest count, never in the wrong direction.
+  if (count > 32767) count = 32767;
+  if (count > 0) delete_chars(int16_t(count));
+}
+
+void delete_to_line_begin() {
+  copy_to_unkill(cur_line);
+  uint16_t count = uint16_t(cur_pos - line_text(cur_line));
+  if (count > 32767) count = 32767;
+  if (count > 0) delete_chars(int16_t(-int16_t(count)));
+}
+
+void reset_delete_state() {
+  unkill_line[0] = 0;
+  deleted_char = 0;
+  deleted_count = 0;
+}
+
+}  // namespace buffer

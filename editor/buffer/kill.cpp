@@ -1,0 +1,157 @@
+// Killing whole lines, unkill of the last killed line, and delete last.
+#include "config/record/record.h"
+#include "editor/buffer/delete.h"
+#include "editor/buffer/insert.h"
+#include "editor/buffer/motion.h"
+#include "editor/buffer/store.h"
+#include "editor/screen/output.h"
+#include "editor/screen/window.h"
+#include "editor/shell/edit_loop.h"
+
+namespace buffer {
+
+namespace {
+
+void free_lines(int16_t first, int16_t last) {
+  for (int16_t i = first; i <= last; ++i) free_line_bytes(line_index[i]);
+}
+
+// Every line from the current one to the end of the buffer.
+void kill_to_end() {
+  copy_to_unkill(int16_t(next_line_slot - 1));
+  free_lines(cur_line, int16_t(next_line_slot - 1));
+  next_line_slot = cur_line;
+  --cur_line;
+  if (cur_line >= 1) {
+    cur_pos = line_text(cur_line);
+    screen::redraw_window();
+  } else {
+    cur_pos = 0;
+    screen::clear_screen();
+  }
+}
+
+// Deletes the cursor row on the screen; the rows below move up.
+void delete_row() {
+  screen::goto_xy(1, config::cur_line_row);
+  screen::send_ctl(config::cfg_delete_line);
+}
+
+// The screen after killed lines from the current one on: a row deleted
+// where the terminal can, the rows from the cursor down redrawn where they
+// changed, or the whole window.
+void show_kill(int16_t killed) {
+  int16_t window = config::cfg_window_lines;
+  int16_t row = config::cur_line_row;
+  int has_delete = config::cfg_delete_line[0] != 0;
+  if (window - row + cur_line < next_line_slot && row != window) {
+    if (killed == 1 && has_delete) {
+      delete_row();
+      screen::goto_xy(1, window);
+      screen::draw_lines(int16_t(cur_line + window - row), 1);
+    } else {
+      screen::goto_xy(1, row);
+      screen::erase_eos();
+      screen::draw_lines(cur_line, int16_t(window - row + 1));
+    }
+    screen::place_cursor();
+    return;
+  }
+  if (killed > 1) {
+    screen::redraw_window();
+    return;
+  }
+  int16_t lines = int16_t(next_line_slot - 1);
+  if (lines < window && has_delete) {
+    delete_row();
+    screen::place_cursor();
+  } else if (lines >= window && row < window && has_delete && config::cfg_reverse_scroll[0] != 0) {
+    delete_row();
+    int16_t above = int16_t(cur_line - row);
+    if (above >= 1) {
+      screen::scroll_down(1);
+      screen::goto_xy(1, 1);
+      screen::draw_lines(above, 1);
+      config::cur_line_row = int16_t(row + 1);
+    }
+    screen::place_cursor();
+  } else {
+    screen::redraw_window();
+  }
+}
+
+// Commands that leave a last thing for delete last to act on.
+int leaves_last_thing(shell::command_code code) {
+  switch (code) {
+    case shell::cmd_find:
+    case shell::cmd_find_across:
+    case shell::cmd_save:
+    case shell::cmd_get:
+    case shell::cmd_find_again:
+    case shell::cmd_append:
+    case shell::cmd_word_right:
+    case shell::cmd_word_left: return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void kill_lines(int16_t n) {
+  if (cur_line < 1) return;
+  int count = n;
+  if (cur_line + count >= next_line_slot || (on_last_line() && count >= 0)) {
+    kill_to_end();
+    return;
+  }
+  if (count < 0) {
+    count = -count;
+    if (count > cur_line - 1) count = cur_line - 1;
+    move_lines(int16_t(-count));
+  }
+  if (count == 0) return;
+
+  int16_t last = int16_t(cur_line + count - 1);
+  if (last > next_line_slot - 1) last = int16_t(next_line_slot - 1);
+  int16_t killed = int16_t(last - cur_line + 1);
+  copy_to_unkill(last);
+  free_lines(cur_line, last);
+  for (int16_t i = int16_t(last + 1); i < next_line_slot; ++i) line_index[i - killed] = line_index[i];
+  next_line_slot = int16_t(next_line_slot - killed);
+  cur_pos = line_text(cur_line);
+  show_kill(killed);
+}
+
+int unkill() {
+  for (const uint8_t* p = unkill_line; *p != 0; ++p)
+    if (!insert_char(*p)) return 0;
+  return insert_char(13);
+}
+
+int delete_last() {
+  if (!leaves_last_thing(shell::prev_command)) return 0;
+  if (last_lines > 0) {
+    // A save that reached the last line leaves the cursor on it, as the
+    // last of the saved lines; after a get the got lines are all above it.
+    int after_save = shell::prev_command == shell::cmd_save || shell::prev_command == shell::cmd_append;
+    if (after_save && on_last_line() && last_line_saved) {
+      --last_lines;
+      if (last_lines > 0) {
+        int updates = screen::screen_updates;
+        screen::screen_updates = 0;
+        kill_lines(int16_t(-last_lines));
+        screen::screen_updates = updates;
+      }
+      kill_lines(1);
+    } else {
+      kill_lines(int16_t(-last_lines));
+    }
+  } else if (last_chars != 0) {
+    if (!delete_chars(int16_t(-last_chars))) return 0;
+  }
+  last_chars = 0;
+  last_lines = -1;
+  return 1;
+}
+
+}  // namespace buffer
