@@ -1,0 +1,133 @@
+// A small editor for unit tests: the built-in configuration, an empty
+// emulated screen, a store of a chosen size filled with given lines, and
+// views of the buffer as lines or as one flat text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "config/record/record.h"
+#include "editor/buffer/delete.h"
+#include "editor/buffer/insert.h"
+#include "editor/buffer/invariants.h"
+#include "editor/buffer/motion.h"
+#include "editor/buffer/store.h"
+#include "editor/screen/output.h"
+#include "editor/screen/window.h"
+#include "editor/shell/command_file.h"
+#include "editor/shell/edit_loop.h"
+#include "editor/shell/keyboard.h"
+#include "editor/shell/repeat.h"
+#include "platform/platform.h"
+
+namespace edit_fixture {
+
+// Everything back to start-up, with an empty store of store_bytes bytes.
+inline void start_editor(uint16_t store_bytes = 20000) {
+  config::reset_config_state();
+  platform::clear_pushed_keys();
+  platform::clear_faults();
+  platform::reset_screen();
+  screen::reset_screen_state();
+  shell::reset_keyboard_state();
+  shell::reset_command_file_state();
+  shell::reset_repeat_buffers();
+  shell::reset_edit_loop();
+  buffer::allocate_line_index();
+  if (!buffer::text_store || buffer::store_size != store_bytes) buffer::allocate_store(store_bytes);
+  buffer::reset_buffer_state();
+  buffer::reset_motion_state();
+  buffer::reset_insert_state();
+  buffer::reset_delete_state();
+  config::cur_line_row = 1;
+  config::left_column = 1;
+  config::home_line = config::cfg_home_line;
+  screen::scroll_window = config::cfg_scroll_window;
+}
+
+// Appends lines at free_start as reading the input file does, then puts the
+// cursor on the first character of line 1 and draws the window.
+inline void load_lines(const std::vector<std::string>& lines) {
+  for (const std::string& text : lines) {
+    uint16_t at = buffer::free_start;
+    buffer::text_store[at] = buffer::line_mark;
+    for (size_t i = 0; i < text.size(); i++) buffer::text_store[at + 1 + i] = uint8_t(text[i]);
+    buffer::text_store[at + 1 + text.size()] = 0;
+    buffer::line_index[buffer::next_line_slot++] = at;
+    buffer::free_start = uint16_t(at + text.size() + 2);
+  }
+  if (buffer::next_line_slot > 1) {
+    buffer::cur_line = 1;
+    buffer::cur_pos = buffer::line_text(1);
+    screen::redraw_window();
+  }
+}
+
+inline void start_with(const std::vector<std::string>& lines, uint16_t store_bytes = 20000) {
+  start_editor(store_bytes);
+  load_lines(lines);
+}
+
+inline std::string line_string(int16_t line) {
+  std::string text;
+  for (uint16_t p = buffer::line_text(line); buffer::text_store[p] != 0; p++)
+    text += char(buffer::text_store[p]);
+  return text;
+}
+
+inline std::vector<std::string> buffer_lines() {
+  std::vector<std::string> lines;
+  for (int16_t i = 1; i < buffer::next_line_slot; i++) lines.push_back(line_string(i));
+  return lines;
+}
+
+// The buffer as one text with "\n" between lines, where a line crossing is
+// one character, as the motions count it.
+inline std::string flat_text() {
+  std::string text;
+  for (int16_t i = 1; i < buffer::next_line_slot; i++) {
+    if (i > 1) text += '\n';
+    text += line_string(i);
+  }
+  return text;
+}
+
+// The cursor's offset in flat_text().
+inline int flat_cursor() {
+  if (buffer::cur_line < 1) return 0;
+  int at = 0;
+  for (int16_t i = 1; i < buffer::cur_line; i++) at += buffer::line_length(i) + 1;
+  return at + (buffer::cur_pos - buffer::line_text(buffer::cur_line));
+}
+
+// Cursor to 1-based character position pos of line.
+inline void put_cursor(int16_t line, int pos) {
+  buffer::cur_line = line;
+  buffer::cur_pos = uint16_t(buffer::line_text(line) + pos - 1);
+  screen::redraw_window();
+}
+
+// Character position (1-based) of the cursor in its line.
+inline int cursor_pos() { return buffer::cur_pos - buffer::line_text(buffer::cur_line) + 1; }
+
+inline std::string store_problem() {
+  std::string why;
+  if (buffer::check_store_invariants(&why)) return "";
+  return why.empty() ? "broken store" : why;
+}
+
+// The message row as text, trailing blanks removed.
+inline std::string message_row() {
+  std::string row = platform::screen_row_text(config::cfg_screen_lines - 1);
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
+
+inline std::string screen_row(int row) {
+  std::string text = platform::screen_row_text(row - 1);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace edit_fixture
