@@ -1,0 +1,73 @@
+// The builder's main flow: banner, output file, then each part of the
+// dialogue in file order.
+#include "config/builder/builder_main.h"
+
+#include <cstdio>
+
+#include "config/builder/dialogue.h"
+#include "config/builder/output.h"
+#include "config/builder/reply.h"
+#include "config/record/console.h"
+#include "platform/platform.h"
+
+namespace builder {
+
+namespace {
+
+// The answers ran out before the dialogue ended: keep what has been written
+// and say that the file is not complete.
+[[noreturn]] void input_ended(const char*) {
+  close_output_file();
+  std::fprintf(stderr, "\nneb_cnfg: the answers ended before the dialogue was finished; ");
+  if (config_bytes_written() > 0)
+    std::fprintf(stderr, "the configuration file is incomplete (%d of 203 bytes)\n",
+                 config_bytes_written());
+  else
+    std::fprintf(stderr, "no configuration was written\n");
+  platform::exit_program(1);
+}
+
+void open_file_by_name() {
+  char name[reply_size];
+  do {
+    config::print_text("Enter name of file to save configuration in: ");
+    read_key_line(name, reply_size - 1);
+  } while (!open_output_file(name));
+}
+
+void show_standard_commands() {
+  config::print_line("Standard commands settable by this program:");
+  config::print_line("");
+  config::print_line("Commands (n => count allowed):");
+  show_command_summary();
+  config::print_line("Note: <> repeat, @ command file, and ESCAPE cannot be changed.");
+  config::print_line("");
+}
+
+}  // namespace
+
+int builder_main(int, char**) {
+  platform::start(0);
+  platform::set_early_end_handler(input_ended);
+  reset_builder_state();
+
+  config::clear_console();
+  config::print_line("NEB define a configuration file -- Version 11/12/85");
+  config::print_line("");
+  open_file_by_name();
+  show_standard_commands();
+  define_commands();
+  define_synonyms();
+  define_function_keys();
+  define_parameters();
+
+  config::clear_console();
+  if (!close_output_file()) {
+    config::print_line("The configuration file could not be written completely.");
+    platform::exit_program(1);
+  }
+  config::print_line("Configuration file created.");
+  platform::exit_program(0);
+}
+
+}  // namespace builder
