@@ -1,0 +1,170 @@
+// DOS files: bytes through untranslated, backslash names, DOS rename rules,
+// write errors found on write and on close, and each injected fault.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+#include "tests/unit/platform/support.h"
+
+namespace {
+
+using namespace platform;
+using platform_test::file_exists;
+using platform_test::read_file;
+using platform_test::scratch_dir;
+using platform_test::write_file;
+
+int write_text(dos_file* file, const std::string& text) {
+  return dos_write(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+TEST(Files, EveryByteValueRoundTrips) {
+  reset_platform_state();
+  scratch_dir dir;
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  all += "\r\n\x1a\r\n";
+  dos_file* out = dos_create(dir.at("bytes").c_str());
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(write_text(out, all), 1);
+  EXPECT_EQ(dos_close(out), 1);
+  EXPECT_EQ(read_file(dir.at("bytes")), all);
+
+  dos_file* in = dos_open(dir.at("bytes").c_str());
+  ASSERT_NE(in, nullptr);
+  std::string back;
+  for (int ch; (ch = dos_read_byte(in)) != -1;) back += static_cast<char>(ch);
+  EXPECT_EQ(back, all);
+  EXPECT_EQ(dos_read_byte(in), -1);
+  EXPECT_EQ(dos_read_failed(in), 0);
+  EXPECT_EQ(dos_close(in), 1);
+}
+
+TEST(Files, BackslashIsADirectorySeparator) {
+  reset_platform_state();
+  EXPECT_EQ(dos_path("\\bin\\config.neb"), "/bin/config.neb");
+  EXPECT_EQ(dos_path("a\\b/c.txt"), "a/b/c.txt");
+  EXPECT_EQ(dos_path("plain.txt"), "plain.txt");
+  scratch_dir dir;
+  mkdir(dir.at("sub").c_str(), 0755);
+  std::string dos_name = dir.path + "\\sub\\F.TXT";
+  dos_file* out = dos_create(dos_name.c_str());
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(write_text(out, "x"), 1);
+  EXPECT_EQ(dos_close(out), 1);
+  EXPECT_EQ(read_file(dir.at("sub/F.TXT")), "x");
+  EXPECT_EQ(dos_rename(dos_name.c_str(), (dir.path + "\\sub\\G.TXT").c_str()), 1);
+  EXPECT_TRUE(file_exists(dir.at("sub/G.TXT")));
+  EXPECT_EQ(dos_delete((dir.path + "\\sub\\G.TXT").c_str()), 1);
+  EXPECT_FALSE(file_exists(dir.at("sub/G.TXT")));
+}
+
+TEST(Files, OpenDeleteAndRenameFailures) {
+  reset_platform_state();
+  scratch_dir dir;
+  write_file(dir.at("a"), "A");
+  write_file(dir.at("b"), "B");
+  EXPECT_EQ(dos_open(dir.at("missing").c_str()), nullptr);
+  EXPECT_EQ(dos_open(dir.path.c_str()), nullptr) << "a directory is no file";
+  EXPECT_EQ(dos_create(dir.at("no/such/dir").c_str()), nullptr);
+  EXPECT_EQ(dos_delete(dir.at("missing").c_str()), 0);
+  EXPECT_EQ(dos_rename(dir.at("missing").c_str(), dir.at("c").c_str()), 0);
+  // As on DOS, a rename never replaces a file.
+  EXPECT_EQ(dos_rename(dir.at("a").c_str(), dir.at("b").c_str()), 0);
+  EXPECT_EQ(read_file(dir.at("a")), "A");
+  EXPECT_EQ(read_file(dir.at("b")), "B");
+  EXPECT_EQ(dos_write(nullptr, reinterpret_cast<const uint8_t*>("x"), 1), 0);
+  EXPECT_EQ(dos_close(nullptr), 0);
+  EXPECT_EQ(dos_read_byte(nullptr), -1);
+}
+
+// A full disk: the error shows on a write or, for buffered bytes, on close.
+TEST(Files, FullDiskIsAFailedWriteOrClose) {
+  reset_platform_state();
+  dos_file* out = dos_create("/dev/full");
+  ASSERT_NE(out, nullptr);
+  std::string block(200000, 'x');
+  int wrote = write_text(out, block);
+  int closed = dos_close(out);
+  EXPECT_EQ(wrote, 0);
+  EXPECT_EQ(closed, 0);
+
+  out = dos_create("/dev/full");
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(write_text(out, "small"), 1) << "still in the buffer";
+  EXPECT_EQ(dos_close(out), 0);
+}
+
+struct fault_case {
+  const char* name;
+  std::function<void()> set;
+  // Results of: 3 writes, close, 2 renames, open of "w.$$1", open of "w.txt".
+  std::vector<int> writes;
+  int close;
+  std::vector<int> renames;
+  int open_work, open_text;
+};
+
+TEST(Files, InjectedFaults) {
+  const std::vector<fault_case> cases = {
+      {"none", [] {}, {1, 1, 1}, 1, {1, 1}, 1, 1},
+      {"second write", [] { fail_nth_write(2); }, {1, 0, 1}, 0, {1, 1}, 1, 1},
+      {"first close", [] { fail_nth_close(1); }, {1, 1, 1}, 0, {1, 1}, 1, 1},
+      {"first rename", [] { fail_nth_rename(1); }, {1, 1, 1}, 1, {0, 1}, 1, 1},
+      {"second rename", [] { fail_nth_rename(2); }, {1, 1, 1}, 1, {1, 0}, 1, 1},
+      {"open of a work file", [] { fail_open_of(".$$1"); }, {1, 1, 1}, 1, {1, 1}, 0, 1},
+      {"environment form", [] { set_faults_from_text("write:3,close:1,rename:2,open:.txt"); },
+       {1, 1, 0}, 0, {1, 0}, 1, 0},
+      {"cleared", [] { fail_nth_write(1); fail_nth_close(1); fail_nth_rename(1);
+                       fail_open_of(".$$1"); clear_faults(); },
+       {1, 1, 1}, 1, {1, 1}, 1, 1},
+  };
+  for (const fault_case& c : cases) {
+    reset_platform_state();
+    scratch_dir dir;
+    c.set();
+    dos_file* out = dos_create(dir.at("out").c_str());
+    ASSERT_NE(out, nullptr) << c.name;
+    std::vector<int> writes;
+    for (int i = 0; i < 3; ++i) writes.push_back(write_text(out, "line\r\n"));
+    EXPECT_EQ(writes, c.writes) << c.name;
+    EXPECT_EQ(dos_close(out), c.close) << c.name;
+    std::vector<int> renames;
+    renames.push_back(dos_rename(dir.at("out").c_str(), dir.at("r1").c_str()));
+    std::string now = renames[0] ? "r1" : "out";
+    renames.push_back(dos_rename(dir.at(now).c_str(), dir.at("r2").c_str()));
+    EXPECT_EQ(renames, c.renames) << c.name;
+    // A refused rename leaves the file under its old name: one file, one name.
+    std::string last = renames[1] ? "r2" : now;
+    EXPECT_EQ(file_exists(dir.at("out")) + file_exists(dir.at("r1")) + file_exists(dir.at("r2")), 1)
+        << c.name;
+    EXPECT_TRUE(file_exists(dir.at(last))) << c.name;
+    dos_file* work = dos_create(dir.at("w.$$1").c_str());
+    dos_file* text = dos_create(dir.at("w.txt").c_str());
+    EXPECT_EQ(work != nullptr, c.open_work == 1) << c.name;
+    EXPECT_EQ(text != nullptr, c.open_text == 1) << c.name;
+    if (work != nullptr) dos_close(work);
+    if (text != nullptr) dos_close(text);
+  }
+  reset_platform_state();
+}
+
+// An injected write fault leaves nothing of the failed write in the file.
+TEST(Files, FailedWriteWritesNothing) {
+  reset_platform_state();
+  scratch_dir dir;
+  fail_nth_write(2);
+  dos_file* out = dos_create(dir.at("f").c_str());
+  EXPECT_EQ(write_text(out, "ab"), 1);
+  EXPECT_EQ(write_text(out, "cd"), 0);
+  EXPECT_EQ(write_text(out, "ef"), 1);
+  EXPECT_EQ(dos_close(out), 0);
+  EXPECT_EQ(read_file(dir.at("f")), "abef");
+}
+
+}  // namespace
