@@ -1,0 +1,77 @@
+// Work-file names and the fitting of the window to the window-size option.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "config/record/record.h"
+#include "editor/shell/options.h"
+
+namespace {
+
+TEST(WorkName, FirstNamesAndTheFileBeginningCycle) {
+  struct Case {
+    const char* name;
+    int fresh;
+    const char* work;
+  } cases[] = {
+      {"TEXT.DOC", 1, "TEXT.$$1"},     {"README", 1, "README.$$1"},
+      {".PROFILE", 1, ".PROFILE.$$1"}, {"dir.d/file", 1, "dir.$$1"},
+      {"a.b.c", 1, "a.b.$$1"},         {"TEXT.$$1", 0, "TEXT.$$2"},
+      {"TEXT.$$2", 0, "TEXT.$$1"},     {"x.$$9", 0, "x.$$1"},
+  };
+  for (const Case& c : cases) {
+    char name[71];
+    std::strcpy(name, c.name);
+    EXPECT_EQ(shell::make_work_name(name, c.fresh), 1) << c.name;
+    EXPECT_STREQ(name, c.work) << c.name;
+  }
+}
+
+TEST(WorkName, ANameThatWouldNotFitIsLeftAlone) {
+  std::string seventy(70, 'n');
+  char name[71];
+  std::strcpy(name, seventy.c_str());
+  EXPECT_EQ(shell::make_work_name(name, 1), 0);
+  EXPECT_EQ(std::string(name), seventy);
+
+  std::string sixty_six(66, 'n');  // 66 + ".$$1" is exactly 70
+  std::strcpy(name, sixty_six.c_str());
+  EXPECT_EQ(shell::make_work_name(name, 1), 1);
+  EXPECT_EQ(std::string(name), sixty_six + ".$$1");
+}
+
+TEST(WorkName, BackupNamesFollowTheSameRule) {
+  struct Case {
+    const char* name;
+    const char* backup;
+  } cases[] = {{"MEMO", "MEMO.BAK"}, {"LETTER.TXT", "LETTER.BAK"}, {".rc", ".rc.BAK"}};
+  for (const Case& c : cases) {
+    char out[71];
+    ASSERT_EQ(shell::replace_extension(c.name, ".BAK", out), 1);
+    EXPECT_STREQ(out, c.backup);
+  }
+}
+
+TEST(WindowLines, TheScrollWindowIsFittedToTheNewSize) {
+  struct Case {
+    int16_t scroll_before, lines, home, scroll;
+  } cases[] = {
+      {4, 12, 7, 4},   // 12 / 3 = 4, and 4 + 7 is less than 12
+      {0, 12, 7, 0},   // no scroll window stays none
+      {4, 3, 2, 0},    // 3 / 3 = 1, but 1 + 2 reaches 3
+      {4, 25, 13, 8},
+      {4, 4, 3, 0},
+  };
+  for (const Case& c : cases) {
+    config::reset_config_state();
+    config::cfg_scroll_window = c.scroll_before;
+    shell::set_window_lines(c.lines);
+    EXPECT_EQ(config::cfg_window_lines, c.lines);
+    EXPECT_EQ(config::cfg_home_line, c.home) << c.lines;
+    EXPECT_EQ(config::cfg_scroll_window, c.scroll) << c.lines;
+  }
+  config::reset_config_state();
+}
+
+}  // namespace
