@@ -8,7 +8,6 @@
 #include "editor/shell/edit_loop.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "config/record/record.h"
 #include "editor/buffer/delete.h"
@@ -81,16 +80,6 @@ void start_edit_loop() {
   cmd_ok = 1;
   jump_back_line = buffer::cur_line;
   std::fill(std::begin(note_lines), std::end(note_lines), buffer::cur_line);
-}
-
-// n window heights, never past the end of the buffer.  The product is
-// limited to the 16-bit range instead of wrapping round, so a large count
-// pages to the end rather than backwards.
-static int16_t page_distance(int16_t n, int halves) {
-  long want = long(n) * long(config::cfg_window_lines) / halves;
-  long rest = long(buffer::next_line_slot) - long(buffer::cur_line) + 1;
-  long d = std::min(want, rest);
-  return int16_t(std::clamp(d, -32767L, 32767L));
 }
 
 static int is_buffer_line(int16_t line) {
@@ -179,7 +168,7 @@ int dispatch_command(command_code code, int16_t n) {
     case cmd_line_end: buffer::line_end(); break;
     case cmd_find: r = search::find(n, 1); break;
     case cmd_find_across: r = search::find_across(n, 1); break;
-    case cmd_page: buffer::move_lines(page_distance(n, 1)); break;
+    case cmd_page: buffer::move_page(n, 0); break;
     case cmd_buffer_begin: buffer::buffer_begin(); break;
     case cmd_buffer_end: buffer::buffer_end(); break;
     case cmd_file_begin: r = files::file_beginning(); break;
@@ -198,22 +187,16 @@ int dispatch_command(command_code code, int16_t n) {
     case cmd_repeat_again: repeat_again(n); break;
     case cmd_memory: show_status(); break;
     case cmd_set_parameter: set_parameter(n); break;
-    case cmd_change_last:
-      r = buffer::delete_last();
-      if (r) r = buffer::insert_text(1, 1);
-      break;
+    case cmd_change_last: r = buffer::change_last(); break;
     case cmd_unkill: r = buffer::unkill(); break;
     case cmd_word_right: buffer::move_words(n); break;
     case cmd_word_left: buffer::move_words(int16_t(-n)); break;
     case cmd_append: r = buffer::save_lines(n, 1); break;
     case cmd_print_screen: screen::print_screen(); break;
     case cmd_help: show_help(); break;
-    case cmd_half_page: buffer::move_lines(page_distance(n, 2)); break;
+    case cmd_half_page: buffer::move_page(n, 1); break;
     case cmd_abort: confirm_abort(); break;
-    case cmd_change_chars:
-      r = buffer::delete_chars(n);
-      if (r) r = buffer::insert_text(1, 1);
-      break;
+    case cmd_change_chars: r = buffer::change_chars(n); break;
     case cmd_jump_back: jump_back(); break;
     case cmd_tidy: r = buffer::tidy(n); break;
     case cmd_note: note_location(n); break;
