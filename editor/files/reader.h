@@ -1,6 +1,16 @@
 // Reading the input file into the text buffer, a line at a time, at the free
 // end of the store.
+//
+// The store cannot hold the bytes 0, 242 and 246 inside a line, nor a line
+// longer than its room.  Such a line is never changed: in an edit it stops
+// the reading, and it and the rest of the input are copied to the output
+// unchanged (copy_rest); only in read-only mode, where nothing is written,
+// is it shown with those bytes as a small square and split where the room
+// ends.  When the first fill meets one, the user is asked first whether to
+// go on read-only instead.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/platform.h"
 
@@ -8,6 +18,17 @@ namespace files {
 
 // What read_text_char returns at the end of a text file.
 constexpr int text_eof = -1;
+
+// Shown in read-only mode in place of a byte 0, 242 or 246.
+constexpr uint8_t shown_for_unstorable = 254;
+
+// 1 once a line that cannot be held was met in an edit: fill_buffer reads
+// nothing more, and copy_rest copies that line and the rest of the input
+// to the work file unchanged.
+extern int input_held;
+
+// Lines read from the current input so far (the number of the last one).
+extern int32_t input_line_number;
 
 // The next byte of file, or text_eof at its end, on a read error, or at a
 // byte 26 when the ^Z option (config::cfg_ctrlz_eof) is on.
@@ -19,5 +40,16 @@ int read_text_char(platform::dos_file* file);
 // cursor is on the first character of line 1 when the buffer holds a line.
 // "Lines filled " when the buffer is already full.
 int fill_buffer();
+
+// Writes the held line and the rest of the input to out_file unchanged (up
+// to a ^Z when the ^Z option is on) and ends the input; 0 when a write
+// failed.  Nothing to do unless input_held is 1.
+int copy_held_input();
+
+// Forgets any held or half-read line: a new input file starts.
+void start_new_input();
+
+// The reader's state back to its start-up values.
+void reset_reader_state();
 
 }  // namespace files

@@ -8,6 +8,15 @@
 
 namespace files {
 
+// 1 once a write or a close of the work file failed: the work file is
+// incomplete, nothing more is written to it, ^B is refused, and at the end
+// nothing is renamed or deleted.
+extern int output_failed;
+
+// 1 after "Error re-opening": the edit went on read-only; in_name names the
+// file that holds the edits made up to that file beginning.
+extern int reopen_failed;
+
 // Writes lines 1 to the last line (count >= 0) or to the line above the
 // cursor (count < 0) to the work file, then empties the buffer (keeping the
 // save buffer) or removes the written lines and compacts.  Nothing is
@@ -37,5 +46,8 @@ int rename_file(const char* old_name, const char* new_name);
 // ^B, deletes the work file and ends the program.  The starting file is
 // never changed.
 [[noreturn]] void abort_edit();
+
+// The writer's state back to its start-up values.
+void reset_writer_state();
 
 }  // namespace files

@@ -1,0 +1,87 @@
+// The file-beginning cycle: the finished work file becomes the input, and a
+// new work file takes the other of the two work names.
+#include <cstdio>
+#include <cstring>
+
+#include "editor/buffer/store.h"
+#include "editor/files/names.h"
+#include "editor/files/reader.h"
+#include "editor/files/work_file.h"
+#include "editor/files/writer.h"
+#include "editor/screen/output.h"
+#include "editor/screen/window.h"
+#include "editor/shell/options.h"
+
+namespace files {
+
+namespace {
+
+// "Error re-opening", with what became of the edit: it goes on read-only,
+// and the file that holds the edits so far is named.
+void report_reopen_failure(const char* failed) {
+  char text[2 * name_max + 64];
+  std::snprintf(text, sizeof text, "Error re-opening %s: read only now, edits are in %s ", failed,
+                in_name);
+  screen::show_error(text);
+}
+
+// Nothing will be written any more; in_name keeps the finished edits.
+void continue_read_only() {
+  reopen_failed = 1;
+  read_only = 1;
+  work_name[0] = 0;
+  dest_name[0] = 0;
+  out_file = nullptr;
+}
+
+}  // namespace
+
+int file_beginning() {
+  if (read_only) {
+    screen::show_error("Can't: R/O");
+    return 0;
+  }
+  if (output_failed) {
+    screen::show_error(write_failed_text());
+    return 0;
+  }
+  copy_rest();
+  if (output_failed) return 0;
+  if (!new_file && in_file != nullptr) platform::dos_close(in_file);
+  in_file = nullptr;
+  // Only a work file complete on disk may become the input.
+  if (!close_work_file()) {
+    input_eof = 1;
+    return 0;
+  }
+  new_file = 0;
+  std::strcpy(in_name, work_name);
+  shell::make_work_name(work_name, 0);
+  start_new_input();
+  in_file = platform::dos_open(in_name);
+  if (in_file == nullptr) {
+    input_eof = 1;
+    continue_read_only();
+    screen::redraw_window();
+    report_reopen_failure(in_name);
+    return 0;
+  }
+  input_eof = 0;
+  // After the first cycle this name is the previous input, now superseded.
+  platform::dos_delete(work_name);
+  out_file = platform::dos_create(work_name);
+  if (out_file == nullptr) {
+    char failed[name_max + 1];
+    std::strcpy(failed, work_name);
+    continue_read_only();
+    fill_buffer();
+    screen::redraw_window();
+    report_reopen_failure(failed);
+    return 0;
+  }
+  int r = fill_buffer();
+  screen::redraw_window();
+  return r;
+}
+
+}  // namespace files

@@ -1,0 +1,156 @@
+// The end of an edit: the output takes its name and the starting file
+// becomes the backup; and the abort, which leaves the starting file alone.
+//
+// The starting file is only ever renamed, never written, and only once the
+// work file is complete on disk.  The renames run with SIGHUP and SIGTERM
+// held, and no question is asked between them.
+#include <cstring>
+
+#include "config/record/record.h"
+#include "editor/files/names.h"
+#include "editor/files/reader.h"
+#include "editor/files/work_file.h"
+#include "editor/files/writer.h"
+#include "editor/screen/output.h"
+#include "editor/shell/command_log.h"
+#include "editor/shell/options.h"
+#include "editor/shell/reply.h"
+
+namespace files {
+
+namespace {
+
+int file_exists(const char* name) {
+  platform::dos_file* file = platform::dos_open(name);
+  if (file == nullptr) return 0;
+  platform::dos_close(file);
+  return 1;
+}
+
+void ask_new_name() {
+  screen::write_string("Enter new name for output file: ");
+  shell::get_line(dest_name, name_max);
+}
+
+// Settles dest_name before anything is renamed: a file of that name is
+// replaced only when the user says so.  The work file itself is never
+// offered for replacement.  1 when an existing file is to be replaced.
+int settle_output_name() {
+  for (;;) {
+    if (dest_name[0] == 0) {
+      screen::write_line("No name for output file has been specified.");
+      ask_new_name();
+      continue;
+    }
+    if (std::strcmp(dest_name, orig_name) == 0) return 0;  // it becomes the backup
+    if (std::strcmp(dest_name, work_name) == 0) {
+      ask_new_name();
+      continue;
+    }
+    if (!file_exists(dest_name)) return 0;
+    screen::write_string("Output file ");
+    screen::write_string(dest_name);
+    screen::write_string(" already exists.  Overwrite it? (y/n) ");
+    char reply[2] = {0, 0};
+    shell::get_reply_upper(reply, 1);
+    if (reply[0] == 'Y') return 1;
+    ask_new_name();
+  }
+}
+
+// The output could not be completed: nothing is renamed or deleted, the
+// user is told where everything is, and the program ends with status 1.
+[[noreturn]] void give_up(const char* what) {
+  screen::write_line(what);
+  if (orig_name[0]) {
+    screen::write_string(orig_name);
+    screen::write_line(" is unchanged.");
+  }
+  if (in_name[0] && std::strcmp(in_name, orig_name) != 0) {
+    screen::write_string("Edits up to the last file beginning are in ");
+    screen::write_line(in_name);
+  }
+  if (work_name[0]) {
+    screen::write_string("The output written so far is in ");
+    screen::write_line(work_name);
+  }
+  screen::term_reset();
+  platform::exit_program(1);
+}
+
+// The complete output could not take its name; it stays in the work file.
+[[noreturn]] void output_left() {
+  platform::release_signals();
+  screen::write_string("The complete output is in ");
+  screen::write_line(work_name);
+  if (orig_name[0] && file_exists(orig_name)) {
+    screen::write_string(orig_name);
+    screen::write_line(" is unchanged.");
+  }
+  screen::term_reset();
+  platform::exit_program(1);
+}
+
+}  // namespace
+
+int rename_file(const char* old_name, const char* new_name) {
+  if (platform::dos_rename(old_name, new_name)) return 1;
+  screen::write_string(old_name);
+  screen::write_string(" not renamed to ");
+  screen::write_string(new_name);
+  screen::write_line("");
+  return 0;
+}
+
+void finish_output() {
+  if (!new_file && in_file != nullptr) platform::dos_close(in_file);
+  in_file = nullptr;
+  if (read_only) {
+    if (reopen_failed) {
+      screen::write_string("Edits up to the last file beginning are in ");
+      screen::write_line(in_name);
+    }
+    return;
+  }
+  if (output_failed || !close_work_file())
+    give_up("Write error: the output is incomplete; nothing was renamed or deleted.");
+  int replace_existing = settle_output_name();
+
+  platform::hold_signals();
+  char backup[name_max + 1] = {0};
+  if (std::strcmp(dest_name, orig_name) == 0) {
+    if (!shell::replace_extension(orig_name, ".BAK", backup)) {
+      screen::write_line("No backup name can be formed; the starting file is kept.");
+      output_left();
+    }
+    platform::dos_delete(backup);
+    if (!rename_file(orig_name, backup)) output_left();
+  }
+  if (std::strcmp(in_name, orig_name) != 0) platform::dos_delete(in_name);
+  if (replace_existing) platform::dos_delete(dest_name);
+  if (!rename_file(work_name, dest_name)) {
+    // The starting file takes its own name back.
+    if (backup[0]) platform::dos_rename(backup, orig_name);
+    output_left();
+  }
+  // Without backups the starting file goes only once the output has its name.
+  if (backup[0] && !keep_backup) platform::dos_delete(backup);
+  platform::release_signals();
+}
+
+void abort_edit() {
+  shell::close_log();
+  screen::clear_screen();
+  if (!new_file && in_file != nullptr) platform::dos_close(in_file);
+  if (!read_only && out_file != nullptr) platform::dos_close(out_file);
+  in_file = out_file = nullptr;
+  if (std::strcmp(orig_name, in_name) != 0) {
+    screen::write_string("File begin used, intermediate edits in: ");
+    screen::write_line(in_name);
+  }
+  if (work_name[0]) platform::dos_delete(work_name);
+  screen::term_reset();
+  platform::exit_program(0);
+}
+
+}  // namespace files

@@ -1,0 +1,138 @@
+// Writing the buffer to the output work file.
+#include "editor/files/writer.h"
+
+#include <cstring>
+
+#include "config/record/record.h"
+#include "editor/buffer/delete.h"
+#include "editor/buffer/store.h"
+#include "editor/files/names.h"
+#include "editor/files/reader.h"
+#include "editor/files/work_file.h"
+#include "editor/screen/output.h"
+#include "editor/screen/window.h"
+
+namespace files {
+
+int output_failed = 0;
+int reopen_failed = 0;
+
+namespace {
+
+// Lines are gathered here and written in large pieces.
+uint8_t stage[32768];
+
+// Writes lines first to last, each followed by CR LF; 0 when a write failed.
+int write_lines(int16_t first, int16_t last) {
+  size_t n = 0;
+  for (int16_t i = first; i <= last; ++i) {
+    const uint8_t* text = buffer::text_store + buffer::line_index[i] + 1;
+    size_t length = std::strlen(reinterpret_cast<const char*>(text));
+    if (n + length + 2 > sizeof stage) {
+      if (n != 0 && !write_out(stage, n)) return 0;
+      n = 0;
+      if (length + 2 > sizeof stage) {
+        static const uint8_t cr_lf[2] = {13, 10};
+        if (!write_out(text, length) || !write_out(cr_lf, 2)) return 0;
+        continue;
+      }
+    }
+    std::memcpy(stage + n, text, length);
+    n += length;
+    stage[n++] = 13;
+    stage[n++] = 10;
+  }
+  return n == 0 || write_out(stage, n);
+}
+
+// Every byte below save_bottom free again; the save buffer stays.
+void empty_buffer() {
+  std::memset(buffer::text_store, buffer::free_mark, buffer::save_bottom);
+  buffer::free_start = 1;
+  buffer::next_line_slot = 1;
+  config::cur_line_row = 1;
+  buffer::cur_line = 0;
+  buffer::cur_pos = 0;
+}
+
+}  // namespace
+
+const char* write_failed_text() {
+  return "Write error, output incomplete: nothing more is written, the input file is safe ";
+}
+
+void work_file_failed() {
+  if (!output_failed) {
+    output_failed = 1;
+    screen::show_error(write_failed_text());
+  }
+}
+
+int write_out(const uint8_t* bytes, size_t count) {
+  if (output_failed || out_file == nullptr) {
+    work_file_failed();
+    return 0;
+  }
+  if (count == 0) return 1;
+  if (!platform::dos_write(out_file, bytes, count)) {
+    work_file_failed();
+    return 0;
+  }
+  return 1;
+}
+
+int close_work_file() {
+  int ok = !output_failed;
+  if (ok && config::cfg_ctrlz_eof != 0) {
+    static const uint8_t ctrl_z = 26;
+    ok = write_out(&ctrl_z, 1);
+  }
+  if (out_file != nullptr && !platform::dos_close(out_file)) ok = 0;
+  out_file = nullptr;
+  if (!ok) work_file_failed();
+  return ok;
+}
+
+int write_buffer(int16_t count) {
+  int16_t last = count < 0 ? int16_t(buffer::cur_line - 1) : int16_t(buffer::next_line_slot - 1);
+  if (buffer::next_line_slot == 1 || read_only) {
+    screen::show_message("Empty buffer");
+  } else if (output_failed) {
+    // The lines stay in the buffer: they exist nowhere else.
+    screen::show_error(write_failed_text());
+    return 0;
+  } else {
+    screen::show_message(count < 0 ? "Writing partial buffer" : "Writing buffer");
+    screen::place_cursor();
+    if (!write_lines(1, last)) return 0;
+  }
+  if (count >= 0) {
+    empty_buffer();
+    return 1;
+  }
+  // On line 1 nothing lies above the cursor: a kill of 0 lines would take
+  // the current line.
+  if (last >= 1) buffer::kill_lines(int16_t(-last));
+  if (!buffer::compact_store()) {
+    screen::redraw_window();
+    screen::show_error("Warning: no extra room created");
+    return 0;
+  }
+  return 1;
+}
+
+void copy_rest() {
+  if (!write_buffer(1)) return;
+  // Read-only: nothing is written, so the rest need not be read either.
+  if (read_only) return;
+  while (fill_buffer() == 1)
+    if (!write_buffer(1)) return;
+  copy_held_input();
+}
+
+void reset_writer_state() {
+  output_failed = 0;
+  reopen_failed = 0;
+}
+
+}  // namespace files
