@@ -1,12 +1,14 @@
-// DOS files over buffered stdio: binary, nothing translated, every write and
-// every close checked, so a full disk is noticed before a work file could
-// replace anything.
+// DOS files: binary, nothing translated, over the POSIX calls with a large
+// buffer of their own, so that copying a big file byte by byte runs close to
+// the speed of the disk.  Every write and every close is checked, so a full
+// disk is noticed before a work file could replace anything.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/internal.h"
@@ -14,15 +16,7 @@
 
 namespace platform {
 
-// Large buffers keep copying a big file through byte by byte close to the
-// speed of the disk.
-constexpr size_t file_buffer_size = 1 << 16;
-
-struct dos_file {
-  std::FILE* stream;
-  int write_failed;
-  int read_failed;
-};
+constexpr size_t file_buffer_size = 1 << 18;
 
 std::string dos_path(const char* name) {
   std::string path = name != nullptr ? name : "";
@@ -33,60 +27,102 @@ std::string dos_path(const char* name) {
 
 namespace {
 
-dos_file* open_stream(const char* name, const char* mode) {
+dos_file* open_file(const char* name, int writing) {
   if (name == nullptr || fault_on_open(name)) return nullptr;
   std::string path = dos_path(name);
   if (path.empty()) return nullptr;
-  std::FILE* stream = std::fopen(path.c_str(), mode);
-  if (stream == nullptr) return nullptr;
+  int flags = writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
+  int fd;
+  do fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return nullptr;
   // A directory opens for reading on Linux but is no file to DOS.
   struct stat info;
-  if (fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
-    std::fclose(stream);
+  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    close(fd);
     errno = EISDIR;
     return nullptr;
   }
-  std::setvbuf(stream, nullptr, _IOFBF, file_buffer_size);
-  return new dos_file{stream, 0, 0};
+  return new dos_file{fd, writing, 0, 0, new uint8_t[file_buffer_size], 0, 0};
+}
+
+// Hands the held bytes to the system; 0 (and the file marked incomplete) when
+// not all of them could be written.
+int flush_held(dos_file* file) {
+  size_t done = 0;
+  while (done < file->next) {
+    ssize_t n = write(file->fd, file->buffer + done, file->next - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      file->write_failed = 1;
+      file->next = 0;
+      return 0;
+    }
+    done += static_cast<size_t>(n);
+  }
+  file->next = 0;
+  return 1;
 }
 
 }  // namespace
 
-dos_file* dos_open(const char* name) { return open_stream(name, "rb"); }
-dos_file* dos_create(const char* name) { return open_stream(name, "wb"); }
+dos_file* dos_open(const char* name) { return open_file(name, 0); }
+dos_file* dos_create(const char* name) { return open_file(name, 1); }
 
-int dos_read_byte(dos_file* file) {
-  if (file == nullptr) return -1;
-  int ch = getc_unlocked(file->stream);
-  if (ch == EOF) {
-    if (std::ferror(file->stream)) file->read_failed = 1;
+int dos_refill(dos_file* file) {
+  if (file == nullptr || file->writing || file->read_failed) return -1;
+  ssize_t n;
+  do n = read(file->fd, file->buffer, file_buffer_size);
+  while (n < 0 && errno == EINTR);
+  if (n < 0) file->read_failed = 1;
+  if (n <= 0) {
+    file->next = file->end = 0;
     return -1;
   }
-  return ch;
+  file->next = 1;
+  file->end = static_cast<size_t>(n);
+  return file->buffer[0];
 }
 
 int dos_read_failed(dos_file* file) { return file != nullptr && file->read_failed; }
 
 int dos_write(dos_file* file, const uint8_t* bytes, size_t count) {
-  if (file == nullptr) return 0;
+  if (file == nullptr || !file->writing) return 0;
   if (fault_on_write()) {
     file->write_failed = 1;
     return 0;
   }
-  if (count == 0) return 1;
-  if (fwrite_unlocked(bytes, 1, count, file->stream) != count) {
-    file->write_failed = 1;
-    return 0;
+  if (file->next + count > file_buffer_size && !flush_held(file)) return 0;
+  if (count >= file_buffer_size) {
+    // A large block goes out directly.
+    size_t done = 0;
+    while (done < count) {
+      ssize_t n = write(file->fd, bytes + done, count - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        file->write_failed = 1;
+        return 0;
+      }
+      done += static_cast<size_t>(n);
+    }
+    return 1;
   }
+  std::memcpy(file->buffer + file->next, bytes, count);
+  file->next += count;
   return 1;
 }
 
 int dos_close(dos_file* file) {
   if (file == nullptr) return 0;
-  int ok = !file->write_failed;
-  if (std::fflush(file->stream) != 0 || std::ferror(file->stream)) ok = 0;
-  if (std::fclose(file->stream) != 0) ok = 0;
+  int ok = 1;
+  if (file->writing) {
+    if (!flush_held(file)) ok = 0;
+    if (file->write_failed) ok = 0;
+  }
+  // On some file systems a write error shows only here.
+  if (close(file->fd) != 0) ok = 0;
   if (fault_on_close()) ok = 0;
+  delete[] file->buffer;
   delete file;
   return ok;
 }

@@ -135,11 +135,26 @@ void write_screen_dump();
 // Binary, buffered, nothing translated; a backslash in a name is a directory
 // separator as it was for DOS.
 
-struct dos_file;  // an open file
+// An open file, with its own large buffer.  Its fields belong to this layer;
+// they are shown only so that reading a byte costs no call.
+struct dos_file {
+  int fd;
+  int writing;       // created for writing (reads give -1)
+  int write_failed;  // a write failed: the file is incomplete
+  int read_failed;   // a read failed: the rest of the file was not read
+  uint8_t* buffer;
+  size_t next;  // reading: the next byte to deliver; writing: bytes held
+  size_t end;   // reading: the end of the bytes held
+};
 
 dos_file* dos_open(const char* name);    // for reading; nullptr on failure
 dos_file* dos_create(const char* name);  // for writing, truncating; nullptr on failure
-int dos_read_byte(dos_file* file);       // the byte, or -1 at the end or on an error
+int dos_refill(dos_file* file);          // the rest of dos_read_byte: the next buffer's first byte
+// The byte, or -1 at the end or on an error.
+inline int dos_read_byte(dos_file* file) {
+  if (file != nullptr && file->next < file->end) return file->buffer[file->next++];
+  return dos_refill(file);
+}
 int dos_read_failed(dos_file* file);     // 1 when a read ended with an error, not at the end
 int dos_write(dos_file* file, const uint8_t* bytes, size_t count);  // 1 when all were written
 int dos_close(dos_file* file);           // 1 when the file was closed with all its data

@@ -88,7 +88,7 @@ TEST(Files, FullDiskIsAFailedWriteOrClose) {
   reset_platform_state();
   dos_file* out = dos_create("/dev/full");
   ASSERT_NE(out, nullptr);
-  std::string block(200000, 'x');
+  std::string block(1 << 19, 'x');
   int wrote = write_text(out, block);
   int closed = dos_close(out);
   EXPECT_EQ(wrote, 0);
