@@ -46,6 +46,9 @@ static int create_first_line() {
   next_line_slot = 2;
   cur_line = 1;
   cur_pos = line_text(1);
+  // The only line of the buffer stands on the top row.
+  config::cur_line_row = 1;
+  screen::place_cursor();
   return 1;
 }
 
