@@ -121,9 +121,12 @@ void define_loop(int16_t count) {
     }
     if (ch == esc && pos >= 3 && text[pos - 2] == esc && text[pos - 3] == '>') {
       screen::insert_mode = 0;
-      if (rpt_count[b] > 1 || rpt_newline == 1) {
+      if (rpt_count[b] > 1 || (rpt_newline == 1 && rpt_count[b] > 0)) {
         screen::screen_updates = 0;  // one redraw when the loop ends
       } else {
+        // Nothing will run to end a stored-only body: erased line breaks
+        // have scrolled the window, so it is drawn again now.
+        if (rpt_newline == 1) screen::redraw_window();
         screen::restore_bottom_line();
         screen::place_cursor();
       }
