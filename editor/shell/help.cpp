@@ -70,6 +70,8 @@ void write_repeat_buffer(int b) {
   end_line();
 }
 
+}  // namespace
+
 void write_parameter_screen(int shown_tty) {
   write_text("Parameter : cur val (1=y, 0=n)    Prev 16 cmds:");
   write_recent_commands();
@@ -161,8 +163,6 @@ void write_command_list() {
   screen::write_line("^A-alphanumeric  ^D-digit  ^L-letter  ^O-other,(not-^A)  ^P-punctuation");
   screen::write_line("^X-any character ^U-user set  -- ^W-word of ^..  ^N-not in word of ^..");
 }
-
-}  // namespace
 
 void show_help() {
   int saved_tty = screen::tty_mode;

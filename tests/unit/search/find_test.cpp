@@ -1,0 +1,211 @@
+// Find, find again and the pattern entry, on small buffers with typed
+// patterns.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/unit/search/search_fixture.h"
+
+using namespace search_fixture;
+
+namespace {
+
+const std::string esc = "\x1b";
+std::string erase() { return std::string(1, char(config::cfg_erase_char)); }
+
+struct case_rule {
+  const char* text;
+  const char* keys;
+  int exact;
+  int found;
+  int pos;  // cursor position after the find (1-based)
+};
+
+TEST(Find, LetterCaseFollowsTheFindCaseFlag) {
+  const case_rule cases[] = {
+      {"The WORD here", "word\x1b", 0, 1, 9},
+      {"the word", "WORD\x1b", 0, 1, 9},
+      {"The WORD", "word\x1b", 1, 0, 1},
+      {"The Word word", "word\x1b", 1, 1, 14},
+      // The letter class folds the text whatever the flag says.
+      {"12 ABC", "\x0c\x0c\x1b", 1, 1, 6},
+  };
+  for (const case_rule& c : cases) {
+    SCOPED_TRACE(c.text);
+    start_search_with({c.text});
+    search::find_exact = c.exact;
+    EXPECT_EQ(find_typed(c.keys), c.found);
+    EXPECT_EQ(buffer::cur_line, 1);
+    EXPECT_EQ(cursor_pos(), c.pos);
+    if (!c.found) EXPECT_EQ(message_row(), "Not found");
+  }
+}
+
+TEST(Find, PatternOfOneLineEndGoesToTheNextLine) {
+  start_search_with({"abc", "def"});
+  put_cursor(1, 2);
+  EXPECT_EQ(find_typed("\r" + esc), 1);
+  EXPECT_EQ(buffer::cur_line, 2);
+  EXPECT_EQ(cursor_pos(), 1);
+  EXPECT_EQ(buffer::last_chars, 1);
+  EXPECT_EQ(found(), "\r");
+}
+
+TEST(Find, MatchAcrossALineEndThenDeleteLastJoinsTheLines) {
+  start_search_with({"xxab", "xyz", "ab"});
+  ASSERT_EQ(find_typed("ab\rx" + esc), 1);
+  EXPECT_EQ(buffer::cur_line, 2);
+  EXPECT_EQ(cursor_pos(), 2);
+  EXPECT_EQ(buffer::last_chars, 4);
+  EXPECT_EQ(buffer::last_lines, -1);
+  EXPECT_EQ(found(), "ab\rx");
+  shell::prev_command = shell::cmd_find;
+  EXPECT_EQ(buffer::delete_last(), 1);
+  EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"xxyz", "ab"}));
+  EXPECT_EQ(cursor_pos(), 3);
+  EXPECT_EQ(store_problem(), "");
+}
+
+TEST(Find, ChangeLastReplacesTheFoundText) {
+  start_search_with({"one two three"});
+  ASSERT_EQ(find_typed("two" + esc), 1);
+  shell::prev_command = shell::cmd_find;
+  platform::push_keys("2" + esc);
+  EXPECT_EQ(buffer::change_last(), 1);
+  EXPECT_EQ(line_string(1), "one 2 three");
+}
+
+struct wild_case {
+  const char* text;
+  const char* keys;
+  int wild_cards;
+  const char* user_set;
+  const char* found;  // nullptr: not found
+  int pos;
+};
+
+TEST(Find, WildCardsAndPrefixes) {
+  const wild_case cases[] = {
+      {"  hello world", "\x17\x0c\x1b", 1, "", "hello", 8},    // ^W^L: a run of letters
+      {"a.. x ;;x", "\x0e\x01x\x1b", 1, "", ".. x", 6},        // ^N^A x
+      {"ab12c", "\x04\x1b", 1, "", "1", 4},                    // ^D: one digit
+      {"a,b", "\x10\x1b", 1, "", ",", 3},                      // ^P
+      {"ab-c", "\x0f\x1b", 1, "", "-", 4},                     // ^O
+      {"Ab Cd", "\x17\x18\x1b", 1, "", "Ab Cd", 6},            // ^W^X takes blanks too
+      {"\xe9" "a", "\x18\x1b", 1, "", "a", 3},                 // ^X never takes bytes above 127
+      {"aaab", "\x17\x0c" "a\x1b", 1, "", nullptr, 1},         // a run is never given back
+      {"abxyxyc", "\x17\x15\x1b", 1, "xy", "xyxy", 7},         // ^W^U
+      {"abc def", "\x15\x1b", 1, "", nullptr, 1},              // empty user set: ^U takes nothing
+      {"abc def", "\x0e\x15\x1b", 1, "", "abc def", 8},        // ... and ^N^U the rest of the line
+      {"a\x01" "b", "\x01\x1b", 0, "", "\x01", 3},             // wild cards off: ^A is the byte 1
+      {"ab", "\x01\x1b", 0, "", nullptr, 1},
+      {"xab", "\x17" "ab\x1b", 0, "", "ab", 4},                // ^W still takes no text
+  };
+  for (const wild_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    start_search_with({c.text});
+    config::cfg_wild_cards = uint8_t(c.wild_cards);
+    std::snprintf(config::cfg_user_wild_set, sizeof config::cfg_user_wild_set, "%s", c.user_set);
+    EXPECT_EQ(find_typed(c.keys), c.found ? 1 : 0);
+    EXPECT_EQ(cursor_pos(), c.pos);
+    EXPECT_EQ(found(), c.found ? c.found : "");
+    if (c.found) EXPECT_EQ(buffer::last_chars, int16_t(std::string(c.found).size()));
+  }
+}
+
+TEST(Find, WildCardRunStopsAtTheLineEnd) {
+  start_search_with({"ab", "cd"});
+  EXPECT_EQ(find_typed("\x17\x0c" + esc), 1);
+  EXPECT_EQ(found(), "ab");
+  EXPECT_EQ(buffer::cur_line, 1);
+}
+
+TEST(Find, FindAgainContinuesAfterAMatchAtALineEnd) {
+  start_search_with({"abc", "xabc", "c"});
+  ASSERT_EQ(find_typed("c" + esc), 1);
+  EXPECT_EQ(buffer::cur_line, 1);
+  EXPECT_EQ(cursor_pos(), 4);
+  EXPECT_EQ(search::find(1, 0), 1);
+  EXPECT_EQ(buffer::cur_line, 2);
+  EXPECT_EQ(cursor_pos(), 5);
+  EXPECT_EQ(search::find(7, 0), 1);  // only the sign of the count counts
+  EXPECT_EQ(buffer::cur_line, 3);
+}
+
+TEST(Find, BackwardSkipsTheCurrentLine) {
+  start_search_with({"foo bar foo", "x", "foo here"});
+  put_cursor(3, 5);
+  EXPECT_EQ(find_typed("foo" + esc, -1), 1);
+  EXPECT_EQ(buffer::cur_line, 1);
+  EXPECT_EQ(cursor_pos(), 4);
+
+  start_search_with({"a", "foo"});
+  put_cursor(2, 1);
+  EXPECT_EQ(find_typed("foo" + esc, -1), 0);
+  EXPECT_EQ(buffer::cur_line, 2);
+  EXPECT_EQ(cursor_pos(), 1);
+  EXPECT_EQ(message_row(), "Not found");
+}
+
+TEST(PatternEntry, EscAloneOrAfterErasingEverythingKeepsThePattern) {
+  start_search_with({"b1 b2 b3"});
+  ASSERT_EQ(find_typed("b" + esc), 1);
+  EXPECT_EQ(cursor_pos(), 2);
+  EXPECT_EQ(find_typed(esc), 1);
+  EXPECT_EQ(cursor_pos(), 5);
+  EXPECT_EQ(find_typed("zz" + erase() + erase() + erase() + esc), 1);
+  EXPECT_EQ(cursor_pos(), 8);
+  EXPECT_EQ(pattern(), "b");
+}
+
+TEST(PatternEntry, ErasingALineEndTakesItOutOfThePattern) {
+  start_search_with({"xabc"});
+  EXPECT_EQ(find_typed("ab\r" + erase() + "c" + esc), 1);
+  EXPECT_EQ(pattern(), "abc");
+  EXPECT_EQ(search::pattern_lines, 1);
+  EXPECT_EQ(search::echo_wrapped, 1);
+  EXPECT_EQ(cursor_pos(), 5);
+  EXPECT_EQ(screen_row(1), "xabc");
+}
+
+TEST(PatternEntry, TheCharacterAfterTheHundredthEndsTheEntryAndIsDropped) {
+  start_search_with({std::string(100, 'a') + "b"});
+  platform::push_keys(std::string(100, 'a') + "QZ");
+  EXPECT_EQ(search::find(1, 1), 1);
+  EXPECT_EQ(search::pattern_len, 100);
+  EXPECT_EQ(pattern(), std::string(100, 'a'));
+  EXPECT_EQ(cursor_pos(), 101);
+  EXPECT_EQ(platform::read_key(), 'Z');
+  platform::clear_pushed_keys();
+}
+
+TEST(InsertFoundText, NothingAfterNotFound) {
+  start_search_with({"abc"});
+  ASSERT_EQ(find_typed("b" + esc), 1);
+  EXPECT_EQ(find_typed("zzz" + esc), 0);
+  EXPECT_EQ(message_row(), "Not found");
+  EXPECT_EQ(found(), "");
+  EXPECT_EQ(search::insert_found_text(), 0);
+  EXPECT_EQ(buffer_lines(), std::vector<std::string>{"abc"});
+}
+
+TEST(InsertFoundText, InsertsTheMatchWithItsLineBreak) {
+  start_search_with({"ab", "xy"});
+  ASSERT_EQ(find_typed("b\rx" + esc), 1);
+  EXPECT_EQ(search::insert_found_text(), 1);
+  EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"ab", "xb", "xy"}));
+  EXPECT_EQ(store_problem(), "");
+}
+
+TEST(FoundText, KeepsOnlyTheFirstHundredCharactersOfALongMatch) {
+  std::string word;
+  for (int i = 0; i < 150; ++i) word += char('a' + i % 26);
+  start_search_with({"1 " + word + " 2"});
+  ASSERT_EQ(find_typed("\x17\x0c" + esc), 1);
+  EXPECT_EQ(buffer::last_chars, 150);
+  EXPECT_EQ(cursor_pos(), 153);
+  EXPECT_EQ(found(), word.substr(0, 100));
+}
+
+}  // namespace

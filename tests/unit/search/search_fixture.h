@@ -1,0 +1,38 @@
+// Find tests start from the editor fixture with the search state reset and
+// type their patterns as keys.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "editor/files/names.h"
+#include "editor/search/search.h"
+#include "tests/unit/buffer/edit_fixture.h"
+
+namespace search_fixture {
+
+using namespace edit_fixture;
+
+inline void start_search_with(const std::vector<std::string>& lines, uint16_t store_bytes = 20000) {
+  start_editor(store_bytes);
+  files::reset_files_state();
+  search::reset_search_state();
+  load_lines(lines);
+}
+
+// Types keys (the pattern and whatever ends it) and runs find with a new
+// pattern.  The pushed keys must end the entry, or the test would wait.
+inline int find_typed(const std::string& keys, int16_t n = 1) {
+  platform::push_keys(keys);
+  int r = search::find(n, 1);
+  platform::clear_pushed_keys();
+  return r;
+}
+
+inline std::string found() { return reinterpret_cast<const char*>(search::found_text); }
+
+inline std::string pattern() {
+  return std::string(reinterpret_cast<const char*>(search::find_pattern), size_t(search::pattern_len));
+}
+
+}  // namespace search_fixture
