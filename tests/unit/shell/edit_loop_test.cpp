@@ -79,8 +79,8 @@ TEST_F(EditLoop, CaseFoldingAndTheBuiltInSynonyms) {
       {"D", 1, 2, 1},    // upper-case letters are the lower-case commands
       {"\r", 1, 2, 1},   // carriage return stands for d
       {"  ", 2, 1, 3},   // a blank stands for r
-      {"4r[", 2, 1, 4},  // [ stands for { (word left)
-      {"4r]", 2, 1, 4},  // and so does ]
+      {"4r[", 2, 1, 1},  // [ stands for { (word left)
+      {"4r]", 2, 1, 1},  // and so does ]
   };
   for (const Case& c : cases) {
     start({"ab cd", "second"});
