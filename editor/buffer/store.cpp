@@ -47,6 +47,21 @@ int16_t find_entry(uint16_t old, int16_t last_found) {
   return 0;
 }
 
+// Copies the line run at from down to to, end byte included, advancing
+// both.  0 when the run is no sound line: it does not start with a mark,
+// holds a mark inside its text, or has no end byte below free_start.
+int copy_line_down(uint16_t& from, uint16_t& to) {
+  if (text_store[from] != line_mark) return 0;
+  text_store[to++] = text_store[from++];
+  while (from < free_start) {
+    uint8_t b = text_store[from++];
+    if (b == line_mark || b == free_mark) return 0;
+    text_store[to++] = b;
+    if (b == 0) return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int allocate_line_index() {
@@ -138,14 +153,7 @@ int compact_store() {
     if (from >= free_start) break;
     uint16_t old = from;
     uint16_t mark_at = to;
-    // Copy the run down, end byte included; a run without an end byte
-    // below free_start cannot be a line.
-    while (from < free_start && text_store[from] != 0) text_store[to++] = text_store[from++];
-    int16_t i = 0;
-    if (from < free_start) {
-      text_store[to++] = text_store[from++];
-      i = find_entry(old, last_found);
-    }
+    int16_t i = copy_line_down(from, to) ? find_entry(old, last_found) : 0;
     if (i == 0) {
       screen::show_error("Compactor lost. Quit NOW! ");
       pause_after_lost();

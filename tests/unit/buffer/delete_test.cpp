@@ -1,0 +1,261 @@
+// Deletion: characters both ways with joins, the question for large counts,
+// killing lines with every way the screen follows, the rest of a line,
+// unkill and delete last.
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "tests/unit/buffer/edit_fixture.h"
+#include "tests/unit/buffer/window_check.h"
+
+using namespace edit_fixture;
+using lines = std::vector<std::string>;
+
+namespace {
+
+#define EXPECT_STORE_SOUND() EXPECT_EQ(store_problem(), "")
+
+struct char_case {
+  const char* name;
+  lines text;
+  int16_t line;
+  int pos;
+  int16_t n;
+  int result;
+  lines after;
+  int16_t to_line;
+  int to_pos;
+};
+
+class DeleteChars : public ::testing::TestWithParam<char_case> {};
+
+TEST_P(DeleteChars, RemovesAcrossLineEnds) {
+  const char_case& c = GetParam();
+  start_with(c.text);
+  put_cursor(c.line, c.pos);
+  EXPECT_EQ(buffer::delete_chars(c.n), c.result);
+  EXPECT_EQ(buffer_lines(), c.after);
+  EXPECT_EQ(buffer::cur_line, c.to_line);
+  EXPECT_EQ(cursor_pos(), c.to_pos);
+  EXPECT_STORE_SOUND();
+  EXPECT_EQ(window_problem(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DeleteChars,
+    ::testing::Values(
+        char_case{"one forward", {"abcd"}, 1, 2, 1, 1, {"acd"}, 1, 2},
+        char_case{"one back", {"abcd"}, 1, 2, -1, 1, {"bcd"}, 1, 1},
+        char_case{"several forward", {"abcdef"}, 1, 2, 3, 1, {"aef"}, 1, 2},
+        char_case{"zero", {"abc"}, 1, 2, 0, 1, {"abc"}, 1, 2},
+        char_case{"join at the end byte", {"ab", "cd", "ef"}, 1, 3, 1, 1, {"abcd", "ef"}, 1, 3},
+        char_case{"join at a line start", {"ab", "cd", "ef"}, 2, 1, -1, 1, {"abcd", "ef"}, 1, 3},
+        char_case{"across two joins", {"a", "", "b"}, 1, 1, 3, 1, {"b"}, 1, 1},
+        char_case{"back across lines", {"ab", "cd"}, 2, 2, -3, 1, {"ad"}, 1, 2},
+        char_case{"past the end of the last line", {"ab", "cde"}, 2, 2, 5, 0, {"ab", "c"}, 2, 2},
+        char_case{"back past line 1 stops", {"abc", "d"}, 1, 3, -5, 1, {"c", "d"}, 1, 1},
+        char_case{"back at the start of line 1", {"abc"}, 1, 1, -1, 1, {"abc"}, 1, 1},
+        char_case{"empty line joined", {"ab", "", "cd"}, 2, 1, 1, 1, {"ab", "cd"}, 2, 1}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (!isalnum(uint8_t(ch))) ch = '_';
+      return name;
+    });
+
+TEST(DeleteMany, AsksAboveOneHundred) {
+  struct ask_case {
+    int16_t n;
+    const char* keys;
+    size_t length_after;
+  } cases[] = {
+      {100, "n", 50},  // no question: the pushed n is not read
+      {101, "n", 150}, {101, "N", 150}, {101, "x", 150},
+      {101, "y", 49},  {101, "Y", 49},  {-101, "n", 150}, {-101, "y", 49},
+  };
+  for (const ask_case& c : cases) {
+    start_with({std::string(150, 'a')});
+    put_cursor(1, c.n > 0 ? 1 : 102);
+    platform::push_keys(c.keys);
+    EXPECT_EQ(buffer::delete_chars(c.n), 1) << c.n << " " << c.keys;
+    EXPECT_EQ(line_string(1).size(), c.length_after) << c.n << " " << c.keys;
+    EXPECT_STORE_SOUND();
+    EXPECT_EQ(window_problem(), "");
+    platform::clear_pushed_keys();
+  }
+}
+
+TEST(DeleteJoin, FailsWithoutRoomAndChangesNothing) {
+  // 350 bytes free: enough to skip compaction, too few for 200 + 200 + 2.
+  start_editor(2000);
+  load_lines({std::string(200, 'a'), std::string(200, 'b')});
+  load_lines({std::string(buffer::free_room() - 352, 'f')});
+  ASSERT_EQ(buffer::free_room(), 350);
+  put_cursor(1, 201);
+  EXPECT_EQ(buffer::join_next_line(), 0);
+  EXPECT_EQ(line_string(1), std::string(200, 'a'));
+  EXPECT_EQ(line_string(2), std::string(200, 'b'));
+  EXPECT_EQ(buffer::free_room(), 350);
+  EXPECT_STORE_SOUND();
+  // On the last line there is nothing to join.
+  put_cursor(3, 1);
+  EXPECT_EQ(buffer::join_next_line(), 0);
+}
+
+lines numbered(int count) {
+  lines text;
+  for (int i = 1; i <= count; ++i) text.push_back("line " + std::to_string(i));
+  return text;
+}
+
+lines without(lines text, int first, int count) {
+  text.erase(text.begin() + (first - 1), text.begin() + (first - 1 + count));
+  return text;
+}
+
+struct kill_case {
+  const char* name;
+  int buffer_lines;
+  int16_t line;
+  int16_t n;
+  int first_killed;  // 0: nothing killed
+  int killed;
+  int16_t to_line;
+  const char* unkilled;
+  bool delete_line;
+  bool reverse_scroll;
+};
+
+class KillLines : public ::testing::TestWithParam<kill_case> {};
+
+TEST_P(KillLines, KillsAndTheWindowFollows) {
+  const kill_case& c = GetParam();
+  start_with(numbered(c.buffer_lines));
+  if (!c.delete_line) config::cfg_delete_line[0] = 0;
+  if (!c.reverse_scroll) config::cfg_reverse_scroll[0] = 0;
+  put_cursor(c.line, 3);
+  buffer::kill_lines(c.n);
+  lines expected = numbered(c.buffer_lines);
+  if (c.killed) expected = without(expected, c.first_killed, c.killed);
+  EXPECT_EQ(buffer_lines(), expected);
+  EXPECT_EQ(buffer::cur_line, c.to_line);
+  if (c.to_line) {
+    EXPECT_EQ(cursor_pos(), c.n == 0 ? 3 : 1);
+  }
+  if (c.unkilled) {
+    EXPECT_STREQ(reinterpret_cast<const char*>(buffer::unkill_line), c.unkilled);
+  }
+  EXPECT_STORE_SOUND();
+  EXPECT_EQ(window_problem(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KillLines,
+    ::testing::Values(
+        kill_case{"minus_three_on_line_2", 5, 2, -3, 1, 1, 1, "line 1", true, true},
+        kill_case{"minus_on_line_1", 5, 1, -3, 0, 0, 1, nullptr, true, true},
+        kill_case{"zero", 5, 2, 0, 0, 0, 2, nullptr, true, true},
+        kill_case{"last_line", 5, 5, 1, 5, 1, 4, "line 5", true, true},
+        kill_case{"only_line", 1, 1, 1, 1, 1, 0, "line 1", true, true},
+        kill_case{"count_past_the_end", 5, 2, 10, 2, 4, 1, "line 5", true, true},
+        kill_case{"two_in_the_middle", 5, 2, 2, 2, 2, 2, "line 3", true, true},
+        // A long buffer with the window's last row still showing a line.
+        kill_case{"one_with_delete_line", 40, 20, 1, 20, 1, 20, "line 20", true, true},
+        kill_case{"one_without_delete_line", 40, 20, 1, 20, 1, 20, "line 20", false, true},
+        kill_case{"three_mid_window", 40, 20, 3, 20, 3, 20, "line 22", true, true},
+        // A buffer shorter than the window.
+        kill_case{"short_buffer", 10, 5, 1, 5, 1, 5, "line 5", true, true},
+        kill_case{"short_buffer_no_delete_line", 10, 5, 1, 5, 1, 5, "line 5", false, true},
+        // The end of a long buffer in view: the last row empties.
+        kill_case{"end_in_view_scrolls_down", 40, 38, 1, 38, 1, 38, "line 38", true, true},
+        kill_case{"end_in_view_no_reverse_scroll", 40, 38, 1, 38, 1, 38, "line 38", true, false},
+        kill_case{"end_in_view_three", 40, 36, 3, 36, 3, 36, "line 38", true, true},
+        kill_case{"above_the_cursor_far_down", 40, 30, -4, 26, 4, 26, "line 29", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KillLines, OnlyLineLeavesAClearScreen) {
+  start_with({"alone"});
+  buffer::kill_lines(1);
+  EXPECT_EQ(buffer::next_line_slot, 1);
+  EXPECT_EQ(buffer::cur_pos, 0);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(screen_row(row), "") << "row " << row;
+  EXPECT_STORE_SOUND();
+}
+
+TEST(Unkill, PutsBackTheWholeLineAbove) {
+  struct unkill_case {
+    const char* name;
+    void (*cut)();
+    lines after_cut;
+  } cases[] = {
+      {"delete to line end", buffer::delete_to_line_end, {"hello ", "next"}},
+      {"delete to line begin", buffer::delete_to_line_begin, {"world", "next"}},
+      {"kill line", [] { buffer::kill_lines(1); }, {"next"}},
+  };
+  for (const unkill_case& c : cases) {
+    start_with({"hello world", "next"});
+    put_cursor(1, 7);
+    c.cut();
+    EXPECT_EQ(buffer_lines(), c.after_cut) << c.name;
+    buffer::line_begin();
+    EXPECT_EQ(buffer::unkill(), 1) << c.name;
+    lines expected = c.after_cut;
+    expected.insert(expected.begin(), "hello world");
+    EXPECT_EQ(buffer_lines(), expected) << c.name;
+    EXPECT_EQ(buffer::cur_line, 2) << c.name;
+    EXPECT_EQ(cursor_pos(), 1) << c.name;
+    EXPECT_STORE_SOUND();
+  }
+}
+
+TEST(Unkill, KeepsOnlyTheFirst130Characters) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += char('a' + i % 26);
+  start_with({text, "after"});
+  buffer::kill_lines(1);
+  EXPECT_EQ(buffer::unkill(), 1);
+  EXPECT_EQ(buffer_lines(), (lines{text.substr(0, 130), "after"}));
+  EXPECT_STORE_SOUND();
+}
+
+// Runs an operation as the edit loop does: the next one sees it as the
+// previous command.
+template <typename F>
+void as_command(shell::command_code code, F operation) {
+  operation();
+  shell::prev_command = code;
+}
+
+TEST(DeleteLast, ActsOnlyAfterCommandsThatLeaveALastThing) {
+  start_with({"one two three"});
+  put_cursor(1, 9);
+  as_command(shell::cmd_word_left, [] { buffer::move_words(-2); });
+  as_command(shell::cmd_right, [] { buffer::move_chars(0); });
+  EXPECT_EQ(buffer::delete_last(), 0);
+  EXPECT_EQ(line_string(1), "one two three");
+}
+
+TEST(DeleteLast, RemovesTheWordsMovedOver) {
+  struct word_case {
+    int start;
+    shell::command_code code;
+    int16_t n;
+    const char* after;
+  } cases[] = {
+      {9, shell::cmd_word_left, -2, "three"},  // forward from the cursor
+      {1, shell::cmd_word_right, 2, "three"},  // back to where the motion began
+  };
+  for (const word_case& c : cases) {
+    start_with({"one two three"});
+    put_cursor(1, c.start);
+    as_command(c.code, [&] { buffer::move_words(c.n); });
+    EXPECT_EQ(buffer::delete_last(), 1);
+    EXPECT_EQ(line_string(1), c.after);
+    EXPECT_EQ(cursor_pos(), 1);
+    EXPECT_EQ(buffer::last_chars, 0);
+    EXPECT_EQ(buffer::last_lines, -1);
+    EXPECT_STORE_SOUND();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+// The store: its initial state, compaction, growth relocation, the room
+// rules, and the invariant checker that every other buffer test leans on.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/unit/buffer/edit_fixture.h"
+
+using namespace edit_fixture;
+using buffer::free_mark;
+using buffer::line_index;
+using buffer::line_mark;
+using buffer::text_store;
+
+namespace {
+
+#define EXPECT_STORE_SOUND() EXPECT_EQ(store_problem(), "")
+
+// Moves line to the end of the used area, as the first insert into it does.
+void move_to_end(int16_t line) {
+  buffer::cur_line = line;
+  buffer::cur_pos = buffer::line_text(line);
+  ASSERT_EQ(buffer::relocate_for_growth(), 1);
+}
+
+// Uses up free room until exactly room bytes are left, with one long line.
+void leave_room(uint16_t room) {
+  std::string filler(buffer::free_room() - room - 2, 'f');
+  load_lines({filler});
+  ASSERT_EQ(buffer::free_room(), room);
+}
+
+TEST(StoreStart, EmptyStoreIsAllFree) {
+  start_editor(1000);
+  EXPECT_EQ(buffer::store_size, 1000);
+  for (int p = 0; p < 1000; ++p) ASSERT_EQ(text_store[p], free_mark) << "offset " << p;
+  EXPECT_EQ(text_store[1000], 0);
+  EXPECT_EQ(buffer::free_start, 1);
+  EXPECT_EQ(buffer::save_bottom, 1000);
+  EXPECT_EQ(buffer::next_line_slot, 1);
+  EXPECT_EQ(buffer::cur_line, 0);
+  EXPECT_EQ(buffer::cur_pos, 0);
+  EXPECT_EQ(buffer::saved_lines, 0);
+  EXPECT_EQ(buffer::last_line_saved, 0);
+  EXPECT_EQ(buffer::last_chars, 0);
+  EXPECT_EQ(buffer::last_lines, -1);
+  EXPECT_EQ(buffer::free_room(), 999);
+  EXPECT_STORE_SOUND();
+}
+
+TEST(StoreStart, FirstLineLandsAtOffsetOne) {
+  start_editor(1000);
+  ASSERT_EQ(buffer::insert_char('x'), 1);
+  EXPECT_EQ(line_index[1], 1);
+  EXPECT_EQ(text_store[1], line_mark);
+  EXPECT_EQ(text_store[2], 'x');
+  EXPECT_EQ(text_store[3], 0);
+  EXPECT_EQ(buffer::free_start, 4);
+  EXPECT_STORE_SOUND();
+}
+
+TEST(StoreHelpers, LineGeometry) {
+  start_with({"abc", "", "hello"});
+  EXPECT_EQ(buffer::line_text(1), 2);
+  EXPECT_EQ(buffer::line_end_byte(1), 5);
+  EXPECT_EQ(buffer::line_length(1), 3);
+  EXPECT_EQ(buffer::line_length(2), 0);
+  EXPECT_EQ(buffer::line_end_byte(2), buffer::line_text(2));
+  EXPECT_EQ(buffer::line_length(3), 5);
+  buffer::cur_line = 2;
+  EXPECT_EQ(buffer::on_last_line(), 0);
+  buffer::cur_line = 3;
+  EXPECT_EQ(buffer::on_last_line(), 1);
+}
+
+TEST(StoreCompaction, NothingToMove) {
+  start_with({"one", "two", "three"});
+  std::vector<uint8_t> before(text_store, text_store + buffer::store_size + 1);
+  uint16_t free_start = buffer::free_start;
+  EXPECT_EQ(buffer::compact_store(), 1);
+  EXPECT_EQ(buffer::free_start, free_start);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), text_store));
+  EXPECT_EQ(message_row(), "Compactor done");
+  EXPECT_STORE_SOUND();
+}
+
+TEST(StoreCompaction, SucceedsOnlyWithFiftyBytesLeft) {
+  struct room_case {
+    uint16_t room;
+    int result;
+  } cases[] = {{49, 0}, {50, 1}, {51, 1}};
+  for (const room_case& c : cases) {
+    start_editor(1000);
+    leave_room(c.room);
+    EXPECT_EQ(buffer::compact_store(), c.result) << "room " << c.room;
+    EXPECT_EQ(message_row(), "Compactor done") << "room " << c.room;
+    EXPECT_STORE_SOUND();
+  }
+}
+
+TEST(StoreCompaction, PacksLinesStoredOutOfOrder) {
+  start_with({"alpha", "beta", "gamma", "delta"});
+  uint16_t used = buffer::free_start;  // the packed size, offset 0 included
+  move_to_end(1);
+  move_to_end(3);
+  ASSERT_EQ(buffer::compact_store(), 1);
+  EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"alpha", "beta", "gamma", "delta"}));
+  EXPECT_EQ(buffer::free_start, used);
+  for (uint16_t p = buffer::free_start; p < buffer::save_bottom; ++p)
+    ASSERT_EQ(text_store[p], free_mark) << "offset " << p;
+  // Store order is now beta, delta, alpha, gamma, packed from offset 1.
+  EXPECT_EQ(line_index[2], 1);
+  EXPECT_EQ(line_index[4], 7);
+  EXPECT_EQ(line_index[1], 14);
+  EXPECT_EQ(line_index[3], 21);
+  EXPECT_STORE_SOUND();
+}
+
+TEST(StoreCompaction, CursorStaysOnItsCharacter) {
+  struct cursor_case {
+    int16_t line;
+    int pos;  // 1-based; one past the text is the end byte
+  } cases[] = {{1, 1}, {1, 4}, {2, 3}, {2, 5}, {3, 1}};
+  for (const cursor_case& c : cases) {
+    start_with({"abcd", "efgh", "ijkl"});
+    move_to_end(2);
+    move_to_end(1);
+    buffer::cur_line = c.line;
+    buffer::cur_pos = uint16_t(buffer::line_text(c.line) + c.pos - 1);
+    uint8_t under = text_store[buffer::cur_pos];
+    ASSERT_EQ(buffer::compact_store(), 1);
+    EXPECT_EQ(buffer::cur_line, c.line);
+    EXPECT_EQ(cursor_pos(), c.pos) << "line " << c.line << " pos " << c.pos;
+    EXPECT_EQ(text_store[buffer::cur_pos], under);
+    EXPECT_STORE_SOUND();
+  }
+}
+
+TEST(StoreCompaction, BrokenStoreIsReported) {
+  struct broken_case {
+    const char* name;
+    void (*spoil)();
+  } cases[] = {
+      {"free mark in text", [] { text_store[buffer::line_text(2) + 1] = free_mark; }},
+      {"end byte in text", [] { text_store[buffer::line_text(2) + 1] = 0; }},
+      {"stale byte in a hole", [] { text_store[3] = 'x'; }},
+      {"unindexed line", [] { --buffer::next_line_slot; }},
+  };
+  for (const broken_case& c : cases) {
+    start_with({"one", "two", "three", "four"});
+    move_to_end(1);  // leaves a hole at offsets 1 to 5
+    buffer::cur_line = 2;
+    buffer::cur_pos = buffer::line_text(2);
+    c.spoil();
+    EXPECT_NE(store_problem(), "") << c.name;
+    EXPECT_EQ(buffer::compact_store(), 0) << c.name;
+    EXPECT_EQ(message_row(), "Compactor lost. Quit NOW!") << c.name;
+  }
+}
+
+TEST(StoreGrowth, LineMovesToTheEndAndFreesItsOldBytes) {
+  start_with({"first", "second", "third"});
+  uint16_t old_mark = line_index[2];
+  uint16_t old_free = buffer::free_start;
+  buffer::cur_line = 2;
+  buffer::cur_pos = uint16_t(buffer::line_text(2) + 3);
+  ASSERT_EQ(buffer::relocate_for_growth(), 1);
+  EXPECT_EQ(line_index[2], old_free);
+  EXPECT_EQ(buffer::free_start, old_free + 8);
+  EXPECT_EQ(buffer::line_end_byte(2), buffer::free_start - 1);
+  EXPECT_EQ(cursor_pos(), 4);
+  for (uint16_t p = old_mark; p < old_mark + 8; ++p) EXPECT_EQ(text_store[p], free_mark) << "offset " << p;
+  EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_STORE_SOUND();
+
+  // Already the last run: nothing moves.
+  uint16_t mark = line_index[2];
+  ASSERT_EQ(buffer::relocate_for_growth(), 1);
+  EXPECT_EQ(line_index[2], mark);
+  EXPECT_EQ(buffer::free_start, old_free + 8);
+}
+
+TEST(StoreGrowth, RefusedWithoutRoomForLineAndTwoMore) {
+  // A line of 300 characters is 302 bytes and moves only with 304 free.
+  struct growth_case {
+    uint16_t room;
+    int result;
+  } cases[] = {{303, 0}, {304, 1}};
+  for (const growth_case& c : cases) {
+    start_editor(2000);
+    load_lines({std::string(300, 's'), "x"});
+    leave_room(c.room);
+    buffer::cur_line = 1;
+    buffer::cur_pos = buffer::line_text(1);
+    EXPECT_EQ(buffer::relocate_for_growth(), c.result) << "room " << c.room;
+    if (!c.result) {
+      EXPECT_EQ(message_row(), "Can't insert that char");
+    }
+    EXPECT_EQ(line_string(1), std::string(300, 's'));
+    EXPECT_STORE_SOUND();
+  }
+}
+
+TEST(StoreRoom, CompactsOnlyBelowThreeHundredBytes) {
+  struct room_case {
+    uint16_t room;
+    int compacts;
+  } cases[] = {{299, 1}, {300, 0}};
+  for (const room_case& c : cases) {
+    start_editor(2000);
+    load_lines({"hole", "x"});
+    move_to_end(1);  // leaves a hole of six bytes at offset 1
+    leave_room(c.room);
+    EXPECT_EQ(buffer::ensure_room(), 1);
+    EXPECT_EQ(buffer::free_room(), c.compacts ? c.room + 6 : c.room) << "room " << c.room;
+    EXPECT_STORE_SOUND();
+  }
+}
+
+TEST(StoreFree, FreeLineAndCopyRun) {
+  start_with({"abc", "de"});
+  uint16_t to = buffer::free_start;
+  buffer::copy_run(line_index[1], to);
+  EXPECT_EQ(text_store[to], 0);
+  EXPECT_EQ(to, buffer::free_start + 4);
+  // A second copy appends over the end byte.
+  buffer::copy_run(buffer::line_text(2), to);
+  EXPECT_EQ(0, std::memcmp(text_store + buffer::free_start, "\xf6" "abcde", 6));
+  EXPECT_EQ(text_store[to], 0);
+  EXPECT_EQ(to, buffer::free_start + 6);
+
+  uint16_t mark = line_index[1];
+  buffer::free_line_bytes(mark);
+  for (uint16_t p = mark; p < mark + 5; ++p) EXPECT_EQ(text_store[p], free_mark);
+  EXPECT_EQ(text_store[mark + 5], line_mark);
+}
+
+TEST(StoreInvariants, EachViolationIsNamed) {
+  struct violation_case {
+    const char* name;
+    void (*spoil)();
+  } cases[] = {
+      {"index outside the used area", [] { line_index[2] = buffer::free_start; }},
+      {"index not on a mark", [] { line_index[2] = uint16_t(line_index[2] + 1); }},
+      {"two entries on one line", [] { line_index[2] = line_index[1]; }},
+      {"line mark inside text", [] { text_store[buffer::line_text(1)] = line_mark; }},
+      {"free mark inside text", [] { text_store[buffer::line_text(1)] = free_mark; }},
+      {"stale byte below free_start", [] { --buffer::next_line_slot; }},
+      {"byte in the free area", [] { text_store[buffer::free_start + 3] = 'x'; }},
+      {"line count over the limit", [] { buffer::next_line_slot = buffer::max_lines + 1; }},
+      {"cursor line beyond the buffer", [] { buffer::cur_line = 4; }},
+      {"cursor before its line", [] { buffer::cur_pos = line_index[1]; }},
+      {"cursor past the end byte", [] { buffer::cur_pos = uint16_t(buffer::line_end_byte(1) + 1); }},
+      {"cursor on an empty buffer", [] {
+         buffer::next_line_slot = 1;
+         for (uint16_t p = 1; p < buffer::free_start; ++p) text_store[p] = free_mark;
+       }},
+      {"free area overrun", [] { buffer::save_bottom = uint16_t(buffer::free_start - 1); }},
+      {"saved line count wrong", [] { buffer::saved_lines = 1; }},
+      {"offset 0 used", [] { text_store[0] = 'x'; }},
+  };
+  for (const violation_case& c : cases) {
+    start_with({"one", "two", "three"});
+    ASSERT_EQ(store_problem(), "");
+    c.spoil();
+    std::string why;
+    EXPECT_EQ(buffer::check_store_invariants(&why), 0) << c.name;
+    EXPECT_FALSE(why.empty()) << c.name;
+    EXPECT_EQ(buffer::check_store_invariants(nullptr), 0) << c.name;
+  }
+}
+
+}  // namespace

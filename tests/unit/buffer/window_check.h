@@ -1,0 +1,38 @@
+// Compares the emulated screen with the store: every window row shows the
+// line that belongs there (row r shows line cur_line - cur_line_row + r,
+// blank past the end, from left_column on), and the cursor stands on its
+// character.  Meant for lines without tabs or control characters.
+#pragma once
+
+#include <string>
+
+#include "editor/screen/output.h"
+#include "tests/unit/buffer/edit_fixture.h"
+
+namespace edit_fixture {
+
+// "" when the window matches, else the first difference.
+inline std::string window_problem() {
+  if (!screen::screen_updates) return "";
+  int16_t window = config::cfg_window_lines;
+  for (int row = 1; row <= window; ++row) {
+    if (row == config::cfg_screen_lines && screen::message_shown) continue;
+    int line = buffer::cur_line - config::cur_line_row + row;
+    std::string want;
+    if (buffer::cur_line >= 1 && line >= 1 && line < buffer::next_line_slot) want = line_string(int16_t(line));
+    want = want.size() >= size_t(config::left_column) ? want.substr(config::left_column - 1, 80) : "";
+    while (!want.empty() && want.back() == ' ') want.pop_back();
+    std::string shown = screen_row(row);
+    if (shown != want) return "row " + std::to_string(row) + " shows \"" + shown + "\", not \"" + want + "\"";
+  }
+  if (buffer::cur_line < 1) return "";
+  uint8_t row = 0, col = 0;
+  platform::screen_cursor(row, col);
+  int want_col = int(buffer::cur_pos - buffer::line_text(buffer::cur_line)) + 2 - config::left_column;
+  if (row + 1 != config::cur_line_row || col + 1 != want_col)
+    return "cursor at row " + std::to_string(row + 1) + " column " + std::to_string(col + 1) + ", not row " +
+           std::to_string(int(config::cur_line_row)) + " column " + std::to_string(want_col);
+  return "";
+}
+
+}  // namespace edit_fixture
