@@ -30,6 +30,22 @@ int yank_floor() {
   return half > above_text ? half : above_text;
 }
 
+// The yank replaces the save buffer: its old bytes become free room again.
+void empty_save_buffer() {
+  for (int p = buffer::save_bottom + 1; p < buffer::store_size; p++)
+    buffer::text_store[p] = buffer::free_mark;
+  buffer::text_store[buffer::store_size] = 0;
+  buffer::saved_lines = 0;
+  buffer::last_lines = 0;
+  buffer::save_bottom = buffer::store_size;
+}
+
+void drop_unfinished_line(uint16_t whole_lines_bottom) {
+  for (int p = buffer::save_bottom; p <= whole_lines_bottom; p++)
+    buffer::text_store[p] = buffer::free_mark;
+  buffer::save_bottom = whole_lines_bottom;
+}
+
 int yank_file() {
   if (!buffer::compact_store()) {
     screen::redraw_window();
@@ -45,34 +61,42 @@ int yank_file() {
     screen::show_error(" Unable to open yank file ");
     return 0;
   }
-  buffer::saved_lines = 0;
-  buffer::last_lines = 0;
-  buffer::save_bottom = buffer::store_size;
+  empty_save_buffer();
   int floor = yank_floor();
+  // Where the last complete line ends: a line the file does not finish
+  // with a CR is not kept, so the save buffer holds whole lines only and a
+  // later append cannot run on from a stray piece of text.
+  uint16_t whole_lines_bottom = buffer::save_bottom;
   int at_end = 0;
+  int partly = 0;
   for (;;) {
     int b = read_text_char(file);
     if (b == text_eof || at_end) break;
+    int line_done = 0;
     if (b == '\r') {
       // The byte after a CR is taken as its LF, whatever it is; if it is
       // the end of the file, the file ends after this line.
       at_end = read_text_char(file) == text_eof;
       b = 0;
-      buffer::saved_lines++;
+      line_done = 1;
     } else if (store_byte(b)) {
       continue;
     }
     buffer::text_store[buffer::save_bottom] = static_cast<uint8_t>(b);
     buffer::save_bottom--;
+    if (line_done) {
+      buffer::saved_lines++;
+      whole_lines_bottom = buffer::save_bottom;
+    }
     if (buffer::save_bottom <= floor) {
-      screen::redraw_window();
-      screen::show_error("File only partly read");
-      platform::dos_close(file);
-      return 1;
+      partly = 1;
+      break;
     }
   }
-  screen::redraw_window();
+  drop_unfinished_line(whole_lines_bottom);
   platform::dos_close(file);
+  screen::redraw_window();
+  if (partly) screen::show_error("File only partly read");
   return 1;
 }
 
