@@ -120,7 +120,7 @@ TEST_F(KeyboardTest, CommandFileEscapesAndEnd) {
   const FileCase cases[] = {
       {"line breaks ignored, @M and @[", "3d\r\n@M@[", "3d\r\x1b"},
       {"@@ and @?", "@@@?x", "@\bx"},
-      {"any other byte after @ less 64", "@a@A@\x50", "!\x01\x10"},
+      {"any other byte after @ less 64", "@a@A@\x50@1", "!\x01\x10\xf1"},
       {"^Z ends the file", "ab\x1a" "cd", "ab"},
       {"end inside an escape", "x@", "x"},
       {"^Z inside an escape", "x@\x1aM", "x"},

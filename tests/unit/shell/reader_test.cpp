@@ -141,7 +141,9 @@ TEST_F(ReaderTest, LoopRunsItsBodyCountTimes) {
     EXPECT_EQ(c.defaulted, 1);
     EXPECT_EQ(args(4), "foo\x1b");
     EXPECT_EQ(screen::screen_updates, 0);
-    if (i == 0) EXPECT_EQ(row(24), "repeat[1]: 3<ifoo$>$$");
+    if (i == 0) {
+      EXPECT_EQ(row(24), "repeat[1]: 3<ifoo$>$$");
+    }
   }
   EXPECT_EQ(read().code, shell::cmd_down);  // the loop has ended
   EXPECT_EQ(screen::screen_updates, 1);
