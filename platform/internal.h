@@ -22,6 +22,7 @@ int signal_pending();
 void restore_terminal();
 
 // ---- keyboard.cpp ----
+void keyboard_remember_mode();  // the mode found at start-up noted, once
 void keyboard_enter_raw();    // the keyboard's raw mode (terminal only)
 void keyboard_leave_raw();    // the mode the keyboard had at start-up
 void reset_keyboard_state();  // pushed keys and pending bytes dropped

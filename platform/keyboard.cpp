@@ -168,22 +168,25 @@ void reset_keyboard_state() {
   batch_next = batch_end = 0;
 }
 
+void keyboard_remember_mode() {
+  if (!keyboard_terminal || saved) return;
+  if (tcgetattr(keyboard_fd, &saved_mode) == 0) saved = 1;
+}
+
 // Raw input (every key as its byte: no echo, no line editing, no signal or
-// flow-control keys, no CR/LF translation) but cooked output, so that a line
-// feed written to the console still starts a new line at column 1.
+// flow-control keys, no CR/LF translation).  Without ncurses the output stays
+// cooked, so that a line feed written to the console still starts a new line
+// at column 1; with it, the output is as ncurses set it.
 void keyboard_enter_raw() {
   if (!keyboard_terminal) return;
+  keyboard_remember_mode();
   termios mode;
-  if (tcgetattr(keyboard_fd, &mode) != 0) return;
-  if (!saved) {
-    saved_mode = mode;
-    saved = 1;
-  }
+  if (!saved || tcgetattr(keyboard_fd, &mode) != 0) return;
   mode.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF | PARMRK | INPCK);
   mode.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   mode.c_cflag &= ~(CSIZE | PARENB);
   mode.c_cflag |= CS8;
-  mode.c_oflag |= OPOST | ONLCR;
+  if (!display_active()) mode.c_oflag |= OPOST | ONLCR;
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
   if (tcsetattr(keyboard_fd, TCSANOW, &mode) == 0) raw_active = 1;

@@ -74,8 +74,10 @@ void start(int with_screen) {
   set_faults_from_text(std::getenv("NEB_FAULT"));
   install_signal_handling();
   std::atexit(restore_terminal);
+  screen_in_use = with_screen;
   int input_is_terminal = isatty(STDIN_FILENO);
   set_keyboard_fd(STDIN_FILENO, input_is_terminal);
+  keyboard_remember_mode();  // before ncurses changes anything
   int shown = with_screen && isatty(STDOUT_FILENO) && display_start();
   if (input_is_terminal) {
     // The key descriptions come from terminfo even when nothing is drawn.
