@@ -76,19 +76,6 @@ void copy_working_parameters() {
   search::find_exact = config::cfg_find_exact;
 }
 
-void show_sign_on() {
-  screen::write_string("NEB - Full Screen Editor ");
-  screen::write_string(version_tag);
-  screen::write_string("Terminal: ");
-  // The name is shown up to its NUL, never past its field.
-  screen::write_chars(reinterpret_cast<const uint8_t*>(config::cfg_term_name),
-                      int(strnlen(config::cfg_term_name, sizeof config::cfg_term_name)));
-  screen::write_line("");
-  screen::write_line("");
-  screen::write_line("? for help");
-  screen::write_line("");
-}
-
 void start_editing() {
   show_sign_on();
   screen::write_line("Reading file...");
@@ -132,6 +119,19 @@ void show_final_line() {
 }
 
 }  // namespace
+
+void show_sign_on() {
+  screen::write_string("NEB - Full Screen Editor ");
+  screen::write_string(version_tag);
+  screen::write_string("Terminal: ");
+  // The name is shown up to its NUL, never past its field.
+  screen::write_chars(reinterpret_cast<const uint8_t*>(config::cfg_term_name),
+                      int(strnlen(config::cfg_term_name, sizeof config::cfg_term_name)));
+  screen::write_line("");
+  screen::write_line("");
+  screen::write_line("? for help");
+  screen::write_line("");
+}
 
 void main_flow(int argc, char** argv) {
   platform::start(1);

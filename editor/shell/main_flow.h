@@ -6,4 +6,8 @@ namespace shell {
 // Runs the whole edit and ends the process; never returns.
 [[noreturn]] void main_flow(int argc, char** argv);
 
+// The sign-on: the editor's name, the version tag, the terminal's name and
+// the hint "? for help".
+void show_sign_on();
+
 }  // namespace shell
