@@ -26,6 +26,7 @@ namespace {
 SCREEN* terminal_screen = nullptr;
 int active = 0;
 int suspended = 0;
+int plain_at_end = 0; // no screen could be drawn: the last one is printed at the end
 int unicode = 0;      // the terminal takes UTF-8: glyphs as Unicode
 int colour_pairs = 0; // the 64 PC colour pairs fit the terminal's
 int pair_ready[65];
@@ -158,16 +159,28 @@ void print_last_screen() {
 int display_active() { return active; }
 int display_suspended() { return active && suspended; }
 
+// A terminal that cannot place its cursor cannot show the screen: the run
+// goes on without it, and the last screen is printed at the end.
+int cannot_draw(const char* name) {
+  std::fprintf(stderr, "neb: the terminal \"%s\" cannot show the screen; nothing is drawn\r\n",
+               name != nullptr ? name : "");
+  plain_at_end = 1;
+  return 0;
+}
+
 int display_start() {
   if (active) return 1;
-  const char* name = std::getenv("TERM");
-  if (name == nullptr || *name == '\0') return 0;
-  int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return 0;
   std::setlocale(LC_CTYPE, "");
   unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const char* name = std::getenv("TERM");
+  if (name == nullptr || *name == '\0') return cannot_draw(name);
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return cannot_draw(name);
+  char* addressing = tigetstr(const_cast<char*>("cup"));
+  if (addressing == nullptr || addressing == reinterpret_cast<char*>(-1))
+    return cannot_draw(name);
   terminal_screen = newterm(nullptr, stdout, stdin);
-  if (terminal_screen == nullptr) return 0;
+  if (terminal_screen == nullptr) return cannot_draw(name);
   set_term(terminal_screen);
   raw();
   noecho();
@@ -255,6 +268,11 @@ void display_resume() {
 }
 
 void display_stop() {
+  if (plain_at_end) {
+    plain_at_end = 0;
+    print_last_screen();
+    return;
+  }
   if (!active) return;
   if (!suspended) {
     // Leave the terminal blank; the last screen follows as plain text.

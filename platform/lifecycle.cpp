@@ -91,7 +91,7 @@ void start(int with_screen) {
 }
 
 void restore_terminal() {
-  if (display_active()) display_stop();
+  display_stop();
   keyboard_leave_raw();
 }
 
