@@ -5,6 +5,7 @@
 #include "editor/shell/reply.h"
 
 #include "editor/screen/output.h"
+#include "editor/shell/command_log.h"
 #include "platform/platform.h"
 
 namespace shell {
@@ -23,14 +24,16 @@ void rub_out(int columns) {
   }
 }
 
-// The ^C question.  "y" abandons the edit at once: nothing is written, the
-// starting file stays as it was.
+// The ^C question.  "y" abandons the edit at once: the buffer is not
+// written and the starting file stays as it was; only the command log is
+// closed, so that the keys that led here are not lost with it.
 void ask_exit(char* buf, int n) {
   screen::write_line("^C");
   screen::write_string("Exit to operating system - are you sure? (y/n) ");
   uint8_t answer = platform::read_key();
   if (answer == 'y' || answer == 'Y') {
     screen::write_line("y");
+    close_log();
     screen::term_reset();
     platform::exit_program(0);
   }
