@@ -27,6 +27,8 @@ struct char_case {
   int to_pos;
 };
 
+void PrintTo(const char_case& c, std::ostream* os) { *os << c.name; }
+
 class DeleteChars : public ::testing::TestWithParam<char_case> {};
 
 TEST_P(DeleteChars, RemovesAcrossLineEnds) {
@@ -125,6 +127,8 @@ struct kill_case {
   bool delete_line;
   bool reverse_scroll;
 };
+
+void PrintTo(const kill_case& c, std::ostream* os) { *os << c.name; }
 
 class KillLines : public ::testing::TestWithParam<kill_case> {};
 
