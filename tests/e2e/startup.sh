@@ -21,10 +21,16 @@ type_keys Escape
 sleep 0.3
 expect_row 2 "NEW second line"
 
-# F1 repeats the (empty) current repeat buffer: nothing changes, no message.
-type_keys F1
+# A repeat loop stored with the count 0 does not run; F1 (repeat again)
+# runs it once.
+type_text "0<iF"
+type_keys Escape
+type_text ">"
+type_keys Escape Escape
 sleep 0.3
-expect_row 25 ""
+expect_row 2 "NEW second line"
+type_keys F1
+expect_row 2 "NEW Fsecond line"
 
 type_keys C-x
 wait_for '^notes.txt$'
@@ -32,6 +38,6 @@ type_text "stty -a | tr ' ;' '\n\n' | grep -Ex -- '-?(icanon|echo)' | tr '\n' ' 
 type_keys Enter
 sleep 0.5
 grep -q '^icanon echo $' "$E2E_DIR/stty.out" || fail "terminal modes after exit: $(cat "$E2E_DIR/stty.out")"
-expect_file "$E2E_DIR/notes.txt" 'first line\r\nNEW second line\r\nthird line\r\n'
+expect_file "$E2E_DIR/notes.txt" 'first line\r\nNEW Fsecond line\r\nthird line\r\n'
 expect_file "$E2E_DIR/notes.BAK" 'first line\r\nsecond line\r\nthird line\r\n'
 echo "1 passed, 0 failed"
