@@ -33,9 +33,13 @@ void reset_search_state() {
   extra = 0;
 }
 
-static inline uint8_t fold(uint8_t ch) {
-  return find_exact ? ch : screen::to_lower(ch);
+// Case folding of A-Z, inline here because the scans below run over whole
+// files during a find across the file.
+static inline uint8_t lower(uint8_t ch) {
+  return (ch >= 'A' && ch <= 'Z') ? uint8_t(ch + 32) : ch;
 }
+
+static inline uint8_t fold(uint8_t ch) { return find_exact ? ch : lower(ch); }
 
 enum class run_mode { single, in_class, outside_class };
 
@@ -46,7 +50,7 @@ static uint16_t take_class(uint16_t pos, run_mode mode, const uint8_t* set, int 
   uint16_t m = 0;
   while (text[pos + m] != 0) {
     uint8_t ch = text[pos + m];
-    if (class_folds) ch = screen::to_lower(ch);
+    if (class_folds) ch = lower(ch);
     int in = in_set(ch, set, len);
     if (mode == run_mode::single) {
       if (in) m = 1;
@@ -114,8 +118,20 @@ static int search_line(int16_t line, uint16_t start) {
     return 0;
   }
   uint8_t c1 = find_pattern[1];
-  for (uint16_t pos = start; text[pos] != 0; ++pos) {
-    if (fold(text[pos]) != c0) continue;
+  // Every line ends in a 0 inside the store, so the end is always found.
+  const uint8_t* end = static_cast<const uint8_t*>(
+      std::memchr(text + start, 0, size_t(buffer::store_size) + 2 - start));
+  if (end == nullptr) return 0;
+  const int any_case = !find_exact && c0 >= 'a' && c0 <= 'z';
+  for (const uint8_t* at = text + start; at < end; ++at) {
+    if (any_case) {
+      while (at < end && (*at | 0x20) != c0) ++at;
+    } else {
+      at = static_cast<const uint8_t*>(std::memchr(at, c0, size_t(end - at)));
+      if (at == nullptr) at = end;
+    }
+    if (at == end) break;
+    uint16_t pos = uint16_t(at - text);
     if (pattern_len == 1) {
       buffer::cur_line = line;
       buffer::cur_pos = uint16_t(pos + 1);

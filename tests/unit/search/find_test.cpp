@@ -28,6 +28,9 @@ TEST(Find, LetterCaseFollowsTheFindCaseFlag) {
       {"the word", "WORD\x1b", 0, 1, 9},
       {"The WORD", "word\x1b", 1, 0, 1},
       {"The Word word", "word\x1b", 1, 1, 14},
+      {"a-b -C", "-c\x1b", 0, 1, 7},
+      {"a-b -C", "-c\x1b", 1, 0, 1},
+      {"[x] [X]", "[X\x1b", 1, 1, 7},
       // The letter class folds the text whatever the flag says.
       {"12 ABC", "\x0c\x0c\x1b", 1, 1, 6},
   };
