@@ -41,7 +41,9 @@ TEST(Find, LetterCaseFollowsTheFindCaseFlag) {
     EXPECT_EQ(find_typed(c.keys), c.found);
     EXPECT_EQ(buffer::cur_line, 1);
     EXPECT_EQ(cursor_pos(), c.pos);
-    if (!c.found) EXPECT_EQ(message_row(), "Not found");
+    if (!c.found) {
+      EXPECT_EQ(message_row(), "Not found");
+    }
   }
 }
 
@@ -113,7 +115,9 @@ TEST(Find, WildCardsAndPrefixes) {
     EXPECT_EQ(find_typed(c.keys), c.found ? 1 : 0);
     EXPECT_EQ(cursor_pos(), c.pos);
     EXPECT_EQ(found(), c.found ? c.found : "");
-    if (c.found) EXPECT_EQ(buffer::last_chars, int16_t(std::string(c.found).size()));
+    if (c.found) {
+      EXPECT_EQ(buffer::last_chars, int16_t(std::string(c.found).size()));
+    }
   }
 }
 
