@@ -33,6 +33,7 @@ const char* interpreter() {
   signal(SIGHUP, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
   signal(SIGINT, SIG_DFL);
+  signal(SIGQUIT, SIG_DFL);
   signal(SIGWINCH, SIG_DFL);
   char* argv[] = {const_cast<char*>(program), const_cast<char*>("-c"), const_cast<char*>(line),
                   nullptr};
@@ -53,6 +54,13 @@ int run_command(const char* line) {
   int had_display = display_active();
   display_suspend();
   keyboard_leave_raw();
+  // While the command runs, ^C and ^\ on the terminal are for it: the edit
+  // waiting behind it must not end or dump core.
+  struct sigaction ignore = {}, old_int, old_quit;
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &old_int);
+  sigaction(SIGQUIT, &ignore, &old_quit);
   pid_t child = fork();
   if (child == 0) start_interpreter(program, line != nullptr ? line : "", report[1]);
   close(report[1]);
@@ -68,6 +76,8 @@ int run_command(const char* line) {
     }
   }
   close(report[0]);
+  sigaction(SIGINT, &old_int, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
   keyboard_enter_raw();
   // What the command wrote stays in view until the next key; when nothing
   // ran, the screen comes back at once.
