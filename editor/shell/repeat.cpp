@@ -93,8 +93,12 @@ int edit_repeat(int16_t n) {
   entry[len++] = esc;
   entry[len++] = cr;
 
+  // A character the text cannot hold is left out (the insert says why) and
+  // the rest still goes in, so the line stays whole; the command then fails.
   int ok = 1;
-  for (int i = 0; i < len && ok; ++i) ok = buffer::insert_char(entry[i]);
+  for (int i = 0; i < len; ++i) {
+    if (!buffer::insert_char(entry[i])) ok = 0;
+  }
 
   // The cursor goes back to the start of the line the buffer now stands on
   // (the line break has moved the former line below it).

@@ -427,6 +427,19 @@ TEST_F(ReaderTest, EditRepeatAfterAnOverlongDefinition) {
   EXPECT_EQ(line(2), "abc");
 }
 
+// A body character the text cannot hold is left out of the line and the
+// command fails; the rest of the line still goes in.
+TEST_F(ReaderTest, EditRepeatWithACharacterTheTextRefuses) {
+  set_lines({"abc"});
+  config::cfg_ctrlz_eof = 1;
+  platform::push_keys("0<a\x1a" "b>\x1b\x1b" "d");
+  ASSERT_EQ(read().code, shell::cmd_down);
+  EXPECT_EQ(shell::edit_repeat(1), 0);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"#1:<ab>\x1b\x1b", "abc"}));
+  EXPECT_EQ(buffer::cur_pos, buffer::line_text(1));
+  expect_store_sound();
+}
+
 struct RefusalCase {
   const char* what;
   std::string text;
