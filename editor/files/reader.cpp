@@ -1,6 +1,7 @@
 // Reading the input file into the text buffer.
 #include "editor/files/reader.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -48,14 +49,69 @@ inline int next_byte(platform::dos_file* file, int ctrlz_ends) {
   return ch;
 }
 
+// The input is read ahead in blocks, so that a line is found and copied as
+// a whole rather than byte by byte.  Bytes here are read from in_file but
+// not yet used; they belong to the input that is open now.
+constexpr size_t ahead_size = 16384;
+uint8_t ahead[ahead_size];
+size_t ahead_next = 0;
+size_t ahead_end = 0;
+
+// Refills the read-ahead from in_file; 0 at the end of the input.  The
+// bytes are gathered eight at a time in a 64-bit word: a store of a word
+// cannot change the file's position, so the compiler keeps that position
+// in a register instead of reloading it after every byte.
+int fetch_ahead() {
+  static_assert(std::endian::native == std::endian::little, "bytes are packed low first");
+  static unsigned long long words[ahead_size / 8];
+  platform::dos_file* file = in_file;
+  size_t n = 0;
+  for (size_t w = 0; w < ahead_size / 8; ++w) {
+    unsigned long long word = 0;
+    int k = 0;
+    for (; k < 8; ++k) {
+      int ch = platform::dos_read_byte(file);
+      if (ch < 0) break;
+      word |= static_cast<unsigned long long>(ch) << (8 * k);
+    }
+    words[w] = word;
+    n += size_t(k);
+    if (k < 8) break;
+  }
+  std::memcpy(ahead, words, n);
+  ahead_next = 0;
+  ahead_end = n;
+  return n != 0;
+}
+
+// The first byte in [p, end) that does not simply go into a line: CR, a ^Z
+// that ends the input, or a byte the store cannot hold.  end when none.
+const uint8_t* find_special(const uint8_t* p, const uint8_t* end, int ctrlz_ends) {
+  const uint8_t z = ctrlz_ends ? 26 : 13;
+  typedef uint8_t v16 __attribute__((vector_size(16)));
+  while (end - p >= 16) {
+    v16 v;
+    std::memcpy(&v, p, 16);
+    v16 hit = (v == 13) | (v == 0) | (v == 242) | (v == 246);
+    if (ctrlz_ends) hit |= (v == 26);
+    uint64_t half[2];
+    std::memcpy(half, &hit, 16);
+    // A hit lane is all ones; the lowest one is the first byte found.
+    if (half[0] != 0) return p + std::countr_zero(half[0]) / 8;
+    if (half[1] != 0) return p + 8 + std::countr_zero(half[1]) / 8;
+    p += 16;
+  }
+  while (p < end && *p != 13 && *p != z && !unstorable(*p)) ++p;
+  return p;
+}
+
 enum class why_held { bytes, length };
 
-// Moves the line begun at mark (its text up to end) and the byte ch that
-// did not go in out of the store, which is left as it was before the line.
-void hold_line(uint16_t mark, uint16_t end, int ch) {
+// Moves the text of the line begun at mark (up to end) out of the store,
+// which is left as it was before the line.
+void hold_line(uint16_t mark, uint16_t end) {
   uint32_t n = uint32_t(end - mark - 1);
   std::memmove(held_text, text_store + mark + 1, n);
-  held_text[n++] = uint8_t(ch);
   held_length = n;
   line_pending = 1;
   std::memset(text_store + mark, buffer::free_mark, size_t(end - mark));
@@ -118,81 +174,119 @@ int refuse_line(why_held why) {
 // Result of reading one line.
 enum class read_result { line, none, stop };
 
-// Reads one line into the store (step 4 to 8 of a fill), the room checks
+// Puts the held start of a line back into the store at p (at most room
+// bytes of it); 1 when all of it went in.
+int restore_held(uint16_t& p, uint32_t room) {
+  uint32_t n = held_length < room ? held_length : room;
+  for (uint32_t i = 0; i < n; ++i) {
+    uint8_t b = held_text[i];
+    text_store[p++] = unstorable(b) ? shown_for_unstorable : b;  // read-only after a refusal
+  }
+  if (n == held_length) {
+    held_length = 0;
+    line_pending = 0;
+    return 1;
+  }
+  // Read-only: the rest of the held text begins the next line.
+  std::memmove(held_text, held_text + n, held_length - n);
+  held_length -= n;
+  return 0;
+}
+
+// Ends the line begun at mark with its end byte at p.  A line split in
+// read-only mode goes on in the next line (continued = 1).
+read_result end_line(uint16_t mark, uint16_t p, int continued) {
+  text_store[p++] = 0;
+  buffer::line_index[buffer::next_line_slot] = mark;
+  buffer::free_start = p;
+  ++buffer::next_line_slot;
+  if (continued) {
+    line_pending = 1;  // with what is left of held_text, perhaps nothing
+  } else {
+    ++input_line_number;
+  }
+  return read_result::line;
+}
+
+// Reads one line into the store (steps 4 to 8 of a fill), the room checks
 // having been made.
 read_result read_line() {
-  platform::dos_file* file = in_file;
   const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
-  int ch = 0;
   if (!line_pending) {
-    ch = next_byte(file, ctrlz_ends);
-    if (ch < 0) {
+    if (ahead_next == ahead_end && !fetch_ahead()) {
       input_eof = 1;
       return read_result::stop;
     }
-    if (ch == 10) return read_result::none;  // the LF of a CR LF pair
+    uint8_t first = ahead[ahead_next];
+    if (first == 26 && ctrlz_ends) {
+      input_eof = 1;
+      return read_result::stop;
+    }
+    if (first == 10) {  // the LF of a CR LF pair
+      ++ahead_next;
+      return read_result::none;
+    }
   }
   // Text may go up to (not including) limit, leaving room for the end byte
   // and line_keep_free bytes above it.
   const uint16_t limit = uint16_t(buffer::save_bottom - line_keep_free - 1);
   const int buffer_empty = buffer::next_line_slot == 1 && buffer::free_start == 1;
-  uint16_t mark = buffer::free_start;
+  const uint16_t mark = buffer::free_start;
   uint16_t p = uint16_t(mark + 1);
   if (line_pending) {
     if (held_length > uint32_t(limit - p)) {
-      if (!buffer_empty) return read_result::stop;  // waits for a fuller room
-      if (read_only) {
-        ch = -2;  // split the held text below
-      } else {
-        return refuse_line(why_held::length) ? read_line() : read_result::stop;
-      }
+      if (!buffer_empty) return read_result::stop;  // waits for an emptier buffer
+      if (!read_only) return refuse_line(why_held::length) ? read_line() : read_result::stop;
     }
-    uint32_t n = held_length;
-    if (n > uint32_t(limit - p)) n = uint32_t(limit - p);
-    for (uint32_t i = 0; i < n; ++i) {
-      uint8_t b = held_text[i];
-      text_store[p++] = unstorable(b) ? shown_for_unstorable : b;  // read-only after a refusal
-    }
-    if (n < held_length) {
-      // Read-only: the rest of the held text begins the next line.
-      std::memmove(held_text, held_text + n, held_length - n);
-      held_length -= n;
-    } else {
-      held_length = 0;
-      line_pending = 0;
-      ch = next_byte(file, ctrlz_ends);
-    }
+    text_store[mark] = buffer::line_mark;
+    if (!restore_held(p, uint32_t(limit - p))) return end_line(mark, p, 1);
   }
   text_store[mark] = buffer::line_mark;
   for (;;) {
-    if (ch == 13 || ch == -2) break;
-    if (ch < 0) {
+    if (ahead_next == ahead_end && !fetch_ahead()) {
       input_eof = 1;
       break;
     }
-    if (unstorable(ch)) {
-      if (read_only) {
-        ch = shown_for_unstorable;
-      } else {
-        hold_line(mark, p, ch);
-        return refuse_line(why_held::bytes) ? read_line() : read_result::stop;
-      }
+    const uint8_t* from = ahead + ahead_next;
+    const uint8_t* stop = find_special(from, ahead + ahead_end, ctrlz_ends);
+    size_t n = size_t(stop - from);
+    size_t room = size_t(limit - p);
+    if (n > room) {
+      std::memcpy(text_store + p, from, room);
+      p = uint16_t(p + room);
+      ahead_next += room;
+      // Read-only: a line too long for an empty buffer is shown in parts.
+      if (buffer_empty && read_only) return end_line(mark, p, 1);
+      hold_line(mark, p);
+      if (!buffer_empty) return read_result::stop;
+      return refuse_line(why_held::length) ? read_line() : read_result::stop;
+    }
+    std::memcpy(text_store + p, from, n);
+    p = uint16_t(p + n);
+    ahead_next += n;
+    if (stop == ahead + ahead_end) continue;
+    uint8_t ch = *stop;
+    ++ahead_next;
+    if (ch == 13) break;
+    if (ch == 26 && ctrlz_ends) {
+      input_eof = 1;
+      break;
+    }
+    // A byte the store cannot hold.
+    if (!read_only) {
+      hold_line(mark, p);
+      held_text[held_length++] = ch;
+      return refuse_line(why_held::bytes) ? read_line() : read_result::stop;
     }
     if (p >= limit) {
-      hold_line(mark, p, ch);
-      if (!buffer_empty) return read_result::stop;
-      if (!read_only) return refuse_line(why_held::length) ? read_line() : read_result::stop;
-      return read_line();  // the first part fits now, the rest follows
+      --ahead_next;  // it begins the next part of the line
+      if (buffer_empty) return end_line(mark, p, 1);
+      hold_line(mark, p);
+      return read_result::stop;
     }
-    text_store[p++] = uint8_t(ch);
-    ch = next_byte(file, ctrlz_ends);
+    text_store[p++] = shown_for_unstorable;
   }
-  text_store[p++] = 0;
-  buffer::line_index[buffer::next_line_slot] = mark;
-  buffer::free_start = p;
-  ++buffer::next_line_slot;
-  if (!line_pending) ++input_line_number;
-  return read_result::line;
+  return end_line(mark, p, 0);
 }
 
 }  // namespace
@@ -231,24 +325,23 @@ int copy_held_input() {
   int ok = write_out(held_text, held_length);
   held_length = 0;
   line_pending = 0;
-  // The rest goes through in large blocks; held_text is free again.
+  // Then the read-ahead and the rest of the file, up to a ^Z that ends it.
   const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
-  size_t n = 0;
-  for (;;) {
-    int ch = next_byte(in_file, ctrlz_ends);
-    if (ch < 0) break;
-    held_text[n++] = uint8_t(ch);
-    if (n == sizeof held_text) {
-      if (ok) ok = write_out(held_text, n);
-      n = 0;
-    }
+  while (ok && (ahead_next < ahead_end || fetch_ahead())) {
+    const uint8_t* from = ahead + ahead_next;
+    size_t n = ahead_end - ahead_next;
+    const void* z = ctrlz_ends ? std::memchr(from, 26, n) : nullptr;
+    if (z != nullptr) n = size_t(static_cast<const uint8_t*>(z) - from);
+    ok = write_out(from, n);
+    ahead_next = ahead_end;
+    if (z != nullptr) break;
   }
-  if (ok && n) ok = write_out(held_text, n);
   input_eof = 1;
   return ok;
 }
 
 void start_new_input() {
+  ahead_next = ahead_end = 0;
   input_held = 0;
   input_line_number = 0;
   held_length = 0;

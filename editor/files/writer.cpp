@@ -45,6 +45,34 @@ int write_lines(int16_t first, int16_t last) {
   return n == 0 || write_out(stage, n);
 }
 
+// The whole buffer, when its lines lie in the store in their order with no
+// free byte between them (as a fill leaves them): the run from the first
+// line's text to the last end byte is written with every end byte and the
+// mark after it turned into CR LF, a piece at a time through stage.  0 when
+// the lines are not so laid out; nothing has been written then.
+int write_run(int16_t last, int& ok) {
+  const uint8_t* store = buffer::text_store;
+  const uint16_t* index = buffer::line_index;
+  for (int16_t i = 1; i < last; ++i)
+    if (index[i + 1] <= index[i]) return 0;
+  uint16_t from = uint16_t(index[1] + 1);
+  uint16_t to = buffer::free_start;  // one past the last end byte
+  if (std::memchr(store + from, buffer::free_mark, size_t(to - from)) != nullptr) return 0;
+  ok = 1;
+  while (ok && from < to) {
+    size_t n = to - from < sizeof stage ? size_t(to - from) : sizeof stage;
+    for (size_t k = 0; k < n; ++k) {
+      uint8_t b = store[from + k];
+      stage[k] = b == 0 ? 13 : b == buffer::line_mark ? 10 : b;
+    }
+    ok = write_out(stage, n);
+    from = uint16_t(from + n);
+  }
+  static const uint8_t lf = 10;
+  if (ok) ok = write_out(&lf, 1);
+  return 1;
+}
+
 // Every byte below save_bottom free again; the save buffer stays.
 void empty_buffer() {
   std::memset(buffer::text_store, buffer::free_mark, buffer::save_bottom);
@@ -104,7 +132,9 @@ int write_buffer(int16_t count) {
   } else {
     screen::show_message(count < 0 ? "Writing partial buffer" : "Writing buffer");
     screen::place_cursor();
-    if (!write_lines(1, last)) return 0;
+    int ok = 1;
+    if (count < 0 || !write_run(last, ok)) ok = write_lines(1, last);
+    if (!ok) return 0;
   }
   if (count >= 0) {
     empty_buffer();
