@@ -1,0 +1,131 @@
+// The real terminal path on a pseudo-terminal: raw keys decoded, the screen
+// drawn through ncurses, the terminal given back as it was found with the
+// last screen printed as plain text.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+using namespace platform;
+
+void put_text(int row, const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    bios_set_cursor(0, row, i);
+    bios_write_char_attr(0, text[i], 0x07, 1);
+  }
+}
+
+// The program on the terminal: shows a line, reads `keys` keys and writes
+// their codes on row 1, then ends with status 3.
+[[noreturn]] void terminal_program(int keys) {
+  setenv("TERM", "xterm", 1);
+  setenv("LANG", "C.UTF-8", 1);
+  setenv("LC_ALL", "C.UTF-8", 1);
+  unsetenv("NEB_SCREEN_DUMP");
+  start(1);
+  put_text(0, "on screen");
+  std::string codes = "keys";
+  for (int i = 0; i < keys; ++i) codes += " " + std::to_string(read_key());
+  put_text(1, codes);
+  bios_set_cursor(0, 2, 0);
+  exit_program(3);
+}
+
+struct session {
+  int master = -1;
+  pid_t child = -1;
+  std::string output;
+  termios before{};
+
+  session(int rows, int cols, int keys) {
+    winsize size = {};
+    size.ws_row = rows;
+    size.ws_col = cols;
+    child = forkpty(&master, nullptr, nullptr, &size);
+    if (child == 0) terminal_program(keys);
+    tcgetattr(master, &before);
+  }
+  // Reads what the program wrote until `text` appears or the time is up.
+  bool wait_for(const std::string& text, int ms = 3000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (output.find(text) == std::string::npos) {
+      int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                         end - std::chrono::steady_clock::now()).count());
+      if (left <= 0) return false;
+      pollfd wait = {master, POLLIN, 0};
+      if (poll(&wait, 1, left) <= 0) continue;
+      char bytes[4096];
+      ssize_t n = read(master, bytes, sizeof bytes);
+      if (n <= 0) return output.find(text) != std::string::npos;
+      output.append(bytes, n);
+    }
+    return true;
+  }
+  void type(const std::string& bytes) {
+    ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
+  int finish() {
+    wait_for("\x01never\x01", 2000);  // reads to the end
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  ~session() {
+    if (master >= 0) close(master);
+  }
+};
+
+struct typed_case {
+  const char* name;
+  std::string typed;
+  int keys;
+  const char* shown;  // the codes the program received
+};
+
+TEST(Terminal, KeysThroughThePseudoTerminalAndTheEnd) {
+  const std::vector<typed_case> cases = {
+      {"arrow in normal mode", "\x1b[A", 2, "keys 0 72"},
+      {"F1 and backspace", std::string("\x1bOP\x7f"), 3, "keys 0 59 8"},
+      {"Enter and control keys", "\r\x03\x13\x11", 4, "keys 13 3 19 17"},
+      {"lone ESC", "\x1b", 1, "keys 27"},
+  };
+  for (const typed_case& c : cases) {
+    session run(25, 80, c.keys);
+    ASSERT_TRUE(run.wait_for("on screen")) << c.name << ": the screen was not drawn";
+    run.type(c.typed);
+    EXPECT_EQ(run.finish(), 3) << c.name;
+    // The codes, as plain text after the last ncurses output, and below them
+    // the place for the prompt.
+    size_t plain = run.output.rfind(std::string(c.shown) + "\r\n");
+    EXPECT_NE(plain, std::string::npos) << c.name << ": " << run.output;
+    EXPECT_NE(run.output.rfind("on screen\r\n", plain), std::string::npos) << c.name;
+    EXPECT_EQ(run.output.find('\x1b', plain), std::string::npos) << c.name;
+    termios after{};
+    tcgetattr(run.master, &after);
+    EXPECT_EQ(after.c_lflag, run.before.c_lflag) << c.name;
+    EXPECT_EQ(after.c_iflag, run.before.c_iflag) << c.name;
+    EXPECT_EQ(after.c_oflag, run.before.c_oflag) << c.name;
+  }
+}
+
+TEST(Terminal, SmallTerminalSaysSoAndShowsWhatFits) {
+  session run(20, 60, 1);
+  ASSERT_TRUE(run.wait_for("needs an 80x25 terminal"));
+  EXPECT_TRUE(run.wait_for("on screen"));
+  run.type("k");
+  EXPECT_EQ(run.finish(), 3);
+  EXPECT_NE(run.output.rfind("keys 107\r\n"), std::string::npos);
+}
+
+}  // namespace
