@@ -1,7 +1,8 @@
 // Compares the emulated screen with the store: every window row shows the
 // line that belongs there (row r shows line cur_line - cur_line_row + r,
 // blank past the end, from left_column on), and the cursor stands on its
-// character.  Meant for lines without tabs or control characters.
+// character.  Lines are shown with tabs expanded and control characters as
+// "^" and a letter.
 #pragma once
 
 #include <string>
@@ -11,6 +12,26 @@
 
 namespace edit_fixture {
 
+// The screen form of text: tab stops every cfg_tab_width columns (or "^I"),
+// other control characters as "^" and a letter.
+inline std::string display_form(const std::string& text) {
+  std::string shown;
+  int16_t tab = config::cfg_tab_width;
+  for (char ch : text) {
+    uint8_t b = uint8_t(ch);
+    if (b == 9 && tab > 0) {
+      shown += ' ';
+      while (shown.size() % size_t(tab) != 0) shown += ' ';
+    } else if (b < 32) {
+      shown += '^';
+      shown += char(b + 64);
+    } else {
+      shown += ch;
+    }
+  }
+  return shown;
+}
+
 // "" when the window matches, else the first difference.
 inline std::string window_problem() {
   if (!screen::screen_updates) return "";
@@ -19,7 +40,8 @@ inline std::string window_problem() {
     if (row == config::cfg_screen_lines && screen::message_shown) continue;
     int line = buffer::cur_line - config::cur_line_row + row;
     std::string want;
-    if (buffer::cur_line >= 1 && line >= 1 && line < buffer::next_line_slot) want = line_string(int16_t(line));
+    if (buffer::cur_line >= 1 && line >= 1 && line < buffer::next_line_slot)
+      want = display_form(line_string(int16_t(line)));
     want = want.size() >= size_t(config::left_column) ? want.substr(config::left_column - 1, 80) : "";
     while (!want.empty() && want.back() == ' ') want.pop_back();
     std::string shown = screen_row(row);
@@ -28,7 +50,8 @@ inline std::string window_problem() {
   if (buffer::cur_line < 1) return "";
   uint8_t row = 0, col = 0;
   platform::screen_cursor(row, col);
-  int want_col = int(buffer::cur_pos - buffer::line_text(buffer::cur_line)) + 2 - config::left_column;
+  std::string before = line_string(buffer::cur_line).substr(0, buffer::cur_pos - buffer::line_text(buffer::cur_line));
+  int want_col = int(display_form(before).size()) + 2 - config::left_column;
   if (row + 1 != config::cur_line_row || col + 1 != want_col)
     return "cursor at row " + std::to_string(row + 1) + " column " + std::to_string(col + 1) + ", not row " +
            std::to_string(int(config::cur_line_row)) + " column " + std::to_string(want_col);
