@@ -15,7 +15,7 @@
 
 namespace shell {
 
-uint8_t rpt_text[rpt_buffers][rpt_size];
+uint8_t rpt_text[rpt_buffers][rpt_size] = {{'>'}, {'>'}, {'>'}, {'>'}, {'>'}};
 int16_t rpt_count[rpt_buffers];
 int16_t rpt_pos[rpt_buffers];
 int16_t rpt_len[rpt_buffers];
