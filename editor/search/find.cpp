@@ -92,10 +92,15 @@ static int try_match(uint16_t p, int16_t line) {
     if (fold(pc) != fold(tc)) return 0;
     if (tc == 0) {
       // A line end of the pattern met the end of the line: go on with the
-      // next line; at the end of the last line stay on its end byte.
+      // next line.  At the end of the last line there is no line end to
+      // take: the cursor stays on the end byte and the line end does not
+      // count in the length of the match, so that delete last removes only
+      // text that was matched.
       if (tline < buffer::next_line_slot - 1) {
         ++tline;
         tpos = buffer::line_text(tline);
+      } else {
+        --extra;
       }
     } else {
       ++tpos;

@@ -72,6 +72,17 @@ TEST(Find, MatchAcrossALineEndThenDeleteLastJoinsTheLines) {
   EXPECT_EQ(store_problem(), "");
 }
 
+TEST(Find, ALineEndAtTheEndOfTheLastLineMatchesNoText) {
+  start_search_with({"abc"});
+  ASSERT_EQ(find_typed("c\r" + esc), 1);
+  EXPECT_EQ(cursor_pos(), 4);
+  EXPECT_EQ(buffer::last_chars, 1);
+  EXPECT_EQ(found(), "c");
+  shell::prev_command = shell::cmd_find;
+  EXPECT_EQ(buffer::delete_last(), 1);
+  EXPECT_EQ(buffer_lines(), std::vector<std::string>{"ab"});
+}
+
 TEST(Find, ChangeLastReplacesTheFoundText) {
   start_search_with({"one two three"});
   ASSERT_EQ(find_typed("two" + esc), 1);
