@@ -27,7 +27,8 @@ namespace {
 constexpr uint8_t esc = 27;
 constexpr uint8_t cr = 13;
 
-// Longest body a restore from the text may carry.
+// Most characters a restore from the text may store: the body, its ">"
+// and the first ESC.
 constexpr int16_t restore_limit = 99;
 
 // |n| with the 16-bit wrap: -32768 stays negative and so runs nothing.
