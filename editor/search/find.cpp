@@ -178,7 +178,11 @@ int find(int16_t n, int prompt) {
   if (pattern_len > 0 && buffer::next_line_slot > 1 && buffer::cur_line >= 1) {
     if (d < 0) buffer::line_end();
     if (find_pattern[0] == 0 && pattern_len == 1) {
+      // On the last line this only goes to its end: no line end was passed,
+      // so there is no text for delete last to take.
+      int16_t from = buffer::cur_line;
       buffer::move_lines(1);
+      if (buffer::cur_line == from) extra = -1;
       screen::redraw_window();
       return finish_found();
     }

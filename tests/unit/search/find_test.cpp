@@ -55,6 +55,15 @@ TEST(Find, PatternOfOneLineEndGoesToTheNextLine) {
   EXPECT_EQ(cursor_pos(), 1);
   EXPECT_EQ(buffer::last_chars, 1);
   EXPECT_EQ(found(), "\r");
+
+  // On the last line it goes to the end of the line and takes no text.
+  put_cursor(2, 2);
+  EXPECT_EQ(find_typed("\r" + esc), 1);
+  EXPECT_EQ(cursor_pos(), 4);
+  EXPECT_EQ(buffer::last_chars, 0);
+  shell::prev_command = shell::cmd_find;
+  EXPECT_EQ(buffer::delete_last(), 1);
+  EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"abc", "def"}));
 }
 
 TEST(Find, MatchAcrossALineEndThenDeleteLastJoinsTheLines) {
