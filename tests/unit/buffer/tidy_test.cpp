@@ -73,6 +73,20 @@ INSTANTIATE_TEST_SUITE_P(
         tidy_case{"empty_lines_to_the_end", {"one", "", "", "   "}, 1, 20, 0, 5, {"one", "", "", "   "}, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(TidyScreen, ManyLinesDrawOnceAtTheEnd) {
+  // With a count above 1 nothing is drawn until one redraw at the end, so
+  // the tidy writes exactly as many cells as a redraw of its result.
+  start_with({"The quick brown", "fox jumps over the", "lazy dog.", "", "Next para"});
+  config::cfg_wrap_width = 20;
+  uint32_t before = platform::screen_cells_written();
+  ASSERT_EQ(buffer::tidy(10), 1);
+  uint32_t tidy_cells = platform::screen_cells_written() - before;
+  before = platform::screen_cells_written();
+  screen::redraw_window();
+  EXPECT_EQ(tidy_cells, platform::screen_cells_written() - before);
+  EXPECT_EQ(window_problem(), "");
+}
+
 TEST(ReplaceChars, DeletesThenInsertsWithoutWrap) {
   struct replace_case {
     const char* name;
