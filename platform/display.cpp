@@ -187,6 +187,9 @@ int display_start() {
   nonl();
   leaveok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
+  // The keyboard is read here, not by ncurses: a pending key must not cut
+  // a refresh short.
+  typeahead(-1);
   std::memset(pair_ready, 0, sizeof pair_ready);
   colour_pairs = 0;
   if (has_colors() && start_color() == OK && use_default_colors() == OK && COLOR_PAIRS >= 65)
