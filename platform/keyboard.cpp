@@ -71,13 +71,17 @@ int read_terminal_bytes(int timeout_ms) {
   }
 }
 
+// Waits in poll, which a signal always interrupts, so that SIGTERM or SIGHUP
+// is acted upon even while the pipe stays silent.
 uint8_t read_batch_byte() {
   while (batch_next == batch_end) {
-    ssize_t n = read(keyboard_fd, batch_buffer, sizeof batch_buffer);
-    if (n < 0 && errno == EINTR) {
-      act_on_pending_signal();
-      continue;
+    pollfd wait = {keyboard_fd, POLLIN, 0};
+    if (poll(&wait, 1, -1) < 0) {
+      if (errno == EINTR) act_on_pending_signal();
+      if (errno == EINTR || errno == EAGAIN) continue;
     }
+    ssize_t n = read(keyboard_fd, batch_buffer, sizeof batch_buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) early_end("the input ended before the edit did");
     batch_next = 0;
     batch_end = static_cast<size_t>(n);

@@ -3,7 +3,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <string>
 
 #include "platform/platform.h"
@@ -61,6 +63,23 @@ TEST(EarlyEndDeathTest, SignalsRunTheEarlyEndWhereTheProgramWaits) {
         ::testing::ExitedWithCode(42), std::string("early end: .*") + c.reason)
         << c.name;
   }
+}
+
+// A signal that comes while the program waits on a silent pipe ends it too.
+TEST(EarlyEndDeathTest, SignalWhileWaitingForInput) {
+  EXPECT_EXIT(
+      {
+        start(0);
+        set_early_end_handler(end_with_marker);
+        platform_test::key_pipe keys("", false, 0);
+        std::thread([] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          kill(getpid(), SIGTERM);
+        }).detach();
+        read_key();
+        _exit(2);
+      },
+      ::testing::ExitedWithCode(42), "early end: terminated");
 }
 
 TEST(EarlyEndDeathTest, ExitStatusIsTakenModulo256) {
