@@ -60,7 +60,7 @@ int write_run(int16_t last, int& ok) {
   if (std::memchr(store + from, buffer::free_mark, size_t(to - from)) != nullptr) return 0;
   ok = 1;
   while (ok && from < to) {
-    size_t n = to - from < sizeof stage ? size_t(to - from) : sizeof stage;
+    size_t n = size_t(to - from) < sizeof stage ? size_t(to - from) : sizeof stage;
     for (size_t k = 0; k < n; ++k) {
       uint8_t b = store[from + k];
       stage[k] = b == 0 ? 13 : b == buffer::line_mark ? 10 : b;

@@ -1,0 +1,123 @@
+// An edit of real files for the file layer's tests: a fresh temporary
+// directory as the current directory, the editor started on a command line
+// there as the option reader starts it, and views of the directory.
+#pragma once
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editor/files/names.h"
+#include "editor/files/reader.h"
+#include "editor/files/writer.h"
+#include "editor/shell/command_log.h"
+#include "editor/shell/options.h"
+#include "tests/unit/buffer/edit_fixture.h"
+
+namespace files_fixture {
+
+inline void write_file(const std::string& name, const std::string& bytes) {
+  std::ofstream out(name, std::ios::binary);
+  out << bytes;
+}
+
+inline std::string read_file(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every file of the current directory with its contents.
+inline std::map<std::string, std::string> directory() {
+  std::map<std::string, std::string> files;
+  DIR* dir = opendir(".");
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") files[name] = read_file(name);
+  }
+  closedir(dir);
+  return files;
+}
+
+// The names only.
+inline std::vector<std::string> file_names() {
+  std::vector<std::string> names;
+  for (auto& [name, bytes] : directory()) names.push_back(name);
+  return names;
+}
+
+// Lines "line 0001" ... each ended by CR LF.
+inline std::string numbered_lines(int first, int count) {
+  std::string text;
+  char line[32];
+  for (int i = first; i < first + count; ++i) {
+    std::snprintf(line, sizeof line, "line %04d\r\n", i);
+    text += line;
+  }
+  return text;
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  std::string dir;
+  std::string old_cwd;
+
+  void SetUp() override {
+    char name[] = "/tmp/neb_files_XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir = name;
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    old_cwd = cwd;
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    start(20000);
+  }
+
+  void TearDown() override {
+    platform::clear_pushed_keys();
+    platform::clear_faults();
+    if (files::in_file) platform::dos_close(files::in_file);
+    if (files::out_file) platform::dos_close(files::out_file);
+    files::reset_files_state();
+    ASSERT_EQ(chdir(old_cwd.c_str()), 0);
+    std::string command = "rm -rf '" + dir + "'";
+    std::system(command.c_str());
+  }
+
+  // Everything back to start-up with a store of store_bytes.
+  void start(uint16_t store_bytes) {
+    edit_fixture::start_editor(store_bytes);
+    files::reset_files_state();
+    shell::reset_command_log_state();
+    files::input_eof = 1;
+    // A question the test did not answer ends the process rather than wait.
+    platform::set_keyboard_fd(open("/dev/null", O_RDONLY), 0);
+  }
+
+  // The option reader on "neb ARGS..." and the first fill, as at start-up.
+  int begin(std::vector<std::string> args) {
+    args.insert(args.begin(), "neb");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    shell::read_options(int(args.size()), argv.data());
+    return files::fill_buffer();
+  }
+
+  // The end of the edit as the main flow runs it.
+  void finish() {
+    files::copy_rest();
+    files::finish_output();
+  }
+};
+
+}  // namespace files_fixture

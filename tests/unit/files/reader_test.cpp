@@ -1,0 +1,321 @@
+// Reading the input into the buffer: line ends, ^Z, the room and line-slot
+// stops at their exact thresholds, the continuation of a later fill, and
+// the lines the store cannot hold.
+#include "tests/unit/files/files_fixture.h"
+
+using namespace files_fixture;
+using edit_fixture::buffer_lines;
+using edit_fixture::message_row;
+using edit_fixture::store_problem;
+using lines_t = std::vector<std::string>;
+
+namespace {
+
+struct byte_case {
+  const char* name;
+  std::string file;
+  int16_t ctrlz_eof;
+  lines_t lines;
+};
+
+class ReadBytes : public FilesTest, public ::testing::WithParamInterface<byte_case> {};
+
+TEST_P(ReadBytes, LinesEndAtCarriageReturns) {
+  const byte_case& c = GetParam();
+  write_file("F.TXT", c.file);
+  config::cfg_ctrlz_eof = c.ctrlz_eof;
+  int r = begin({"F.TXT"});
+  EXPECT_EQ(buffer_lines(), c.lines);
+  EXPECT_EQ(r, c.lines.empty() ? 0 : 1);
+  EXPECT_EQ(files::input_eof, 1);
+  EXPECT_EQ(store_problem(), "");
+  if (!c.lines.empty()) {
+    EXPECT_EQ(buffer::cur_line, 1);
+    EXPECT_EQ(buffer::cur_pos, buffer::line_text(1));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadBytes,
+    ::testing::Values(
+        byte_case{"Empty", "", 0, {}},
+        byte_case{"CrCrLf", "a\r\r\nb", 0, {"a", "", "b"}},
+        byte_case{"LfOnlyIsOneLine", "a\nb\nc\n", 0, {"a\nb\nc\n"}},
+        byte_case{"LastLineWithoutCr", "one\r\ntwo", 0, {"one", "two"}},
+        byte_case{"LfsAtALineStartDropped", "\n\nx\r\n\n\ny", 0, {"x", "y"}},
+        byte_case{"TabsAndHighBytesKept", "\tx\x80\xff\x01\r\n", 0, {"\tx\x80\xff\x01"}},
+        byte_case{"CtrlZEndsLineAndInput", "ab\x1a" "cd\r\nef\r\n", 1, {"ab"}},
+        byte_case{"CtrlZAtLineStart", "a\r\n\x1a" "b\r\n", 1, {"a"}},
+        byte_case{"CtrlZOrdinaryWithoutOption", "ab\x1a" "cd\r\n\x1a", 0, {"ab\x1a" "cd", "\x1a"}},
+        byte_case{"EmptyLinesOnly", "\r\n\r\n", 0, {"", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The read reserve: reading stops between lines once the free room is at
+// or below it.  Lines of 8 characters take 10 bytes; a store of
+// reserve + 1 + 10k bytes has exactly the reserve left after k lines.
+struct room_case {
+  const char* name;
+  const char* option;
+  uint16_t store;
+  int lines_read;
+};
+
+class ReadReserve : public FilesTest, public ::testing::WithParamInterface<room_case> {};
+
+TEST_P(ReadReserve, StopsBetweenLinesAtTheReserve) {
+  const room_case& c = GetParam();
+  start(c.store);
+  std::string file;
+  for (int i = 0; i < 2000; ++i) file += "12345678\r\n";
+  write_file("F.TXT", file);
+  std::vector<std::string> args = {"F.TXT"};
+  if (c.option[0]) args.push_back(c.option);
+  EXPECT_EQ(begin(args), 1);
+  EXPECT_EQ(buffer::next_line_slot - 1, c.lines_read);
+  EXPECT_EQ(files::input_eof, 0);
+  EXPECT_EQ(store_problem(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadReserve,
+    ::testing::Values(room_case{"RoomEqualsReserve", "", 3001 + 1000, 100},
+                      room_case{"OneByteAboveReserve", "", 3002 + 1000, 101},
+                      room_case{"BigSaveBufferReserve", "-s", 9001 + 1000, 100},
+                      room_case{"BigSaveBufferOneAbove", "-s", 9002 + 1000, 101}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FilesTest, LineBegunAboveTheReserveIsReadToItsEnd) {
+  start(3002 + 1000);
+  std::string file;
+  for (int i = 0; i < 100; ++i) file += "12345678\r\n";
+  std::string long_line(2500, 'x');
+  write_file("F.TXT", file + long_line + "\r\nnext\r\n");
+  begin({"F.TXT"});
+  ASSERT_EQ(buffer::next_line_slot, 102);
+  EXPECT_EQ(edit_fixture::line_string(101), long_line);
+  EXPECT_EQ(store_problem(), "");
+}
+
+// 76 free line slots are needed to start a line: 3424 lines are read, the
+// next fill reads none, silently.
+TEST_F(FilesTest, LineSlotsStopAtSeventyFiveLeft) {
+  start(60000);
+  std::string file;
+  for (int i = 0; i < 4000; ++i) file += "\r\n";
+  write_file("F.TXT", file);
+  EXPECT_EQ(begin({"F.TXT"}), 1);
+  EXPECT_EQ(buffer::next_line_slot, 3425);
+  screen::message_shown = 0;
+  EXPECT_EQ(files::fill_buffer(), 0);
+  EXPECT_EQ(buffer::next_line_slot, 3425);
+  EXPECT_EQ(screen::message_shown, 0);
+}
+
+// A full buffer refuses with "Lines filled ": more than max_lines - 1 lines,
+// or free_start beyond store_size - 130.
+struct full_case {
+  const char* name;
+  int lines;
+  int free_start_below_end;  // store_size - free_start, or -1 to leave it
+  int refused;
+};
+
+class LinesFilled : public FilesTest, public ::testing::WithParamInterface<full_case> {};
+
+TEST_P(LinesFilled, RefusesOnlyBeyondTheLimits) {
+  const full_case& c = GetParam();
+  start(60000);
+  write_file("F.TXT", "more\r\n");
+  begin({"F.TXT"});
+  files::write_buffer(1);
+  edit_fixture::load_lines(lines_t(size_t(c.lines), ""));
+  if (c.free_start_below_end >= 0) {
+    // One long line brings free_start where the case wants it.
+    uint16_t want = uint16_t(buffer::store_size - c.free_start_below_end);
+    std::string text(size_t(want - buffer::free_start - 2), 'x');
+    edit_fixture::load_lines({text});
+    ASSERT_EQ(buffer::free_start, want);
+  }
+  buffer::save_bottom = buffer::store_size;
+  platform::reset_screen();
+  int r = files::fill_buffer();
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(message_row().find("Lines filled") != std::string::npos, c.refused == 1) << message_row();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LinesFilled,
+                         ::testing::Values(full_case{"AllSlotsUsed", 3500, -1, 1},
+                                           full_case{"OneSlotLeft", 3499, -1, 0},
+                                           full_case{"Within130OfTheEnd", 0, 129, 1},
+                                           full_case{"Exactly130FromTheEnd", 0, 130, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Writing the buffer and filling again goes on at the next line; all the
+// parts together are the file.
+TEST_F(FilesTest, LaterFillsContinueAtTheNextLine) {
+  start(4000);
+  write_file("F.TXT", numbered_lines(1, 500));
+  begin({"F.TXT"});
+  std::string seen;
+  int fills = 0;
+  do {
+    ++fills;
+    EXPECT_EQ(buffer::cur_line, 1);
+    for (const std::string& line : buffer_lines()) seen += line + "\r\n";
+    files::write_buffer(1);
+  } while (files::fill_buffer() == 1);
+  EXPECT_GT(fills, 3);
+  EXPECT_EQ(seen, numbered_lines(1, 500));
+}
+
+TEST_F(FilesTest, AppendPutsTheCursorOnLineOne) {
+  start(4000);
+  write_file("F.TXT", numbered_lines(1, 300));
+  begin({"F.TXT"});
+  int16_t had = int16_t(buffer::next_line_slot - 1);
+  buffer::move_lines(5);
+  files::write_buffer(-1);  // lines 1 to 5 out: room for more
+  ASSERT_EQ(files::fill_buffer(), 1);
+  EXPECT_GT(buffer::next_line_slot - 1, had - 5);
+  EXPECT_EQ(buffer::cur_line, 1);
+  EXPECT_EQ(edit_fixture::line_string(1), "line 0006");
+}
+
+TEST_F(FilesTest, NewFileReadsNothing) {
+  platform::push_keys("y");
+  EXPECT_EQ(begin({"NEW.TXT"}), 0);
+  EXPECT_EQ(files::new_file, 1);
+  EXPECT_EQ(buffer::next_line_slot, 1);
+  EXPECT_EQ(message_row(), "");
+}
+
+TEST_F(FilesTest, ReadTextCharEndsAtCtrlZOnlyWithTheOption) {
+  write_file("Z", std::string("a\x1a" "b", 3));
+  for (int16_t z : {0, 1}) {
+    config::cfg_ctrlz_eof = z;
+    platform::dos_file* f = platform::dos_open("Z");
+    std::vector<int> got;
+    for (int i = 0; i < 4; ++i) got.push_back(files::read_text_char(f));
+    platform::dos_close(f);
+    std::vector<int> want = z ? std::vector<int>{'a', -1, 'b', -1} : std::vector<int>{'a', 26, 'b', -1};
+    EXPECT_EQ(got, want) << "ctrlz " << z;
+  }
+}
+
+// ---- Lines the store cannot hold ---------------------------------------
+
+// Line 3 holds byte 0, 242 or 246; the first fill asks before editing.
+struct unstorable_case {
+  const char* name;
+  char byte;
+};
+
+class Unstorable : public FilesTest, public ::testing::WithParamInterface<unstorable_case> {
+ protected:
+  std::string file() {
+    return std::string("one\r\ntwo\r\nbad") + GetParam().byte + "byte\r\nfour\r\nfive";
+  }
+};
+
+TEST_P(Unstorable, EditingKeepsItAndTheRestByteForByte) {
+  write_file("F.TXT", file());
+  platform::push_keys("n");
+  begin({"F.TXT"});
+  EXPECT_EQ(buffer_lines(), (lines_t{"one", "two"}));
+  EXPECT_EQ(files::input_held, 1);
+  EXPECT_EQ(files::read_only, 0);
+  EXPECT_EQ(store_problem(), "");
+  buffer::insert_char('X');
+  finish();
+  EXPECT_EQ(read_file("F.TXT"), "Xone\r\ntwo\r\n" + file().substr(10));
+  EXPECT_EQ(read_file("F.BAK"), file());
+}
+
+TEST_P(Unstorable, ReadOnlyShowsTheWholeFile) {
+  write_file("F.TXT", file());
+  platform::push_keys("y");
+  begin({"F.TXT"});
+  EXPECT_EQ(files::read_only, 1);
+  EXPECT_EQ(files::work_name[0], 0);
+  EXPECT_EQ(buffer_lines(), (lines_t{"one", "two", "bad\xfe" "byte", "four", "five"}));
+  EXPECT_EQ(store_problem(), "");
+  finish();
+  EXPECT_EQ(file_names(), (std::vector<std::string>{"F.TXT"}));
+  EXPECT_EQ(read_file("F.TXT"), file());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Unstorable,
+                         ::testing::Values(unstorable_case{"Nul", '\0'},
+                                           unstorable_case{"FreeMark", '\xf2'},
+                                           unstorable_case{"LineMark", '\xf6'}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Met in a later fill, when editing has begun: no question, an error on the
+// message line, and the rest goes through unchanged.
+TEST_F(FilesTest, UnstorableByteInALaterFillIsReportedAndKept) {
+  start(4000);
+  std::string tail = std::string("bad\0line\r\n", 10) + numbered_lines(900, 3) + "\x1a" + "end";
+  std::string file = numbered_lines(1, 200) + tail;
+  write_file("F.TXT", file);
+  begin({"F.TXT"});
+  int fills = 1;
+  while (files::input_held == 0 && files::input_eof == 0) {
+    files::write_buffer(1);
+    files::fill_buffer();
+    ++fills;
+  }
+  EXPECT_GT(fills, 1);
+  EXPECT_EQ(files::input_held, 1);
+  EXPECT_NE(message_row().find("Line 201 holds byte 0, 242 or 246"), std::string::npos) << message_row();
+  finish();
+  EXPECT_EQ(read_file("F.TXT"), file);
+}
+
+// A line too long for the room left waits for the next fill and comes in
+// whole; one too long even for an empty buffer is kept as it is.
+TEST_F(FilesTest, LongLineWaitsForAnEmptierBuffer) {
+  start(8000);
+  std::string long_line(4500, 'y');
+  std::string file = numbered_lines(1, 400) + long_line + "\r\n" + numbered_lines(401, 3);
+  write_file("F.TXT", file);
+  begin({"F.TXT"});
+  EXPECT_EQ(buffer::next_line_slot, 401);
+  EXPECT_EQ(files::input_eof, 0);
+  EXPECT_EQ(store_problem(), "");
+  files::write_buffer(1);
+  EXPECT_EQ(files::fill_buffer(), 1);
+  EXPECT_TRUE(buffer_lines() == (lines_t{long_line, "line 0401", "line 0402", "line 0403"}));
+  finish();
+  EXPECT_EQ(read_file("F.TXT"), file);
+}
+
+TEST_F(FilesTest, LineLongerThanTheStoreIsKeptOrShownInParts) {
+  start(8000);
+  std::string huge(20000, 'z');
+  std::string file = huge + "\r\nafter\r\n";
+  write_file("F.TXT", file);
+  platform::push_keys("n");
+  begin({"F.TXT"});
+  EXPECT_EQ(buffer::next_line_slot, 1);
+  EXPECT_EQ(files::input_held, 1);
+  buffer::insert_char('N');  // a new first line
+  finish();
+  EXPECT_TRUE(read_file("F.TXT") == "N\r\n" + file);
+
+  start(8000);
+  write_file("G.TXT", file);
+  platform::push_keys("y");
+  begin({"G.TXT"});
+  ASSERT_EQ(files::read_only, 1);
+  std::string shown;
+  do {
+    for (const std::string& line : buffer_lines()) {
+      EXPECT_LT(line.size(), 8000u);
+      shown += line;
+    }
+    files::write_buffer(1);
+  } while (files::fill_buffer() == 1);
+  EXPECT_TRUE(shown == huge + "after");
+}
+
+}  // namespace
