@@ -138,11 +138,14 @@ void clear_screen() {
 
 namespace {
 
-// In a virtual window the rows below it hold no text: wipe the line that an
-// insert or a reverse scroll pushed out of the window.
-void wipe_row_below_window() {
-  goto_xy(1, int16_t(config::cfg_window_lines + 1));
-  erase_eol();
+// In a virtual window the rows below it hold no text: wipe the n lines that
+// an insert or a reverse scroll pushed out of the window.
+void wipe_rows_below_window(int16_t n) {
+  int16_t last = min_int(int16_t(config::cfg_window_lines + n), config::cfg_screen_lines);
+  for (int16_t row = int16_t(config::cfg_window_lines + 1); row <= last; ++row) {
+    goto_xy(1, row);
+    erase_eol();
+  }
 }
 
 }  // namespace
@@ -151,7 +154,7 @@ void insert_line() {
   int16_t col = config::screen_col, row = config::screen_row;
   send_ctl(config::cfg_insert_line);
   if (config::cfg_window_lines != config::cfg_screen_lines) {
-    wipe_row_below_window();
+    wipe_rows_below_window(1);
     goto_xy(col, row);
   }
 }
@@ -165,7 +168,8 @@ void scroll_down(int16_t n) {
   }
   for (int16_t i = 0; i < n; ++i) send_ctl(config::cfg_reverse_scroll);
   if (config::cfg_window_lines != config::cfg_screen_lines) {
-    wipe_row_below_window();
+    // Each scroll pushes one more line below the window, not only the first.
+    wipe_rows_below_window(n);
     goto_xy(1, 1);
   }
 }

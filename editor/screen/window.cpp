@@ -95,7 +95,10 @@ int follow_up(int m, int& R) {
     return 0;
   }
   if (L < R) {  // line 1 belongs on the top row
-    if (R >= top_zone && m != 1) {
+    // Only the cursor may move when line 1 is on the top row already; after
+    // the scroll window was made smaller it need not be.
+    int top_shown = L + m - R + 1;
+    if ((R >= top_zone && m != 1) || top_shown != 1) {
       clear_screen();
       draw_lines(1, int16_t(W));
     }
@@ -141,7 +144,11 @@ int follow_down(int m, int& R) {
     return 0;
   }
   if (N - L <= W - R) {  // the end of the buffer comes into view
-    if (R == Z && m != 1) {
+    // Only the cursor may move when the last line is on the last row
+    // already.  It need not be: a move up to line 1 can leave the cursor
+    // below the zone in a buffer a little longer than the window.
+    int top_shown = L - m - R + 1;
+    if ((R == Z && m != 1) || top_shown != N - W) {
       clear_screen();
       draw_lines(int16_t(N - W), int16_t(W));
     }

@@ -97,6 +97,7 @@ TEST_F(WindowTest, FollowVerticalMove) {
       {"up one line on the home row scrolls one line", 100, 25, 16, 0, rev, fwd, 50, 16, -1, 16, 1, 1},
       {"up across the home row scrolls the difference", 100, 25, 16, 0, rev, fwd, 50, 18, -4, 16, 2, 2},
       {"up with a scroll window scrolls at its top", 100, 25, 16, 3, rev, fwd, 50, 14, -3, 13, 2, 2},
+      {"up to line 1 not on the top row after the scroll window shrank", 100, 25, 16, 0, rev, fwd, 15, 11, -5, 10, 25, 0},
       {"up without reverse scroll redraws", 100, 25, 16, 0, "", fwd, 50, 16, -1, 16, 25, 0},
       // Down.
       {"down a window or more redraws on the home row", 100, 25, 16, 0, rev, fwd, 10, 10, 30, 16, 25, 0},
@@ -108,6 +109,7 @@ TEST_F(WindowTest, FollowVerticalMove) {
       {"down below home in a short buffer moves the cursor", 20, 25, 5, 0, rev, fwd, 17, 17, 3, 20, 0, 0},
       {"down one line with the end in view moves the cursor", 100, 25, 16, 0, rev, fwd, 91, 16, 1, 17, 0, 0},
       {"down several lines to the end redraws the end", 100, 25, 16, 0, rev, fwd, 88, 16, 8, 21, 25, 0},
+      {"down to an end not yet on the last row draws the end", 26, 25, 16, 0, rev, fwd, 19, 19, 6, 24, 25, 0},
       {"down one line on the home row scrolls one line", 100, 25, 16, 0, rev, fwd, 50, 16, 1, 16, 1, 1},
       {"down five lines scrolls five", 100, 25, 16, 0, rev, fwd, 50, 16, 5, 16, 5, 5},
       {"down without reverse scroll leaves the zone below home unused", 100, 25, 16, 3, "", fwd, 30, 16, 2, 16, 2, 2},
@@ -120,6 +122,7 @@ TEST_F(WindowTest, FollowVerticalMove) {
       // A virtual window of 20 rows.
       {"virtual window: down one line scrolls one line", 100, 20, 11, 0, rev, fwd, 50, 11, 1, 11, 1, 1},
       {"virtual window: up one line scrolls one line", 100, 20, 11, 0, rev, fwd, 50, 11, -1, 11, 1, 1},
+      {"virtual window: up three lines keeps the rows below it blank", 100, 20, 11, 0, rev, fwd, 50, 11, -3, 11, 3, 3},
       {"virtual window: a far move redraws", 100, 20, 11, 0, rev, fwd, 50, 11, 30, 11, 20, 0},
   };
   for (const move_case& c : cases) {
@@ -142,6 +145,48 @@ TEST_F(WindowTest, FollowVerticalMove) {
     expect_window_shows_current_state();
     EXPECT_EQ(platform::screen_cells_written() - cells, uint32_t(9 * c.lines_drawn));
     EXPECT_EQ(platform::screen_rows_scrolled() - scrolled, uint32_t(c.rows_scrolled));
+  }
+}
+
+TEST_F(WindowTest, AnySequenceOfMovesKeepsTheScreenTrue) {
+  struct setting {
+    int lines, window, home, scroll_window;
+    const char* reverse_scroll;
+  } settings[] = {
+      {200, 25, 16, 0, rev}, {200, 25, 16, 5, rev}, {200, 25, 16, 5, ""},
+      {200, 12, 7, 4, rev},  {200, 25, 255, 0, rev}, {30, 25, 16, 3, rev},
+      {26, 25, 16, 0, rev},  {200, 3, 2, 1, rev},
+  };
+  uint32_t seed = 12345;
+  auto next = [&seed](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 16) % uint32_t(range));
+  };
+  for (const setting& s : settings) {
+    SetUp();
+    load_numbered(s.lines);
+    config::cfg_window_lines = int16_t(s.window);
+    config::home_line = int16_t(s.home);
+    screen::scroll_window = int16_t(s.scroll_window);
+    set_ctl(config::cfg_reverse_scroll, s.reverse_scroll);
+    screen::redraw_window();
+    for (int step = 0; step < 300; ++step) {
+      int n = next(4) == 0 ? next(61) - 30 : next(5) - 2;  // mostly short steps
+      int target = buffer::cur_line + n;
+      if (target < 1) target = 1;
+      if (target > s.lines) target = s.lines;
+      n = target - buffer::cur_line;
+      go_to_line(target);
+      screen::follow_vertical_move(int16_t(n));
+      ASSERT_GE(config::cur_line_row, 1);
+      ASSERT_LE(config::cur_line_row, s.window);
+      expect_window_shows_current_state();
+      if (HasFailure()) {
+        ADD_FAILURE() << s.lines << " lines, window " << s.window << ", home " << s.home
+                      << ", scroll window " << s.scroll_window << ": step " << step << " by " << n;
+        return;
+      }
+    }
   }
 }
 
