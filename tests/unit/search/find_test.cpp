@@ -207,6 +207,21 @@ TEST(PatternEntry, TheCharacterAfterTheHundredthEndsTheEntryAndIsDropped) {
   platform::clear_pushed_keys();
 }
 
+TEST(PatternEntry, AnEntryCutShortByTheEndOfALoopBodySearchesNothing) {
+  start_search_with({"xab>", "ab"});
+  platform::push_keys("1<fab>\x1b\x1br");
+  ASSERT_EQ(shell::edit_pass(), 1);
+  EXPECT_EQ(shell::cmd_ok, 0);
+  EXPECT_EQ(search::pattern_len, 0);
+  EXPECT_EQ(buffer::cur_line, 1);
+  EXPECT_EQ(cursor_pos(), 1);
+  // The failure stops the loop; the next key is a command again.
+  ASSERT_EQ(shell::edit_pass(), 1);
+  platform::clear_pushed_keys();
+  EXPECT_EQ(shell::rpt_count[0], 0);
+  EXPECT_EQ(cursor_pos(), 2);
+}
+
 TEST(InsertFoundText, NothingAfterNotFound) {
   start_search_with({"abc"});
   ASSERT_EQ(find_typed("b" + esc), 1);
