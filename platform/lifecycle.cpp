@@ -97,7 +97,6 @@ void restore_terminal() {
 
 [[noreturn]] void exit_program(int status) {
   write_screen_dump();
-  if (display_active()) display_refresh();
   restore_terminal();
   close_printer();
   std::fflush(stdout);
@@ -110,7 +109,6 @@ void set_early_end_handler(void (*handler)(const char* why)) { early_end_handler
 // that the line the handler writes on standard error comes below it.
 [[noreturn]] void early_end(const char* why) {
   write_screen_dump();
-  if (display_active()) display_refresh();
   restore_terminal();
   if (early_end_handler != nullptr) {
     void (*handler)(const char*) = early_end_handler;
