@@ -3,6 +3,7 @@
 #include "config/builder/builder_main.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "config/builder/dialogue.h"
 #include "config/builder/output.h"
@@ -14,11 +15,12 @@ namespace builder {
 
 namespace {
 
-// The answers ran out before the dialogue ended: keep what has been written
-// and say that the file is not complete.
-[[noreturn]] void input_ended(const char*) {
+// The answers ran out (or a signal came) before the dialogue ended: keep
+// what has been written and say that the file is not complete.
+[[noreturn]] void input_ended(const char* why) {
   close_output_file();
-  std::fprintf(stderr, "\nneb_cnfg: the answers ended before the dialogue was finished; ");
+  const char* reason = std::strncmp(why, "the input ended", 15) == 0 ? "the answers ended" : why;
+  std::fprintf(stderr, "\nneb_cnfg: %s before the dialogue was finished; ", reason);
   if (config_bytes_written() > 0)
     std::fprintf(stderr, "the configuration file is incomplete (%d of 203 bytes)\n",
                  config_bytes_written());
