@@ -171,6 +171,9 @@ TEST_F(WindowTest, AnySequenceOfMovesKeepsTheScreenTrue) {
     set_ctl(config::cfg_reverse_scroll, s.reverse_scroll);
     screen::redraw_window();
     for (int step = 0; step < 300; ++step) {
+      // The scroll window can change at any time (the S parameter) without
+      // a redisplay.
+      if (step % 40 == 39) screen::scroll_window = int16_t(next(s.window < s.home ? s.window : s.home));
       int n = next(4) == 0 ? next(61) - 30 : next(5) - 2;  // mostly short steps
       int target = buffer::cur_line + n;
       if (target < 1) target = 1;
@@ -183,7 +186,7 @@ TEST_F(WindowTest, AnySequenceOfMovesKeepsTheScreenTrue) {
       expect_window_shows_current_state();
       if (HasFailure()) {
         ADD_FAILURE() << s.lines << " lines, window " << s.window << ", home " << s.home
-                      << ", scroll window " << s.scroll_window << ": step " << step << " by " << n;
+                      << ", scroll window " << screen::scroll_window << ": step " << step << " by " << n;
         return;
       }
     }
