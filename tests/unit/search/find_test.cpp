@@ -175,6 +175,28 @@ TEST(Find, BackwardSkipsTheCurrentLine) {
   EXPECT_EQ(message_row(), "Not found");
 }
 
+TEST(Find, TheWindowFollowsTheMatch) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 60; ++i) lines.push_back("line " + std::to_string(i));
+  start_search_with(lines);
+  const struct {
+    const char* keys;
+    int16_t n;
+    int16_t line;
+  } moves[] = {{"line 3\x1b", 1, 3}, {"line 40\x1b", 1, 40}, {"line 38\x1b", -1, 38},
+               {"line 2\x1b", -1, 29}, {"line 4\x1b", -1, 4}};
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.keys);
+    ASSERT_EQ(find_typed(m.keys, m.n), 1);
+    EXPECT_EQ(buffer::cur_line, m.line);
+    EXPECT_EQ(screen_row(config::cur_line_row), line_string(m.line));
+    uint8_t row, col;
+    platform::screen_cursor(row, col);
+    EXPECT_EQ(row + 1, config::cur_line_row);
+    EXPECT_EQ(col + 1, buffer::cursor_column());
+  }
+}
+
 TEST(PatternEntry, EscAloneOrAfterErasingEverythingKeepsThePattern) {
   start_search_with({"b1 b2 b3"});
   ASSERT_EQ(find_typed("b" + esc), 1);
