@@ -65,10 +65,10 @@ int term_name_length() {
 // The last `keep` characters of the name (the whole name when shorter).
 void add_name_tail(line_text& t, int keep) {
   const char* name = shown_name();
-  int len = int(std::strlen(name));
+  int len = int(strnlen(name, files::name_max + 1));
   if (keep < 0) keep = 0;
   if (len > keep) name += len - keep;
-  t.add(name);
+  t.add(name, len > keep ? keep : len);
 }
 
 // Never wider than the screen.
