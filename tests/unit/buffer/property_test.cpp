@@ -1,0 +1,380 @@
+// Random editing sessions: random buffers and random commands with counts
+// of every size and sign, the store's invariants checked after each one,
+// and round trips whose result follows from what the commands mean: a
+// motion moves by its count over the text with line breaks as characters,
+// a typed text appears at the cursor and deleting as much goes back, saved
+// lines cut and got again give the text back, a killed line comes back by
+// unkill, open line adds line breaks only.
+//
+// NEB_PROPERTY_COMMANDS sets how many commands run (CI: a few thousand);
+// NEB_PROPERTY_SEED picks another random sequence.  tools/property_run.sh
+// runs it long under the sanitizers.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <random>
+
+#include "editor/buffer/save.h"
+#include "tests/unit/buffer/edit_fixture.h"
+
+using namespace edit_fixture;
+
+namespace {
+
+long env_number(const char* name, long fallback) {
+  const char* text = std::getenv(name);
+  return text && *text ? std::strtol(text, nullptr, 10) : fallback;
+}
+
+[[noreturn]] void unexpected_key_wait(const char*) {
+  std::fprintf(stderr, "a command waited for a key the session did not give it\n");
+  std::_Exit(3);
+}
+
+// Auto-indent and the wrap change what typed text becomes; the round trips
+// that insert run without them.
+struct plain_typing {
+  int16_t autoindent = config::cfg_autoindent, wrap = config::cfg_wrap_width;
+  plain_typing() {
+    config::cfg_autoindent = 0;
+    config::cfg_wrap_width = 0;
+  }
+  ~plain_typing() {
+    config::cfg_autoindent = autoindent;
+    config::cfg_wrap_width = wrap;
+  }
+};
+
+class Session {
+ public:
+  explicit Session(uint32_t seed) : rng(seed) {}
+
+  std::mt19937 rng;
+  std::string log;       // the commands of this session, for a failure report
+  long commands = 0;     // commands run so far, in all sessions
+  std::string failure;   // the first broken invariant or round trip
+
+  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+  bool chance(int percent) { return pick(1, 100) <= percent; }
+
+  int16_t count() {
+    static const int16_t big[] = {0, 1, -1, 2, -2, 3, 101, -101, 1000, -1000, 32767, -32768};
+    if (chance(60)) return int16_t(pick(-4, 6));
+    if (chance(50)) return int16_t(pick(-40, 40));
+    return big[pick(0, int(std::size(big)) - 1)];
+  }
+
+  char text_char() {
+    static const char pool[] = "abcxyzABC019 ,.;-_\t\x01\x7f\xe9";
+    return pool[pick(0, int(sizeof pool) - 2)];
+  }
+
+  std::string random_line() {
+    std::string line;
+    int len = chance(10) ? pick(100, 260) : pick(0, 40);
+    for (int i = 0; i < len; i++) line += text_char();
+    return line;
+  }
+
+  void start_session() {
+    uint16_t sizes[] = {1200, 3000, 8000, 20000};
+    start_editor(sizes[pick(0, 3)]);
+    config::cfg_tab_width = int16_t(pick(0, 3) * 4);
+    config::cfg_window_lines = chance(20) ? 14 : 24;
+    std::vector<std::string> lines;
+    int n = chance(10) ? 0 : pick(1, 50);
+    int bytes = 0;
+    for (int i = 0; i < n; i++) {
+      lines.push_back(random_line());
+      bytes += int(lines.back().size()) + 2;
+      if (bytes > buffer::store_size / 2) break;
+    }
+    load_lines(lines);
+    log = "session start with " + std::to_string(lines.size()) + " lines\n";
+  }
+
+  void note(const std::string& what) { log += what + "\n"; }
+
+  bool check(const char* what) {
+    commands++;
+    std::string problem = store_problem();
+    if (problem.empty()) return true;
+    failure = std::string("after ") + what + ": " + problem;
+    return false;
+  }
+
+  bool expect(bool ok, const std::string& what) {
+    if (!ok && failure.empty()) failure = what;
+    return ok;
+  }
+
+  // Text for insert mode: printable characters, tabs and line breaks, ended
+  // by ESC; line feeds are typed too and must be ignored.
+  std::string typed_text(std::string& expected) {
+    std::string keys;
+    int len = pick(0, chance(10) ? 150 : 12);
+    for (int i = 0; i < len; i++) {
+      char c = chance(8) ? '\r' : chance(3) ? '\n' : text_char();
+      keys += c;
+      if (c == '\r') expected += '\n';
+      else if (c != '\n') expected += c;
+    }
+    return keys + "\x1b";
+  }
+
+  void answer_prompts(char answer) { platform::push_keys(std::string(4, answer)); }
+
+  // ---- Round trips ------------------------------------------------------
+
+  bool motion_round_trip() {
+    std::string before = flat_text();
+    int from = flat_cursor();
+    int16_t n = count();
+    buffer::move_chars(n);
+    note("move_chars " + std::to_string(n));
+    int want = std::clamp(from + int(n), 0, int(before.size()));
+    return check("move_chars") && expect(flat_cursor() == want, "move_chars landed elsewhere") &&
+           expect(flat_text() == before, "move_chars changed the text");
+  }
+
+  bool word_round_trip() {
+    std::string before = flat_text();
+    int from = flat_cursor();
+    int16_t n = count();
+    buffer::move_words(n);
+    note("move_words " + std::to_string(n));
+    if (!check("move_words")) return false;
+    int to = flat_cursor();
+    if (!expect(buffer::last_chars == to - from, "move_words counted other steps than it moved"))
+      return false;
+    shell::prev_command = n > 0 ? shell::cmd_word_right : shell::cmd_word_left;
+    answer_prompts('y');
+    int ok = buffer::delete_last();
+    platform::clear_pushed_keys();
+    note("delete_last");
+    if (!check("delete_last after move_words") || !ok) return !!ok || failure.empty();
+    std::string want = before.substr(0, std::min(from, to)) + before.substr(std::max(from, to));
+    return expect(flat_text() == want, "delete last after a word motion removed other text") &&
+           expect(flat_cursor() == std::min(from, to), "delete last left the cursor elsewhere");
+  }
+
+  bool insert_round_trip() {
+    plain_typing plain;
+    std::string before = flat_text();
+    int at = flat_cursor();
+    std::string expected;
+    std::string keys = typed_text(expected);
+    // ESC as the first key leaves the last thing as it was.
+    int16_t want_count = keys[0] == '\x1b' ? buffer::last_chars : int16_t(expected.size());
+    platform::push_keys(keys);
+    int ok = buffer::insert_text(1, 1);
+    platform::clear_pushed_keys();
+    note("insert " + std::to_string(expected.size()) + " characters");
+    bool good = check("insert");
+    if (good && ok) {
+      good = expect(flat_text() == before.substr(0, at) + expected + before.substr(at),
+                    "insert put in other text") &&
+             expect(flat_cursor() == at + int(expected.size()), "insert left the cursor elsewhere") &&
+             expect(buffer::last_chars == want_count, "insert counted other characters");
+      if (good && !expected.empty()) {
+        answer_prompts('y');
+        int deleted = buffer::delete_chars(int16_t(-expected.size()));
+        platform::clear_pushed_keys();
+        note("delete_chars back");
+        if (!check("delete_chars after insert")) return false;
+        if (!deleted) {
+          // Deleting back over a line break joins two lines, which needs
+          // room for both; only a full store may refuse it.
+          int16_t line = buffer::cur_line;
+          int need = buffer::line_length(line) + 2 +
+                     (line + 1 < buffer::next_line_slot ? buffer::line_length(int16_t(line + 1)) : 0);
+          return expect(buffer::free_room() < 300 || buffer::free_room() < need,
+                        "deleting the insert back failed with room to spare");
+        }
+        good = expect(flat_text() == before, "deleting the insert back left other text") &&
+               expect(flat_cursor() == at, "deleting the insert back left the cursor elsewhere");
+      }
+    }
+    return good;
+  }
+
+  bool cut_and_paste_round_trip() {
+    if (buffer::cur_line < 1) return true;
+    int lines = buffer::next_line_slot - 1;
+    int n = pick(1, 4);
+    if (buffer::cur_line + n - 1 >= lines) return true;  // the last line takes another road
+    buffer::line_begin();
+    std::vector<std::string> before = buffer_lines();
+    shell::prev_command = shell::cmd_right;
+    int saved = buffer::save_lines(int16_t(n), 0);
+    note("save_lines " + std::to_string(n));
+    if (!check("save_lines") || !saved) return failure.empty();
+    shell::prev_command = shell::cmd_save;
+    int deleted = buffer::delete_last();
+    note("delete_last after save");
+    if (!check("delete_last after save")) return false;
+    if (!expect(deleted == 1, "delete last after save failed")) return false;
+    std::vector<std::string> cut = before;
+    int first = buffer::cur_line;
+    cut.erase(cut.begin() + first - 1, cut.begin() + first - 1 + n);
+    if (!expect(buffer_lines() == cut, "delete last after save removed other lines")) return false;
+    int got = buffer::get_save_buffer();
+    note("get");
+    return check("get after cut") && (!got || expect(buffer_lines() == before, "get did not give the cut lines back"));
+  }
+
+  bool kill_round_trip() {
+    if (buffer::cur_line < 1 || buffer::cur_line == buffer::next_line_slot - 1) return true;
+    if (buffer::line_length(buffer::cur_line) > 130) return true;
+    plain_typing plain;
+    buffer::line_begin();
+    std::vector<std::string> before = buffer_lines();
+    buffer::kill_lines(1);
+    note("kill_lines 1");
+    if (!check("kill_lines")) return false;
+    int ok = buffer::unkill();
+    note("unkill");
+    return check("unkill") && (!ok || expect(buffer_lines() == before, "unkill did not give the killed line back"));
+  }
+
+  bool open_line_round_trip() {
+    if (buffer::cur_line < 1) return true;
+    std::string before = flat_text();
+    int at = flat_cursor();
+    int16_t slots = buffer::next_line_slot;
+    int m = pick(0, 3);
+    buffer::open_line(int16_t(chance(50) ? m : -m));
+    note("open_line " + std::to_string(m));
+    if (!check("open_line")) return false;
+    if (buffer::next_line_slot != slots + m) return true;  // ran out of room or slots
+    std::string want = before.substr(0, at) + std::string(m, '\n') + before.substr(at);
+    if (m == 0) {  // only to the end of the line
+      return expect(flat_text() == before, "open line 0 changed the text");
+    }
+    return expect(flat_text() == want, "open line put in more than line breaks") &&
+           expect(flat_cursor() == at, "open line left the cursor elsewhere");
+  }
+
+  // ---- Plain commands, checked by the invariants alone ------------------
+
+  void plain_command() {
+    int16_t n = count();
+    int which = pick(0, 21);
+    shell::command_code code = shell::cmd_right;
+    std::string name;
+    answer_prompts(chance(50) ? 'y' : 'n');
+    switch (which) {
+      case 0: buffer::move_lines(n); code = shell::cmd_down; name = "move_lines"; break;
+      case 1: buffer::move_column(n); code = shell::cmd_down_column; name = "move_column"; break;
+      case 2: buffer::line_begin(); code = shell::cmd_line_begin; name = "line_begin"; break;
+      case 3: buffer::line_end(); code = shell::cmd_line_end; name = "line_end"; break;
+      case 4: buffer::buffer_begin(); code = shell::cmd_buffer_begin; name = "buffer_begin"; break;
+      case 5: buffer::buffer_end(); code = shell::cmd_buffer_end; name = "buffer_end"; break;
+      case 6: buffer::move_page(n, chance(50)); code = shell::cmd_page; name = "page"; break;
+      case 7: {
+        int16_t c = chance(80) ? int16_t(uint8_t(text_char())) : int16_t(pick(0, 300));
+        if (chance(10)) c = 13;
+        buffer::insert_text(c, 0);
+        code = shell::cmd_insert;
+        name = "insert char " + std::to_string(c);
+        break;
+      }
+      case 8: {
+        std::string ignored;
+        config::cfg_autoindent = int16_t(chance(50));
+        config::cfg_wrap_width = int16_t(chance(70) ? 0 : pick(2, 30));
+        platform::clear_pushed_keys();
+        platform::push_keys(typed_text(ignored) + "\b\b");
+        buffer::insert_text(1, 1);
+        code = shell::cmd_insert;
+        name = "insert mode";
+        break;
+      }
+      case 9: buffer::delete_chars(n); code = shell::cmd_kill_char; name = "delete_chars"; break;
+      case 10: buffer::kill_lines(n); code = shell::cmd_kill_line; name = "kill_lines"; break;
+      case 11: buffer::delete_to_line_end(); code = shell::cmd_delete_to_end; name = "delete_to_line_end"; break;
+      case 12: buffer::delete_to_line_begin(); code = shell::cmd_delete_to_begin; name = "delete_to_line_begin"; break;
+      case 13: buffer::unkill(); code = shell::cmd_unkill; name = "unkill"; break;
+      case 14: buffer::delete_last(); code = shell::cmd_delete_last; name = "delete_last"; break;
+      case 15: buffer::save_lines(n, 0); code = shell::cmd_save; name = "save_lines"; break;
+      case 16: buffer::save_lines(n, 1); code = shell::cmd_append; name = "append"; break;
+      case 17: buffer::get_save_buffer(); code = shell::cmd_get; name = "get"; break;
+      case 18: buffer::move_words(n); code = n > 0 ? shell::cmd_word_right : shell::cmd_word_left; name = "move_words"; break;
+      case 19: {
+        platform::clear_pushed_keys();
+        platform::push_keys("yy" "ab\rc\x1b");
+        buffer::change_chars(n);
+        code = shell::cmd_change_chars;
+        name = "change_chars";
+        break;
+      }
+      case 20: {
+        platform::clear_pushed_keys();
+        platform::push_keys("yy" "xyz\x1b");
+        buffer::change_last();
+        code = shell::cmd_change_last;
+        name = "change_last";
+        break;
+      }
+      default: {
+        platform::clear_pushed_keys();
+        platform::push_keys("q\x1b");
+        buffer::open_line(n);
+        buffer::insert_text(1, 1);
+        code = shell::cmd_open_line;
+        name = "open_line";
+        break;
+      }
+    }
+    platform::clear_pushed_keys();
+    note(name + " " + std::to_string(n));
+    shell::prev_command = code;
+    check(name.c_str());
+  }
+
+  // The commands that may run on an empty buffer, as the edit loop allows.
+  bool allowed_now(int kind) { return buffer::cur_line >= 1 || kind == 2; }
+
+  bool step() {
+    int kind = pick(0, 12);
+    if (!allowed_now(kind)) kind = 2;
+    switch (kind) {
+      case 0: return motion_round_trip();
+      case 1: return word_round_trip();
+      case 2: return insert_round_trip();
+      case 3: return cut_and_paste_round_trip();
+      case 4: return kill_round_trip();
+      case 5: return open_line_round_trip();
+      default:
+        if (buffer::cur_line < 1) return insert_round_trip();
+        plain_command();
+        return failure.empty();
+    }
+  }
+};
+
+TEST(Property, RandomSessionsKeepTheStoreSound) {
+  long total = env_number("NEB_PROPERTY_COMMANDS", 4000);
+  uint32_t seed = uint32_t(env_number("NEB_PROPERTY_SEED", 1986));
+  platform::set_keyboard_fd(open("/dev/null", O_RDONLY), 0);
+  platform::set_early_end_handler(unexpected_key_wait);
+  Session s(seed);
+  while (s.commands < total) {
+    s.start_session();
+    int length = s.pick(20, 400);
+    for (int i = 0; i < length && s.commands < total; i++) {
+      if (!s.step()) {
+        std::string tail = s.log.size() > 3000 ? s.log.substr(s.log.size() - 3000) : s.log;
+        FAIL() << "seed " << seed << ", command " << s.commands << ": " << s.failure
+               << "\nlast commands:\n" << tail;
+      }
+    }
+  }
+  std::printf("%ld commands ran clean (seed %u)\n", s.commands, seed);
+}
+
+}  // namespace
