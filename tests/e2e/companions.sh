@@ -113,6 +113,21 @@ type_keys Enter
 sleep 0.5
 grep -q '^icanon echo $' stty.out || fail "terminal modes after neb_cnfg: $(cat stty.out)"
 
+# neb_ptch typed in the terminal too: the terminal echoes the replies.
+type_text "NEB_DRIVE_B=$E2E_DIR/bin $PTCH"
+type_keys Enter
+wait_rows "On which drive is NEB.EXE located? (A, B, ...): " 1
+answer b
+wait_rows "On which drive is NEB.EXE located? (A, B, ...): b" 1
+wait_rows "Enter the name of the configuration file to use: " 1
+answer typed.cfg
+wait_rows "Modification completed.  NEB is ready to use without the -c now." 1
+marker_at=$(LC_ALL=C grep -obUa -- '#####:' bin/neb | head -1 | cut -d: -f1)
+record_byte() { od -An -tu1 -j $((marker_at + 6 + $1)) -N 1 bin/neb | tr -d ' '; }
+[ "$(record_byte 229)" = 113 ] && [ "$(record_byte 230)" = 0 ] && [ "$(record_byte 249)" = 114 ] &&
+  [ "$(record_byte 270)" = 60 ] && [ "$(record_byte 202)" = 1 ] ||
+  fail "typed.cfg not installed into bin/neb"
+
 # The shell ends before the test's directory is removed (it writes its
 # history as it goes).
 type_text "exit"
