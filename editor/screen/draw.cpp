@@ -82,7 +82,11 @@ void draw_lines(int16_t first, int16_t count) {
   draw_col = config::screen_col;
   int last = first + count - 1;
   for (int i = first; i <= last && i < buffer::next_line_slot; ++i) {
-    draw_text_from(uint16_t(buffer::line_index[i] + 1));
+    if (i >= 1) {
+      draw_text_from(uint16_t(buffer::line_index[i] + 1));
+    } else {
+      last_drawn_col = 0;  // no line above line 1: an empty row
+    }
     draw_col = 1;
     if (config::cfg_erase_eol[0] != 0 && last_drawn_col < config::cfg_screen_cols) erase_eol();
     if (i != last) {

@@ -109,6 +109,14 @@ TEST_F(DrawTest, LinesAreDrawnFromTheCursorRowAndErasedBehindTheirText) {
   EXPECT_EQ(row_text(6), numbered(5));
   EXPECT_EQ(row_text(7), "##############");
 
+  // Rows for lines above line 1 are left empty.
+  screen::goto_xy(1, 15);
+  screen::draw_lines(-1, 4);
+  EXPECT_EQ(row_text(15), "");
+  EXPECT_EQ(row_text(16), "");
+  EXPECT_EQ(row_text(17), numbered(1));
+  EXPECT_EQ(row_text(18), numbered(2));
+
   // Without an erase string the old text behind a line stays.
   config::cfg_erase_eol[0] = 0;
   screen::goto_xy(1, 10);
