@@ -111,8 +111,16 @@ static int try_match(uint16_t p, int16_t line) {
   return 1;
 }
 
+// The next byte b in [at, end) at or after at, or end.
+static inline const uint8_t* next_byte(const uint8_t* at, const uint8_t* end, uint8_t b) {
+  const void* hit = std::memchr(at, b, size_t(end - at));
+  return hit ? static_cast<const uint8_t*>(hit) : end;
+}
+
 // Scans one line from start for the leftmost match; 1 with the cursor
-// placed when there is one.
+// placed when there is one.  The first pattern character is looked for with
+// memchr, in both cases when case is ignored: a find across the file runs
+// this over the whole file.
 static int search_line(int16_t line, uint16_t start) {
   const uint8_t* text = buffer::text_store;
   uint8_t c0 = fold(find_pattern[0]);
@@ -128,14 +136,16 @@ static int search_line(int16_t line, uint16_t start) {
       std::memchr(text + start, 0, size_t(buffer::store_size) + 2 - start));
   if (end == nullptr) return 0;
   const int any_case = !find_exact && c0 >= 'a' && c0 <= 'z';
-  for (const uint8_t* at = text + start; at < end; ++at) {
-    if (any_case) {
-      while (at < end && (*at | 0x20) != c0) ++at;
-    } else {
-      at = static_cast<const uint8_t*>(std::memchr(at, c0, size_t(end - at)));
-      if (at == nullptr) at = end;
-    }
+  const uint8_t upper = uint8_t(c0 - 32);
+  const uint8_t* next_lower = next_byte(text + start, end, c0);
+  const uint8_t* next_upper = any_case ? next_byte(text + start, end, upper) : end;
+  for (;;) {
+    const uint8_t* at = next_lower < next_upper ? next_lower : next_upper;
     if (at == end) break;
+    if (at == next_lower)
+      next_lower = next_byte(at + 1, end, c0);
+    else
+      next_upper = next_byte(at + 1, end, upper);
     uint16_t pos = uint16_t(at - text);
     if (pattern_len == 1) {
       buffer::cur_line = line;
