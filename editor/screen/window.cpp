@@ -125,6 +125,7 @@ int follow_up(int m, int& R) {
   return 1;
 }
 
+// Moving down by m lines; the same contract as follow_up.
 int follow_down(int m, int& R) {
   int L = buffer::cur_line, N = buffer::next_line_slot;
   int W = config::cfg_window_lines, H = home_row(), SW = scroll_window;
