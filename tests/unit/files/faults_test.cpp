@@ -1,0 +1,134 @@
+// Injected failures of writes, closes, renames and re-opens: whatever
+// fails, the starting file is intact, the user is told, and the directory
+// holds what the messages say.
+#include "editor/shell/edit_loop.h"
+#include "tests/unit/files/files_fixture.h"
+
+using namespace files_fixture;
+using dir_t = std::map<std::string, std::string>;
+
+namespace {
+
+// Closes are counted from the fault on: the input is closed first, so the
+// work file's close is the second.
+enum class moment { at_end, during_write, during_begin };
+
+struct fault_case {
+  const char* name;
+  std::vector<std::string> args;
+  moment when;
+  const char* fault;  // as NEB_FAULT writes it
+  int status;         // the program's exit status
+  const char* told;   // on the screen at the end
+  dir_t after;
+};
+
+void set_fault(const char* fault) {
+  std::string text = fault;
+  std::string kind = text.substr(0, text.find(':'));
+  std::string value = text.substr(text.find(':') + 1);
+  if (kind == "write") platform::fail_nth_write(std::stoi(value));
+  if (kind == "close") platform::fail_nth_close(std::stoi(value));
+  if (kind == "rename") platform::fail_nth_rename(std::stoi(value));
+  if (kind == "open") platform::fail_open_of(value.c_str());
+}
+
+class Faults : public FilesTest, public ::testing::WithParamInterface<fault_case> {
+ protected:
+  // One whole edit that puts "X" before "a", with the fault set at its
+  // moment; it ends the process as the editor would.
+  [[noreturn]] void edit(const fault_case& c) {
+    begin(c.args);
+    buffer::insert_char('X');
+    if (c.when != moment::at_end) {
+      set_fault(c.fault);
+      if (c.when == moment::during_write)
+        shell::dispatch_command(shell::cmd_write, 1);
+      else
+        files::file_beginning();
+      // The edit goes on: the buffer is still there or can be read again.
+      buffer::insert_char('Y');
+    } else {
+      set_fault(c.fault);
+    }
+    finish();
+    platform::exit_program(0);
+  }
+};
+
+TEST_P(Faults, StartingFileIsAlwaysIntact) {
+  const fault_case& c = GetParam();
+  write_file("F.TXT", "a\r\n");
+  std::string dump = dir + ".dump";
+  setenv("NEB_SCREEN_DUMP", dump.c_str(), 1);
+  EXPECT_EXIT(edit(c), ::testing::ExitedWithCode(c.status), "");
+  unsetenv("NEB_SCREEN_DUMP");
+  std::string screen = read_file(dump);
+  std::remove(dump.c_str());
+  EXPECT_EQ(read_file("F.TXT"), "a\r\n");
+  EXPECT_EQ(directory(), c.after);
+  EXPECT_NE(screen.find(c.told), std::string::npos) << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Faults,
+    ::testing::Values(
+        fault_case{"WriteAtTheEnd", {"F.TXT"}, moment::at_end, "write:1", 1,
+                   "output written so far is in F.$$1", {{"F.TXT", "a\r\n"}, {"F.$$1", ""}}},
+        fault_case{"CloseAtTheEnd", {"F.TXT"}, moment::at_end, "close:2", 1,
+                   "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+        fault_case{"BackupRename", {"F.TXT"}, moment::at_end, "rename:1", 1,
+                   "F.TXT not renamed to F.BAK", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+        fault_case{"OutputRename", {"F.TXT"}, moment::at_end, "rename:2", 1,
+                   "F.$$1 not renamed to F.TXT", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+        fault_case{"OutputRenameWithoutBackups", {"F.TXT", "-nob"}, moment::at_end, "rename:2", 1,
+                   "complete output is in F.$$1", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+        fault_case{"NamedOutputRename", {"F.TXT", "-o=N.TXT"}, moment::at_end, "rename:1", 1,
+                   "F.$$1 not renamed to N.TXT", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+        fault_case{"WriteDuringW", {"F.TXT"}, moment::during_write, "write:1", 1,
+                   "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.$$1", ""}}},
+        fault_case{"WriteDuringB", {"F.TXT"}, moment::during_begin, "write:1", 1,
+                   "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.$$1", ""}}},
+        fault_case{"CloseDuringB", {"F.TXT"}, moment::during_begin, "close:2", 1,
+                   "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+        fault_case{"ReopenOfInputDuringB", {"F.TXT"}, moment::during_begin, "open:.$$1", 0,
+                   "last file beginning are in F.$$1", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+        fault_case{"CreateOfWorkFileDuringB", {"F.TXT"}, moment::during_begin, "open:.$$2", 0,
+                   "last file beginning are in F.$$1", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A failed write keeps the buffer: nothing that exists only there is lost,
+// and the work file is given up for good.
+TEST_F(FilesTest, FailedWriteKeepsTheBufferAndRefusesMore) {
+  write_file("F.TXT", "a\r\nb\r\n");
+  begin({"F.TXT"});
+  platform::fail_nth_write(1);
+  EXPECT_EQ(files::write_buffer(1), 0);
+  EXPECT_EQ(edit_fixture::buffer_lines(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(files::output_failed, 1);
+  EXPECT_NE(edit_fixture::message_row().find("Write error"), std::string::npos);
+  EXPECT_EQ(files::write_buffer(1), 0);  // no second try on a broken file
+  EXPECT_EQ(files::file_beginning(), 0);
+  EXPECT_EQ(edit_fixture::buffer_lines(), (std::vector<std::string>{"a", "b"}));
+}
+
+// After "Error re-opening" the edit goes on read-only: ^W writes nothing,
+// ^B is refused, and nothing is deleted at the end.
+TEST_F(FilesTest, AfterErrorReopeningNothingTouchesTheFailedFile) {
+  write_file("F.TXT", "a\r\n");
+  begin({"F.TXT"});
+  buffer::insert_char('X');
+  platform::fail_open_of(".$$2");
+  EXPECT_EQ(files::file_beginning(), 0);
+  platform::clear_faults();
+  EXPECT_NE(edit_fixture::message_row().find("Error re-opening F.$$2"), std::string::npos)
+      << edit_fixture::message_row();
+  EXPECT_EQ(files::read_only, 1);
+  EXPECT_EQ(edit_fixture::buffer_lines(), (std::vector<std::string>{"Xa"}));  // the edited file
+  files::write_buffer(1);
+  EXPECT_EQ(files::file_beginning(), 0);
+  finish();
+  EXPECT_EQ(directory(), (dir_t{{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}));
+}
+
+}  // namespace
