@@ -119,6 +119,7 @@ TEST(Find, WildCardsAndPrefixes) {
       {"ab-c", "\x0f\x1b", 1, "", "-", 4},                     // ^O
       {"Ab Cd", "\x17\x18\x1b", 1, "", "Ab Cd", 6},            // ^W^X takes blanks too
       {"\xe9" "a", "\x18\x1b", 1, "", "a", 3},                 // ^X never takes bytes above 127
+      {"\x02" "a\tb", "\x17\x18\x1b", 1, "", "a\tb", 5},      // ... nor control characters but the tab
       {"aaab", "\x17\x0c" "a\x1b", 1, "", nullptr, 1},         // a run is never given back
       {"abxyxyc", "\x17\x15\x1b", 1, "xy", "xyxy", 7},         // ^W^U
       {"abc def", "\x15\x1b", 1, "", nullptr, 1},              // empty user set: ^U takes nothing
