@@ -126,6 +126,7 @@ struct kill_case {
   const char* unkilled;
   bool delete_line;
   bool reverse_scroll;
+  int16_t window = 0;  // window lines; 0 keeps the full screen
 };
 
 void PrintTo(const kill_case& c, std::ostream* os) { *os << c.name; }
@@ -137,6 +138,10 @@ TEST_P(KillLines, KillsAndTheWindowFollows) {
   start_with(numbered(c.buffer_lines));
   if (!c.delete_line) config::cfg_delete_line[0] = 0;
   if (!c.reverse_scroll) config::cfg_reverse_scroll[0] = 0;
+  if (c.window) {
+    config::cfg_window_lines = c.window;
+    config::home_line = int16_t(c.window / 2 + 1);
+  }
   put_cursor(c.line, 3);
   buffer::kill_lines(c.n);
   lines expected = numbered(c.buffer_lines);
@@ -174,7 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
         kill_case{"end_in_view_scrolls_down", 40, 38, 1, 38, 1, 38, "line 38", true, true},
         kill_case{"end_in_view_no_reverse_scroll", 40, 38, 1, 38, 1, 38, "line 38", true, false},
         kill_case{"end_in_view_three", 40, 36, 3, 36, 3, 36, "line 38", true, true},
-        kill_case{"above_the_cursor_far_down", 40, 30, -4, 26, 4, 26, "line 29", true, true}),
+        kill_case{"above_the_cursor_far_down", 40, 30, -4, 26, 4, 26, "line 29", true, true},
+        // A window of 14 lines on the 25-line screen.
+        kill_case{"virtual_window_delete_line", 40, 20, 1, 20, 1, 20, "line 20", true, true, 14},
+        kill_case{"virtual_window_end_in_view", 40, 38, 1, 38, 1, 38, "line 38", true, true, 14},
+        kill_case{"virtual_window_short_buffer", 10, 5, 1, 5, 1, 5, "line 5", true, true, 14}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KillLines, OnlyLineLeavesAClearScreen) {

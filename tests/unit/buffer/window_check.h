@@ -47,6 +47,10 @@ inline std::string window_problem() {
     std::string shown = screen_row(row);
     if (shown != want) return "row " + std::to_string(row) + " shows \"" + shown + "\", not \"" + want + "\"";
   }
+  // A window shorter than the screen leaves the rows below it blank, up to
+  // the message row.
+  for (int row = window + 1; row < config::cfg_screen_lines; ++row)
+    if (!screen_row(row).empty()) return "row " + std::to_string(row) + " below the window shows \"" + screen_row(row) + "\"";
   if (buffer::cur_line < 1) return "";
   uint8_t row = 0, col = 0;
   platform::screen_cursor(row, col);
