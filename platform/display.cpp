@@ -207,6 +207,10 @@ int display_start() {
   return 1;
 }
 
+void display_adopt_tty_mode() {
+  if (active && !suspended) def_prog_mode();
+}
+
 void display_refresh() {
   if (!active || suspended) return;
   if (resized) follow_resize();
@@ -266,7 +270,6 @@ void display_resume() {
   shown_valid = 0;
   shown_cursor_mode = -1;
   display_refresh();
-  // ncurses put back its own idea of the tty's mode; the keyboard's is ours.
   keyboard_enter_raw();
 }
 

@@ -32,6 +32,9 @@ void reset_keyboard_state();  // pushed keys and pending bytes dropped
 int display_active();
 // Starts ncurses on standard output; 0 when the terminal cannot be used.
 int display_start();
+// ncurses takes the tty's present mode (the keyboard's raw mode) as its own,
+// so that whatever ncurses restores later (after ^Z, a command) is that mode.
+void display_adopt_tty_mode();
 // Brings the terminal up to date with the emulated screen (cells, cursor,
 // cursor shape); cheap when nothing changed.
 void display_refresh();

@@ -87,6 +87,7 @@ void start(int with_screen) {
     }
     load_key_sequences();
     keyboard_enter_raw();
+    display_adopt_tty_mode();
   }
 }
 
