@@ -87,29 +87,26 @@ TEST(RunCommand, BinShWhenNothingIsSet) {
   EXPECT_EQ(read_file(dir.at("out")), "from sh\n");
 }
 
-// Each case prints "AB" then "C" and looks where the bytes went.
+// Each case prints "AB", hands it on, prints "C", and looks where the bytes
+// went.  An empty setting stands for NEB_PRINTER unset.
 TEST(Printer, FilePipeAndDefault) {
   scratch_dir dir;
   write_file(dir.at("printer.txt"), "old\n");
-  std::string pipe_setting = "|cat >> " + dir.at("piped.txt");
-  struct printer_case {
+  const struct {
     const char* name;
-    const char* setting;
+    std::string setting;
     std::string file;
     std::string expected;
-  };
-  const std::vector<printer_case> cases = {
-      {"a file, appended to", nullptr, "printer.txt", "old\nABC"},
-      {"a command", pipe_setting.c_str(), "piped.txt", "ABC"},
-      {"unset: neb.prn here", nullptr, "neb.prn", "ABC"},
+  } cases[] = {
+      {"a file, appended to", dir.at("printer.txt"), "printer.txt", "old\nABC"},
+      {"a command", "|cat >> " + dir.at("piped.txt"), "piped.txt", "ABC"},
+      {"unset: neb.prn here", "", "neb.prn", "ABC"},
   };
   char here[4096];
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
   ASSERT_EQ(chdir(dir.path.c_str()), 0);
-  for (size_t i = 0; i < cases.size(); ++i) {
-    const printer_case& c = cases[i];
-    std::string file_setting = dir.at("printer.txt");
-    env_setting set("NEB_PRINTER", i == 0 ? file_setting.c_str() : c.setting);
+  for (const auto& c : cases) {
+    env_setting set("NEB_PRINTER", c.setting.empty() ? nullptr : c.setting.c_str());
     printer_putc('A');
     printer_putc('B');
     flush_printer();
