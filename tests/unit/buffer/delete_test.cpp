@@ -15,6 +15,12 @@ namespace {
 
 #define EXPECT_STORE_SOUND() EXPECT_EQ(store_problem(), "")
 
+lines numbered(int count) {
+  lines text;
+  for (int i = 1; i <= count; ++i) text.push_back("line " + std::to_string(i));
+  return text;
+}
+
 struct char_case {
   const char* name;
   lines text;
@@ -57,13 +63,38 @@ INSTANTIATE_TEST_SUITE_P(
         char_case{"past the end of the last line", {"ab", "cde"}, 2, 2, 5, 0, {"ab", "c"}, 2, 2},
         char_case{"back past line 1 stops", {"abc", "d"}, 1, 3, -5, 1, {"c", "d"}, 1, 1},
         char_case{"back at the start of line 1", {"abc"}, 1, 1, -1, 1, {"abc"}, 1, 1},
-        char_case{"empty line joined", {"ab", "", "cd"}, 2, 1, 1, 1, {"ab", "cd"}, 2, 1}),
+        char_case{"empty line joined", {"ab", "", "cd"}, 2, 1, 1, 1, {"ab", "cd"}, 2, 1},
+        char_case{"before a tab", {"abcdefgh\tX"}, 1, 1, 1, 1, {"bcdefgh\tX"}, 1, 1},
+        char_case{"a tab", {"ab\tcd"}, 1, 3, 1, 1, {"abcd"}, 1, 3},
+        char_case{"a control character", {"a\x01" "bc"}, 1, 2, 1, 1, {"abc"}, 1, 2},
+        char_case{"before a control character", {"ab\x01c"}, 1, 2, -1, 1, {"b\x01c"}, 1, 1}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& ch : name)
         if (!isalnum(uint8_t(ch))) ch = '_';
       return name;
     });
+
+TEST(DeleteJoin, BelowTheHomeRowTheWindowIsRedrawn) {
+  struct join_case {
+    int16_t line;
+    int pos;
+    int16_t n;
+    int16_t joined;  // the line that takes the next one on
+  } cases[] = {{39, 8, 1, 39}, {35, 1, -1, 34}, {5, 7, 1, 5}, {12, 1, -1, 11}};
+  for (const join_case& c : cases) {
+    start_with(numbered(40));
+    put_cursor(c.line, c.pos);
+    ASSERT_EQ(buffer::delete_chars(c.n), 1);
+    lines expected = numbered(40);
+    expected[c.joined - 1] += expected[c.joined];
+    expected.erase(expected.begin() + c.joined);
+    EXPECT_EQ(buffer_lines(), expected) << "line " << c.line;
+    EXPECT_EQ(buffer::cur_line, c.joined);
+    EXPECT_EQ(window_problem(), "") << "line " << c.line;
+    EXPECT_STORE_SOUND();
+  }
+}
 
 TEST(DeleteMany, AsksAboveOneHundred) {
   struct ask_case {
@@ -102,12 +133,6 @@ TEST(DeleteJoin, FailsWithoutRoomAndChangesNothing) {
   // On the last line there is nothing to join.
   put_cursor(3, 1);
   EXPECT_EQ(buffer::join_next_line(), 0);
-}
-
-lines numbered(int count) {
-  lines text;
-  for (int i = 1; i <= count; ++i) text.push_back("line " + std::to_string(i));
-  return text;
 }
 
 lines without(lines text, int first, int count) {
