@@ -19,7 +19,7 @@ trap e2e_cleanup EXIT
 # Starts the window with a plain shell in the test's directory.
 start_terminal() {
   tm new-session -d -x 80 -y 25 -s e2e -c "$E2E_DIR" \
-    "env -i PATH=/usr/bin:/bin HOME=$E2E_DIR TERM=screen PS1='$ ' ESCDELAY=${ESCDELAY:-50} bash --norc --noprofile"
+    "env -i PATH=/usr/bin:/bin HOME=$E2E_DIR HISTFILE=/dev/null TERM=screen PS1='$ ' ESCDELAY=${ESCDELAY:-50} bash --norc --noprofile"
   wait_for '\$'
 }
 
