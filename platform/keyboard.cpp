@@ -93,7 +93,10 @@ uint8_t read_batch_byte() {
 // for a key becomes 0 and its scan code; any other ESC goes through with the
 // bytes after it as they are, up to the next ESC.
 void decode_pending() {
-  std::vector<uint8_t> bytes(pending.begin(), pending.end());
+  // No key sequence is anywhere near this long; a long paste is not copied.
+  constexpr size_t longest_looked_at = 32;
+  size_t look = pending.size() < longest_looked_at ? pending.size() : longest_looked_at;
+  std::vector<uint8_t> bytes(pending.begin(), pending.begin() + look);
   uint8_t scan = 0;
   int used = decode_key(key_sequences(), bytes.data(), bytes.size(), scan);
   if (used > 0) {
