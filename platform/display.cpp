@@ -230,8 +230,8 @@ void display_refresh() {
   if (!size_notice.empty() && LINES > 0) {
     mvaddnstr(LINES - 1, 0, size_notice.c_str(), COLS);
     clrtoeol();
-    // The row under the notice is drawn again once it goes.
-    if (LINES - 1 < screen_rows) std::memset(shown_attr[LINES - 1], 0xFF, screen_columns);
+    // The cells under the notice are drawn again once it goes.
+    shown_valid = 0;
   }
   int mode = cursor_mode();
   if (mode != shown_cursor_mode) {
