@@ -107,6 +107,70 @@ const uint8_t* find_special(const uint8_t* p, const uint8_t* end, int ctrlz_ends
 
 enum class why_held { bytes, length };
 
+// Copies the plain bytes at from (up to end, at most max of them) to to,
+// stopping before the first byte find_special would stop at.  Returns how
+// many were copied.  Scanning and copying go together, 16 bytes at a time.
+size_t copy_plain(const uint8_t* from, const uint8_t* end, uint8_t* to, size_t max, int ctrlz_ends) {
+  size_t avail = size_t(end - from) < max ? size_t(end - from) : max;
+  typedef uint8_t v16 __attribute__((vector_size(16)));
+  size_t n = 0;
+  while (avail - n >= 16) {
+    v16 v;
+    std::memcpy(&v, from + n, 16);
+    v16 hit = (v == 13) | (v == 0) | (v == 242) | (v == 246);
+    if (ctrlz_ends) hit |= (v == 26);
+    uint64_t half[2];
+    std::memcpy(half, &hit, 16);
+    if ((half[0] | half[1]) != 0) {
+      size_t k = half[0] != 0 ? size_t(std::countr_zero(half[0]) / 8)
+                              : size_t(8 + std::countr_zero(half[1]) / 8);
+      for (size_t i = 0; i < k; ++i) to[n + i] = from[n + i];
+      return n + k;
+    }
+    std::memcpy(to + n, &v, 16);
+    n += 16;
+  }
+  while (n < avail) {
+    uint8_t b = from[n];
+    if (b == 13 || unstorable(b) || (b == 26 && ctrlz_ends)) break;
+    to[n++] = b;
+  }
+  return n;
+}
+
+// The common case done quickly: a whole line, ended by CR, lies in the
+// read-ahead and fits.  1 when it was stored; 0 (nothing changed) when the
+// careful reading of read_line is needed.
+int read_plain_line(int ctrlz_ends, int& lf_dropped) {
+  lf_dropped = 0;
+  if (line_pending || ahead_next == ahead_end) return 0;
+  const uint8_t* from = ahead + ahead_next;
+  const uint8_t* end = ahead + ahead_end;
+  if (*from == 10) {  // the LF of a CR LF pair
+    ++ahead_next;
+    lf_dropped = 1;
+    return 0;
+  }
+  const uint16_t mark = buffer::free_start;
+  const uint16_t limit = uint16_t(buffer::save_bottom - line_keep_free - 1);
+  uint8_t* text = text_store + mark + 1;
+  size_t n = copy_plain(from, end, text, size_t(limit - mark - 1), ctrlz_ends);
+  if (from + n == end || from[n] != 13) {
+    std::memset(text, buffer::free_mark, n);
+    return 0;
+  }
+  text_store[mark] = buffer::line_mark;
+  text[n] = 0;
+  buffer::line_index[buffer::next_line_slot] = mark;
+  buffer::free_start = uint16_t(mark + n + 2);
+  ++buffer::next_line_slot;
+  ++input_line_number;
+  ahead_next += n + 1;
+  return 1;
+}
+
+
+
 // Moves the text of the line begun at mark (up to end) out of the store,
 // which is left as it was before the line.
 void hold_line(uint16_t mark, uint16_t end) {
@@ -302,11 +366,18 @@ int fill_buffer() {
     screen::show_error("Lines filled ");
     return 0;
   }
+  const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
   int lines_read = 0;
   for (;;) {
     if (buffer::max_lines - buffer::next_line_slot <= 75) break;
     if (uint16_t(buffer::save_bottom - buffer::free_start) <= read_reserve) break;
     if (input_eof || input_held || in_file == nullptr) break;
+    int lf_dropped = 0;
+    if (read_plain_line(ctrlz_ends, lf_dropped)) {
+      ++lines_read;
+      continue;
+    }
+    if (lf_dropped) continue;
     read_result r = read_line();
     if (r == read_result::stop) break;
     if (r == read_result::line) ++lines_read;

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Benchmarks of the file layer, run headless in batch mode (keys piped in):
+#   copy-through   start on a 100 MB CR LF file and exit at once (^X),
+#                  against `cat FILE > OUT` on the same file;
+#   find across    ^F for a line at the very end, then ^X, against the
+#                  copy-through;
+#   first screen   start and abort at once (^T y) on 1 MB and on 100 MB;
+#   memory         the peak resident size of each run.
+# Each figure is the median of RUNS runs.  Usage:
+#   tools/bench/files.sh [path/to/neb] [runs]
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/../.." && pwd)
+neb=${1:-$top/build/neb}
+runs=${2:-5}
+[ -x "$neb" ] || { echo "no editor at $neb (build it first)" >&2; exit 2; }
+work=$(mktemp -d /tmp/neb_bench_XXXXXX)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# Files of CR LF lines; the last line is the one the find looks for.
+make_file() {  # name megabytes
+  (set +o pipefail; yes $'NEB benchmark text line, some words to fill it out\r' | head -c $(($2 * 1024 * 1024)) > "$1")
+  printf 'NEB benchmark text line\r\nthe needle at the end\r\n' >> "$1"
+}
+make_file small.txt 1
+make_file big.txt 100
+
+# Runs a command RUNS times; prints "median-seconds median-peak-KB".
+measure() {
+  local times=() sizes=() start end
+  for ((i = 0; i < runs; i++)); do
+    rm -f ./*.BAK ./*.\$\$1 out.txt
+    start=$(date +%s%N)
+    /usr/bin/time -o "$work/rss" -f '%M' bash -c "$1" >/dev/null 2>&1 || true
+    end=$(date +%s%N)
+    times+=("$(awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }')")
+    sizes+=("$(tail -1 "$work/rss")")
+  done
+  printf '%s %s\n' "$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")" \
+    "$(printf '%s\n' "${sizes[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) b = 0.005; printf "%.2f", a / b }'; }
+
+read -r cat_t cat_m < <(measure "cat big.txt > out.txt")
+read -r copy_t copy_m < <(measure "printf '\\030' | '$neb' big.txt")
+read -r find_t find_m < <(measure "printf '\\006the needle at the end\\033\\030' | '$neb' big.txt")
+read -r small_t small_m < <(measure "printf '\\030' | '$neb' small.txt")
+read -r first_small_t first_small_m < <(measure "printf '\\024y' | '$neb' small.txt")
+read -r first_big_t first_big_m < <(measure "printf '\\024y' | '$neb' big.txt")
+
+echo "medians of $runs runs, 100 MB file unless named"
+printf '%-34s %8s s %8s KB\n' "cat FILE > OUT" "$cat_t" "$cat_m"
+printf '%-34s %8s s %8s KB   ratio to cat %s (target <= 2)\n' "copy-through (^X)" "$copy_t" "$copy_m" \
+  "$(ratio "$copy_t" "$cat_t")"
+printf '%-34s %8s s %8s KB   ratio to copy-through %s (target <= 1.5)\n' "find across for the last line" \
+  "$find_t" "$find_m" "$(ratio "$find_t" "$copy_t")"
+printf '%-34s %8s s %8s KB\n' "copy-through of 1 MB" "$small_t" "$small_m"
+printf '%-34s %8s s %8s KB\n' "first screen, 1 MB" "$first_small_t" "$first_small_m"
+printf '%-34s %8s s %8s KB   ratio to 1 MB %s (target close to 1)\n' "first screen, 100 MB" \
+  "$first_big_t" "$first_big_m" "$(ratio "$first_big_t" "$first_small_t")"
+printf '%-34s %s KB (1 MB) / %s KB (100 MB)   (target: equal, under 4096)\n' "peak memory of the copy-through" \
+  "$small_m" "$copy_m"
