@@ -92,7 +92,9 @@ TEST_P(InsertMode, TakesKeysUntilEsc) {
   platform::clear_pushed_keys();
   EXPECT_EQ(buffer_lines(), c.after);
   EXPECT_EQ(buffer::cur_line, c.to_line);
-  if (c.to_line > 0) EXPECT_EQ(cursor_pos(), c.to_pos);
+  if (c.to_line > 0) {
+    EXPECT_EQ(cursor_pos(), c.to_pos);
+  }
   EXPECT_EQ(buffer::last_chars, c.last_chars);
   EXPECT_EQ(buffer::last_lines, c.last_chars == untouched ? 5 : -1);
   EXPECT_EQ(store_problem(), "");
