@@ -158,6 +158,40 @@ TEST(StoreCompaction, BrokenStoreIsReported) {
   }
 }
 
+// The messages of one compaction in the order shown: in tty mode each
+// message is a teletype line of its own, from the top of the cleared screen.
+std::vector<std::string> messages_of_compaction(int& result) {
+  platform::reset_screen();
+  screen::tty_mode = 1;
+  result = buffer::compact_store();
+  screen::tty_mode = 0;
+  std::vector<std::string> shown;
+  for (int row = 1; row <= 25 && !screen_row(row).empty(); ++row) shown.push_back(screen_row(row));
+  return shown;
+}
+
+TEST(StoreCompaction, MessagesInOrder) {
+  struct message_case {
+    const char* name;
+    void (*prepare)();
+    int result;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"nothing to move", [] {}, 1, {">Compacting buffer <", ">Compactor done<"}},
+      {"lines moved", [] { move_to_end(1); }, 1, {">Compacting buffer <", ">Compactor done<"}},
+      {"too little room", [] { leave_room(20); }, 0, {">Compacting buffer <", ">Compactor done<"}},
+      {"broken store", [] { text_store[buffer::line_text(2)] = free_mark; }, 0,
+       {">Compacting buffer <", ">Compactor lost. Quit NOW! <"}},
+  };
+  for (const message_case& c : cases) {
+    start_with({"one", "two", "three"});
+    c.prepare();
+    int result = -1;
+    EXPECT_EQ(messages_of_compaction(result), c.shown) << c.name;
+    EXPECT_EQ(result, c.result) << c.name;
+  }
+}
+
 TEST(StoreGrowth, LineMovesToTheEndAndFreesItsOldBytes) {
   start_with({"first", "second", "third"});
   uint16_t old_mark = line_index[2];
