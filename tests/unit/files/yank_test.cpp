@@ -140,6 +140,17 @@ TEST_F(Yank, ReplacesTheSaveBufferAndAppendFollows) {
   EXPECT_EQ(store_problem(), "");
 }
 
+TEST_F(Yank, IntoAnEmptyBufferThenGet) {
+  start_editor();
+  platform::set_keyboard_fd(open("/dev/null", O_RDONLY), 0);
+  write_file("in.txt", "x1\r\nx2\r\n");
+  ASSERT_EQ(yank("in.txt"), 1);
+  EXPECT_EQ(store_problem(), "");
+  EXPECT_EQ(buffer::get_save_buffer(), 1);
+  EXPECT_EQ(buffer_lines(), (lines_t{"x1", "x2"}));
+  EXPECT_EQ(store_problem(), "");
+}
+
 TEST_F(Yank, SavedLinesWrittenOut) {
   ASSERT_EQ(buffer::save_lines(2, 0), 1);
   EXPECT_EQ(write_out("out.txt"), 1);
