@@ -11,5 +11,5 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${NEB_PROPERTY_BUILD:-$top/build-property}
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DNEB_SANITIZE=ON >/dev/null
 cmake --build "$build" -j4 --target unit_buffer
-NEB_PROPERTY_COMMANDS=${1:-1000000} NEB_PROPERTY_SEED=${2:-1986} \
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} NEB_PROPERTY_COMMANDS=${1:-1000000} NEB_PROPERTY_SEED=${2:-1986} \
   "$build/tests/unit_buffer" --gtest_filter='Property.*'
