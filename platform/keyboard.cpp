@@ -21,7 +21,9 @@ namespace {
 constexpr uint8_t esc = 27;
 constexpr int default_esc_delay_ms = 50;
 
-int keyboard_fd = 0;
+// No keyboard until start() (or a test) names one: a unit test whose keys
+// run out ends early instead of waiting on whatever standard input is.
+int keyboard_fd = -1;
 int keyboard_terminal = 0;
 std::deque<uint8_t> pushed;   // keys given by tests
 std::deque<uint8_t> ready;    // decoded keys not yet delivered
@@ -147,6 +149,7 @@ uint8_t read_key() {
   display_refresh();
   write_screen_dump();
   act_on_pending_signal();
+  if (keyboard_fd < 0) early_end("no keys are left");
   uint8_t key = keyboard_terminal ? read_terminal_key() : read_batch_byte();
   display_key_arrived();
   return key;

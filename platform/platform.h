@@ -65,7 +65,9 @@ void push_keys(const std::string& keys);
 void clear_pushed_keys();
 
 // Where the keys come from: a terminal decodes key sequences; a pipe or a file
-// ("batch") gives its bytes as they are.  start() chooses; tests may set it.
+// ("batch") gives its bytes as they are.  start() chooses standard input;
+// tests may set another.  Before either, there is no keyboard: once pushed
+// keys run out, read_key runs the early end.
 void set_keyboard_fd(int fd, int is_terminal);
 
 // ---- Console output: DOS function 02h ---------------------------------------

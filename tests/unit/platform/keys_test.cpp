@@ -184,6 +184,17 @@ TEST(KeyRead, PushedKeysComeFirst) {
   EXPECT_THROW(read_key(), platform_test::ended_early);
 }
 
+// Without a keyboard (no start(), as in unit tests) the end of the pushed
+// keys is the end of the input.
+TEST(KeyRead, NoKeyboardEndsWhenPushedKeysRunOut) {
+  reset_platform_state();
+  set_keyboard_fd(-1, 0);
+  push_keys("a");
+  EXPECT_EQ(read_key(), 'a');
+  set_early_end_handler(platform_test::throw_early_end);
+  EXPECT_THROW(read_key(), platform_test::ended_early);
+}
+
 // The end of batch input ends the run through the early-end handler, every
 // time it is reached, and never waits.
 TEST(KeyRead, EndOfBatchInputRunsTheEarlyEnd) {

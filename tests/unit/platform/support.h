@@ -65,7 +65,7 @@ struct key_pipe {
   ~key_pipe() {
     close_writer();
     close(fds[0]);
-    platform::set_keyboard_fd(0, 0);
+    platform::set_keyboard_fd(-1, 0);
   }
 };
 
