@@ -53,9 +53,51 @@ inline int next_byte(platform::dos_file* file, int ctrlz_ends) {
 // a whole rather than byte by byte.  Bytes here are read from in_file but
 // not yet used; they belong to the input that is open now.
 constexpr size_t ahead_size = 16384;
-uint8_t ahead[ahead_size];
+uint8_t ahead[ahead_size + 64];
 size_t ahead_next = 0;
 size_t ahead_end = 0;
+
+// One bit for each byte of the read-ahead at which a line cannot simply go
+// on: CR, ^Z, and the bytes the store cannot hold.  Found once per block,
+// so that each line's end is then one bit search away.
+uint64_t stop_bits[ahead_size / 64 + 1];
+
+// The sixteen lanes of a comparison (each 0 or all ones) as 16 bits.
+inline uint32_t lane_bits(uint64_t low, uint64_t high) {
+  constexpr uint64_t top = 0x8080808080808080ull;
+  constexpr uint64_t gather = 0x0002040810204081ull;
+  return uint32_t(((low & top) * gather) >> 56) | (uint32_t(((high & top) * gather) >> 56) << 8);
+}
+
+void mark_stops() {
+  typedef uint8_t v16 __attribute__((vector_size(16)));
+  size_t words = (ahead_end + 63) / 64;
+  for (size_t w = 0; w < words; ++w) {
+    uint64_t bits = 0;
+    for (size_t q = 0; q < 4; ++q) {
+      v16 v;
+      std::memcpy(&v, ahead + w * 64 + q * 16, 16);  // ahead has room past its end
+      v16 hit = (v == 13) | (v == 0) | (v == 242) | (v == 246) | (v == 26);
+      uint64_t half[2];
+      std::memcpy(half, &hit, 16);
+      bits |= uint64_t(lane_bits(half[0], half[1])) << (q * 16);
+    }
+    stop_bits[w] = bits;
+  }
+}
+
+// The first stop at or after i, or ahead_end.
+inline size_t next_stop(size_t i) {
+  size_t w = i / 64;
+  uint64_t bits = stop_bits[w] & (~0ull << (i % 64));
+  size_t words = (ahead_end + 63) / 64;
+  while (bits == 0) {
+    if (++w >= words) return ahead_end;
+    bits = stop_bits[w];
+  }
+  size_t at = w * 64 + size_t(std::countr_zero(bits));
+  return at < ahead_end ? at : ahead_end;
+}
 
 // Refills the read-ahead from in_file; 0 at the end of the input.  The
 // bytes are gathered eight at a time in a 64-bit word: a store of a word
@@ -63,7 +105,7 @@ size_t ahead_end = 0;
 // in a register instead of reloading it after every byte.
 int fetch_ahead() {
   static_assert(std::endian::native == std::endian::little, "bytes are packed low first");
-  static unsigned long long words[ahead_size / 8];
+  unsigned long long words[ahead_size / 8];
   platform::dos_file* file = in_file;
   size_t n = 0;
   for (size_t w = 0; w < ahead_size / 8; ++w) {
@@ -81,6 +123,7 @@ int fetch_ahead() {
   std::memcpy(ahead, words, n);
   ahead_next = 0;
   ahead_end = n;
+  mark_stops();
   return n != 0;
 }
 
@@ -107,69 +150,37 @@ const uint8_t* find_special(const uint8_t* p, const uint8_t* end, int ctrlz_ends
 
 enum class why_held { bytes, length };
 
-// Copies the plain bytes at from (up to end, at most max of them) to to,
-// stopping before the first byte find_special would stop at.  Returns how
-// many were copied.  Scanning and copying go together, 16 bytes at a time.
-size_t copy_plain(const uint8_t* from, const uint8_t* end, uint8_t* to, size_t max, int ctrlz_ends) {
-  size_t avail = size_t(end - from) < max ? size_t(end - from) : max;
-  typedef uint8_t v16 __attribute__((vector_size(16)));
-  size_t n = 0;
-  while (avail - n >= 16) {
-    v16 v;
-    std::memcpy(&v, from + n, 16);
-    v16 hit = (v == 13) | (v == 0) | (v == 242) | (v == 246);
-    if (ctrlz_ends) hit |= (v == 26);
-    uint64_t half[2];
-    std::memcpy(half, &hit, 16);
-    if ((half[0] | half[1]) != 0) {
-      size_t k = half[0] != 0 ? size_t(std::countr_zero(half[0]) / 8)
-                              : size_t(8 + std::countr_zero(half[1]) / 8);
-      for (size_t i = 0; i < k; ++i) to[n + i] = from[n + i];
-      return n + k;
-    }
-    std::memcpy(to + n, &v, 16);
-    n += 16;
-  }
-  while (n < avail) {
-    uint8_t b = from[n];
-    if (b == 13 || unstorable(b) || (b == 26 && ctrlz_ends)) break;
-    to[n++] = b;
-  }
-  return n;
-}
-
 // The common case done quickly: a whole line, ended by CR, lies in the
-// read-ahead and fits.  1 when it was stored; 0 (nothing changed) when the
-// careful reading of read_line is needed.
+// read-ahead and fits.  1 when it was stored (or the LF of a CR LF pair was
+// dropped, lf_dropped = 1); 0, nothing changed, when the careful reading of
+// read_line is needed.
 int read_plain_line(int ctrlz_ends, int& lf_dropped) {
   lf_dropped = 0;
   if (line_pending || ahead_next == ahead_end) return 0;
-  const uint8_t* from = ahead + ahead_next;
-  const uint8_t* end = ahead + ahead_end;
-  if (*from == 10) {  // the LF of a CR LF pair
+  size_t start = ahead_next;
+  if (ahead[start] == 10) {
     ++ahead_next;
     lf_dropped = 1;
     return 0;
   }
+  size_t end = next_stop(start);
+  // A ^Z that does not end the input is text.
+  while (end < ahead_end && ahead[end] == 26 && !ctrlz_ends) end = next_stop(end + 1);
+  if (end == ahead_end || ahead[end] != 13) return 0;
   const uint16_t mark = buffer::free_start;
   const uint16_t limit = uint16_t(buffer::save_bottom - line_keep_free - 1);
-  uint8_t* text = text_store + mark + 1;
-  size_t n = copy_plain(from, end, text, size_t(limit - mark - 1), ctrlz_ends);
-  if (from + n == end || from[n] != 13) {
-    std::memset(text, buffer::free_mark, n);
-    return 0;
-  }
+  size_t n = end - start;
+  if (n > size_t(limit - mark - 1)) return 0;
   text_store[mark] = buffer::line_mark;
-  text[n] = 0;
+  std::memcpy(text_store + mark + 1, ahead + start, n);
+  text_store[mark + 1 + n] = 0;
   buffer::line_index[buffer::next_line_slot] = mark;
   buffer::free_start = uint16_t(mark + n + 2);
   ++buffer::next_line_slot;
   ++input_line_number;
-  ahead_next += n + 1;
+  ahead_next = end + 1;
   return 1;
 }
-
-
 
 // Moves the text of the line begun at mark (up to end) out of the store,
 // which is left as it was before the line.

@@ -14,6 +14,7 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 neb=${1:-$top/build/neb}
 runs=${2:-5}
 [ -x "$neb" ] || { echo "no editor at $neb (build it first)" >&2; exit 2; }
+neb=$(cd "$(dirname "$neb")" && pwd)/$(basename "$neb")
 work=$(mktemp -d /tmp/neb_bench_XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
