@@ -5,6 +5,7 @@
 
 #include "config/record/record.h"
 #include "editor/buffer/motion.h"
+#include "editor/buffer/save.h"
 #include "editor/buffer/store.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
@@ -165,6 +166,7 @@ void reset_delete_state() {
   unkill_line[0] = 0;
   deleted_char = 0;
   deleted_count = 0;
+  save_ended_on_last_line = 0;
 }
 
 }  // namespace buffer

@@ -3,6 +3,7 @@
 #include "editor/buffer/delete.h"
 #include "editor/buffer/insert.h"
 #include "editor/buffer/motion.h"
+#include "editor/buffer/save.h"
 #include "editor/buffer/store.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
@@ -131,10 +132,12 @@ int unkill() {
 int delete_last() {
   if (!leaves_last_thing(shell::prev_command)) return 0;
   if (last_lines > 0) {
-    // A save that reached the last line leaves the cursor on it, as the
-    // last of the saved lines; after a get the got lines are all above it.
+    // A save that took the last line leaves the cursor on it, as the last
+    // of the saved lines.  Otherwise (a get, or a save or append that
+    // stopped above the last line, even with the last line saved by an
+    // earlier save) the lines concerned are all above the cursor.
     int after_save = shell::prev_command == shell::cmd_save || shell::prev_command == shell::cmd_append;
-    if (after_save && on_last_line() && last_line_saved) {
+    if (after_save && save_ended_on_last_line && on_last_line() && last_line_saved) {
       --last_lines;
       if (last_lines > 0) {
         int updates = screen::screen_updates;

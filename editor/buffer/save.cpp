@@ -12,6 +12,8 @@
 
 namespace buffer {
 
+int save_ended_on_last_line = 0;
+
 namespace {
 
 // A line is saved only with this much room, after a compaction if need be.
@@ -69,6 +71,7 @@ int save_lines(int16_t n, int append) {
   }
   if (n < 0) return 0;
   last_chars = 0;
+  save_ended_on_last_line = 0;
   if ((!append && shell::prev_command != shell::cmd_save) || n == 0) {
     last_line_saved = 0;
     last_lines = 0;
@@ -90,6 +93,7 @@ int save_lines(int16_t n, int append) {
     ++last_lines;
     if (on_last_line()) {
       last_line_saved = 1;
+      save_ended_on_last_line = 1;
       break;
     }
     move_lines(1);

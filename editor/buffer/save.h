@@ -19,6 +19,10 @@ int save_lines(int16_t n, int append);
 // line index cannot take them.
 int get_save_buffer();
 
+// 1 when the most recent save or append ended by taking the buffer's last
+// line, so that the cursor stands on a line it saved.
+extern int save_ended_on_last_line;
+
 // Empties the save buffer (saved_lines 0, save_bottom at store_size),
 // marking the bytes it gives back free.
 void empty_save_buffer();

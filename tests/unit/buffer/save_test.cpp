@@ -115,6 +115,20 @@ TEST(SaveLines, DeleteLastAfterGetOnTheLastLineTakesTheGotLines) {
   EXPECT_STORE_SOUND();
 }
 
+TEST(SaveLines, DeleteLastAfterAnAppendOntoTheLastLineTakesTheAppendedLine) {
+  // The last line was saved earlier; the append takes the line above it and
+  // moves the cursor onto the last line, which this append did not take.
+  start_with({"A", "B", "C"});
+  put_cursor(3, 1);
+  ASSERT_EQ(command(shell::cmd_save, 1), 1);
+  command(shell::cmd_down, -1);
+  ASSERT_EQ(command(shell::cmd_append, 1), 1);
+  ASSERT_EQ(buffer::cur_line, 3);
+  EXPECT_EQ(command(shell::cmd_delete_last, 1), 1);
+  EXPECT_EQ(buffer_lines(), (lines{"A", "C"}));
+  EXPECT_STORE_SOUND();
+}
+
 TEST(SaveLines, NewBufferOrAppend) {
   struct sequence_case {
     const char* name;
