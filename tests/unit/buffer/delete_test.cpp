@@ -75,6 +75,25 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+TEST(DeleteJoin, CompactsFirstWhenRoomIsShort) {
+  // The five-byte hole left by a moved line is squeezed out before the
+  // joined line (8 bytes) is written.
+  start_editor(2000);
+  load_lines({"abc", "def", "ghi"});
+  put_cursor(2, 1);
+  ASSERT_EQ(buffer::relocate_for_growth(), 1);
+  std::string filler(buffer::free_room() - 299 - 2, 'f');
+  load_lines({filler});
+  ASSERT_EQ(buffer::free_room(), 299);
+  put_cursor(1, 4);
+  EXPECT_EQ(buffer::delete_chars(1), 1);
+  EXPECT_EQ(buffer_lines(), (lines{"abcdef", "ghi", filler}));
+  EXPECT_EQ(buffer::free_room(), 299 + 5 - 8);
+  EXPECT_EQ(cursor_pos(), 4);
+  EXPECT_STORE_SOUND();
+  EXPECT_EQ(window_problem(), "");
+}
+
 TEST(DeleteJoin, BelowTheHomeRowTheWindowIsRedrawn) {
   struct join_case {
     int16_t line;
