@@ -38,6 +38,26 @@ uint32_t shown_generation = 0;
 int shown_cursor_mode = -1;
 
 std::string size_notice;  // shown on the bottom row until the first key
+
+// What leaves ncurses' screen (normal video, visible cursor, out of the
+// alternate screen), ready to be written from a signal handler.
+char leave_bytes[256];
+size_t leave_length = 0;
+
+void note_leave_bytes() {
+  leave_length = 0;
+  const char* names[] = {"sgr0", "cnorm", "rmcup"};
+  for (const char* name : names) {
+    char* bytes = tigetstr(const_cast<char*>(name));
+    if (bytes == nullptr || bytes == reinterpret_cast<char*>(-1)) continue;
+    size_t length = std::strlen(bytes);
+    if (leave_length + length + 2 > sizeof leave_bytes) continue;
+    std::memcpy(leave_bytes + leave_length, bytes, length);
+    leave_length += length;
+  }
+  std::memcpy(leave_bytes + leave_length, "\r\n", 2);
+  leave_length += 2;
+}
 volatile sig_atomic_t resized = 0;
 
 void on_resize(int) { resized = 1; }
@@ -182,6 +202,7 @@ int display_start() {
   terminal_screen = newterm(nullptr, stdout, stdin);
   if (terminal_screen == nullptr) return cannot_draw(name);
   set_term(terminal_screen);
+  note_leave_bytes();
   raw();
   noecho();
   nonl();
@@ -290,6 +311,12 @@ void display_stop() {
   active = 0;
   suspended = 0;
   print_last_screen();
+}
+
+void display_leave_in_emergency() {
+  if (!active || suspended || leave_length == 0) return;
+  ssize_t ignored = write(STDOUT_FILENO, leave_bytes, leave_length);
+  (void)ignored;
 }
 
 void display_bell() {

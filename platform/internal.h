@@ -51,6 +51,9 @@ int display_suspended();
 // A key has arrived: the screen is taken back after a command, and the notice
 // about a small terminal goes.
 void display_key_arrived();
+// From a signal handler: the terminal out of ncurses' screen modes, with
+// nothing but write().
+void display_leave_in_emergency();
 // The bell, on the terminal that shows the screen.
 void display_bell();
 

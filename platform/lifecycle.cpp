@@ -39,6 +39,7 @@ int started = 0;
 // restored; the starting file is still untouched at that point.
 void on_end_signal(int sig) {
   if (pending_signal != 0 && hold_depth == 0) {
+    display_leave_in_emergency();
     keyboard_leave_raw();
     static const char line[] = "\r\nneb: ended by a signal\r\n";
     ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
@@ -46,6 +47,28 @@ void on_end_signal(int sig) {
     _exit(128 + sig);
   }
   pending_signal = sig;
+}
+
+// A crash gives the terminal back before the usual handling of the signal
+// (a core dump, or a sanitizer's report) goes on: the handler puts the
+// previous action back and returns, so the fault happens again into it, and
+// abort() raises its signal again by itself.
+constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction before_crash[sizeof crash_signals / sizeof crash_signals[0]];
+
+void on_crash_signal(int sig) {
+  display_leave_in_emergency();
+  keyboard_leave_raw();
+  for (size_t i = 0; i < sizeof crash_signals / sizeof crash_signals[0]; ++i)
+    if (crash_signals[i] == sig) sigaction(sig, &before_crash[i], nullptr);
+}
+
+void install_crash_handling() {
+  struct sigaction action = {};
+  action.sa_handler = on_crash_signal;
+  sigemptyset(&action.sa_mask);
+  for (size_t i = 0; i < sizeof crash_signals / sizeof crash_signals[0]; ++i)
+    sigaction(crash_signals[i], &action, &before_crash[i]);
 }
 
 void install_signal_handling() {
@@ -79,6 +102,7 @@ void start(int with_screen) {
   set_keyboard_fd(STDIN_FILENO, input_is_terminal);
   keyboard_remember_mode();  // before ncurses changes anything
   int shown = with_screen && isatty(STDOUT_FILENO) && display_start();
+  if (input_is_terminal || shown) install_crash_handling();
   if (input_is_terminal) {
     // The key descriptions come from terminfo even when nothing is drawn.
     if (!shown && cur_term == nullptr) {
