@@ -3,6 +3,7 @@
 // last screen printed as plain text.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -26,9 +27,11 @@ void put_text(int row, const std::string& text) {
   }
 }
 
+enum class ending { exit_status_3, terminated, aborted };
+
 // The program on the terminal: shows a line, reads `keys` keys and writes
-// their codes on row 1, then ends with status 3.
-[[noreturn]] void terminal_program(int keys) {
+// their codes on row 1, then ends as `how` says.
+[[noreturn]] void terminal_program(int keys, ending how = ending::exit_status_3) {
   setenv("TERM", "xterm", 1);
   setenv("LANG", "C.UTF-8", 1);
   setenv("LC_ALL", "C.UTF-8", 1);
@@ -39,6 +42,11 @@ void put_text(int row, const std::string& text) {
   for (int i = 0; i < keys; ++i) codes += " " + std::to_string(read_key());
   put_text(1, codes);
   bios_set_cursor(0, 2, 0);
+  if (how == ending::terminated) {
+    kill(getpid(), SIGTERM);
+    read_key();
+  }
+  if (how == ending::aborted) abort();
   exit_program(3);
 }
 
@@ -48,12 +56,12 @@ struct session {
   std::string output;
   termios before{};
 
-  session(int rows, int cols, int keys) {
+  session(int rows, int cols, int keys, ending how = ending::exit_status_3) {
     winsize size = {};
     size.ws_row = rows;
     size.ws_col = cols;
     child = forkpty(&master, nullptr, nullptr, &size);
-    if (child == 0) terminal_program(keys);
+    if (child == 0) terminal_program(keys, how);
     tcgetattr(master, &before);
   }
   // Reads what the program wrote until `text` appears or the time is up.
@@ -75,11 +83,19 @@ struct session {
   void type(const std::string& bytes) {
     ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
   }
+  // The exit status, or 1000 + the signal that ended the program.
   int finish() {
     wait_for("\x01never\x01", 2000);  // reads to the end
     int status = 0;
     waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+  }
+  void expect_modes_as_before(const char* name) {
+    termios after{};
+    tcgetattr(master, &after);
+    EXPECT_EQ(after.c_lflag, before.c_lflag) << name;
+    EXPECT_EQ(after.c_iflag, before.c_iflag) << name;
+    EXPECT_EQ(after.c_oflag, before.c_oflag) << name;
   }
   ~session() {
     if (master >= 0) close(master);
@@ -111,11 +127,27 @@ TEST(Terminal, KeysThroughThePseudoTerminalAndTheEnd) {
     EXPECT_NE(plain, std::string::npos) << c.name << ": " << run.output;
     EXPECT_NE(run.output.rfind("on screen\r\n", plain), std::string::npos) << c.name;
     EXPECT_EQ(run.output.find('\x1b', plain), std::string::npos) << c.name;
-    termios after{};
-    tcgetattr(run.master, &after);
-    EXPECT_EQ(after.c_lflag, run.before.c_lflag) << c.name;
-    EXPECT_EQ(after.c_iflag, run.before.c_iflag) << c.name;
-    EXPECT_EQ(after.c_oflag, run.before.c_oflag) << c.name;
+    run.expect_modes_as_before(c.name);
+  }
+}
+
+// However the program ends, the terminal's modes are as they were.
+TEST(Terminal, GivenBackOnEveryEnd) {
+  const struct {
+    const char* name;
+    ending how;
+    int status;
+  } cases[] = {
+      {"exit", ending::exit_status_3, 3},
+      {"SIGTERM while waiting for a key", ending::terminated, 1},
+      {"abort", ending::aborted, 1000 + SIGABRT},
+  };
+  for (const auto& c : cases) {
+    session run(25, 80, 1, c.how);
+    ASSERT_TRUE(run.wait_for("on screen")) << c.name;
+    run.type("k");
+    EXPECT_EQ(run.finish(), c.status) << c.name;
+    run.expect_modes_as_before(c.name);
   }
 }
 
