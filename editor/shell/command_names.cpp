@@ -62,10 +62,4 @@ const help_entry help_table[help_entry_count + 1] = {
     {"/", 0},
 };
 
-const char* command_help_text(int16_t code) {
-  for (int i = 0; i < help_entry_count; ++i)
-    if (help_table[i].code == code) return help_table[i].text + 1;
-  return nullptr;
-}
-
 }  // namespace shell

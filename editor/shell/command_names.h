@@ -15,8 +15,4 @@ constexpr int help_entry_count = 51;
 // The 51 entries of the command list, followed by one whose text is "/".
 extern const help_entry help_table[help_entry_count + 1];
 
-// The help text of a command code (without its leading count mark), or
-// nullptr for a code that has no entry.
-const char* command_help_text(int16_t code);
-
 }  // namespace shell
