@@ -109,16 +109,30 @@ int fetch_ahead() {
   platform::dos_file* file = in_file;
   size_t n = 0;
   for (size_t w = 0; w < ahead_size / 8; ++w) {
+    // Eight reads written out: the common case, no byte at the end.
+    int b0 = platform::dos_read_byte(file), b1 = platform::dos_read_byte(file);
+    int b2 = platform::dos_read_byte(file), b3 = platform::dos_read_byte(file);
+    int b4 = platform::dos_read_byte(file), b5 = platform::dos_read_byte(file);
+    int b6 = platform::dos_read_byte(file), b7 = platform::dos_read_byte(file);
+    if ((b0 | b1 | b2 | b3 | b4 | b5 | b6 | b7) >= 0) {
+      words[w] = static_cast<unsigned long long>(b0) | static_cast<unsigned long long>(b1) << 8 |
+                 static_cast<unsigned long long>(b2) << 16 | static_cast<unsigned long long>(b3) << 24 |
+                 static_cast<unsigned long long>(b4) << 32 | static_cast<unsigned long long>(b5) << 40 |
+                 static_cast<unsigned long long>(b6) << 48 | static_cast<unsigned long long>(b7) << 56;
+      n += 8;
+      continue;
+    }
+    // The input ended within these eight: the bytes before the end count.
+    int got[8] = {b0, b1, b2, b3, b4, b5, b6, b7};
     unsigned long long word = 0;
     int k = 0;
-    for (; k < 8; ++k) {
-      int ch = platform::dos_read_byte(file);
-      if (ch < 0) break;
-      word |= static_cast<unsigned long long>(ch) << (8 * k);
+    while (k < 8 && got[k] >= 0) {
+      word |= static_cast<unsigned long long>(got[k]) << (8 * k);
+      ++k;
     }
     words[w] = word;
     n += size_t(k);
-    if (k < 8) break;
+    break;
   }
   std::memcpy(ahead, words, n);
   ahead_next = 0;

@@ -45,6 +45,25 @@ int write_lines(int16_t first, int16_t last) {
   return n == 0 || write_out(stage, n);
 }
 
+// Copies n bytes with every end byte made CR and every line mark LF, 16
+// bytes at a time.
+void to_line_ends(const uint8_t* from, uint8_t* to, size_t n) {
+  typedef uint8_t v16 __attribute__((vector_size(16)));
+  size_t k = 0;
+  for (; k + 16 <= n; k += 16) {
+    v16 v;
+    std::memcpy(&v, from + k, 16);
+    v16 end = v == 0;
+    v16 mark = v == buffer::line_mark;
+    v16 out = (v & ~(end | mark)) | (end & 13) | (mark & 10);
+    std::memcpy(to + k, &out, 16);
+  }
+  for (; k < n; ++k) {
+    uint8_t b = from[k];
+    to[k] = b == 0 ? 13 : b == buffer::line_mark ? 10 : b;
+  }
+}
+
 // The whole buffer, when its lines lie in the store in their order with no
 // free byte between them (as a fill leaves them): the run from the first
 // line's text to the last end byte is written with every end byte and the
@@ -61,10 +80,7 @@ int write_run(int16_t last, int& ok) {
   ok = 1;
   while (ok && from < to) {
     size_t n = size_t(to - from) < sizeof stage ? size_t(to - from) : sizeof stage;
-    for (size_t k = 0; k < n; ++k) {
-      uint8_t b = store[from + k];
-      stage[k] = b == 0 ? 13 : b == buffer::line_mark ? 10 : b;
-    }
+    to_line_ends(store + from, stage, n);
     ok = write_out(stage, n);
     from = uint16_t(from + n);
   }
