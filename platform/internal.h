@@ -13,10 +13,8 @@ extern void (*early_end_handler)(const char* why);
 // a line on standard error and exit_program(1).
 [[noreturn]] void early_end(const char* why);
 // Acts on a SIGHUP/SIGTERM/SIGINT that arrived meanwhile, unless signals are
-// held: the early end runs.  Called where the program waits (key, command).
+// held: the early end runs.  Called where the program waits for a key.
 void act_on_pending_signal();
-// 1 when a signal is waiting to be acted upon.
-int signal_pending();
 // Puts the user's terminal back as it was found: ncurses ended, termios of the
 // keyboard restored.  Safe to call more than once.
 void restore_terminal();

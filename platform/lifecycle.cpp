@@ -33,8 +33,8 @@ volatile sig_atomic_t pending_signal = 0;
 volatile sig_atomic_t hold_depth = 0;
 int started = 0;
 
-// The signal is acted upon where the program next waits (for a key or a
-// command), where ending is safe.  A second one before then, unless the
+// The signal is acted upon where the program next waits for a key, where
+// ending is safe.  A second one before then, unless the
 // renames are under way, ends the process at once with the terminal
 // restored; the starting file is still untouched at that point.
 void on_end_signal(int sig) {
@@ -143,8 +143,6 @@ void set_early_end_handler(void (*handler)(const char* why)) { early_end_handler
   std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why);
   exit_program(1);
 }
-
-int signal_pending() { return pending_signal != 0; }
 
 void act_on_pending_signal() {
   if (pending_signal == 0 || hold_depth != 0) return;
