@@ -1,6 +1,6 @@
 // A small editor for unit tests: the built-in configuration, an empty
 // emulated screen, a store of a chosen size filled with given lines, and
-// views of the buffer as lines or as one flat text.
+// views of the buffer as lines or as one flat text and of the screen as rows.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,10 @@
 #include "editor/buffer/invariants.h"
 #include "editor/buffer/motion.h"
 #include "editor/buffer/store.h"
+#include "editor/files/names.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
+#include "editor/search/search.h"
 #include "editor/shell/command_file.h"
 #include "editor/shell/edit_loop.h"
 #include "editor/shell/keyboard.h"
@@ -40,15 +42,17 @@ inline void start_editor(uint16_t store_bytes = 20000) {
   buffer::reset_motion_state();
   buffer::reset_insert_state();
   buffer::reset_delete_state();
+  files::reset_files_state();
+  search::reset_search_state();
   config::cur_line_row = 1;
   config::left_column = 1;
   config::home_line = config::cfg_home_line;
   screen::scroll_window = config::cfg_scroll_window;
 }
 
-// Appends lines at free_start as reading the input file does, then puts the
-// cursor on the first character of line 1 and draws the window.
-inline void load_lines(const std::vector<std::string>& lines) {
+// Appends lines at free_start as reading the input file does and puts the
+// cursor on the first character of line 1; nothing is drawn.
+inline void append_lines(const std::vector<std::string>& lines) {
   for (const std::string& text : lines) {
     uint16_t at = buffer::free_start;
     buffer::text_store[at] = buffer::line_mark;
@@ -60,8 +64,27 @@ inline void load_lines(const std::vector<std::string>& lines) {
   if (buffer::next_line_slot > 1) {
     buffer::cur_line = 1;
     buffer::cur_pos = buffer::line_text(1);
-    screen::redraw_window();
   }
+}
+
+// append_lines, then the window drawn.
+inline void load_lines(const std::vector<std::string>& lines) {
+  append_lines(lines);
+  if (buffer::next_line_slot > 1) screen::redraw_window();
+}
+
+// The lines as the whole buffer (whatever it held before), the cursor at the
+// start of line 1; nothing is drawn.  For tests of the screen itself.
+inline void store_lines(const std::vector<std::string>& lines) {
+  buffer::init_buffer();
+  append_lines(lines);
+}
+
+// "line 1" to "line count".
+inline std::vector<std::string> numbered_lines(int count) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= count; i++) lines.push_back("line " + std::to_string(i));
+  return lines;
 }
 
 inline void start_with(const std::vector<std::string>& lines, uint16_t store_bytes = 20000) {

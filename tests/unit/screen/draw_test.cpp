@@ -30,9 +30,9 @@ TEST_F(DrawTest, DisplayForms) {
     SCOPED_TRACE(c.what);
     SetUp();
     config::cfg_tab_width = int16_t(c.tab_width);
-    load_lines({c.line});
+    store_lines({c.line});
     screen::redraw_window();
-    EXPECT_EQ(row_text(1), c.shown);
+    EXPECT_EQ(screen_row(1), c.shown);
   }
 }
 
@@ -46,10 +46,10 @@ std::string ruler(int length) {
 
 TEST_F(DrawTest, LongLineAndTheSidewaysShift) {
   std::string line = ruler(300);
-  load_lines({line, "short"});
+  store_lines({line, "short"});
   screen::redraw_window();
-  EXPECT_EQ(row_text(1), line.substr(0, 80));
-  EXPECT_EQ(row_text(2), "short");
+  EXPECT_EQ(screen_row(1), line.substr(0, 80));
+  EXPECT_EQ(screen_row(2), "short");
 
   struct {
     int column;  // of the cursor, in the text
@@ -68,13 +68,13 @@ TEST_F(DrawTest, LongLineAndTheSidewaysShift) {
     EXPECT_EQ(config::left_column, s.left_column) << "column " << s.column;
     EXPECT_EQ(screen_cursor(), (cursor_at{s.screen_col, 1})) << "column " << s.column;
     int shown = s.left_column + 79 > 240 ? 240 - s.left_column + 1 : 80;
-    EXPECT_EQ(row_text(1), line.substr(s.left_column - 1, shown)) << "column " << s.column;
-    EXPECT_EQ(row_text(2), s.left_column > 5 ? "" : "short");
+    EXPECT_EQ(screen_row(1), line.substr(s.left_column - 1, shown)) << "column " << s.column;
+    EXPECT_EQ(screen_row(2), s.left_column > 5 ? "" : "short");
   }
 }
 
 TEST_F(DrawTest, RestOfALineFromTheCursor) {
-  load_lines({"hello world", "next"});
+  store_lines({"hello world", "next"});
   screen::redraw_window();
   // The line changed from column 7 on; only its rest is drawn again.
   uint16_t at = uint16_t(buffer::line_index[1] + 7);
@@ -83,17 +83,17 @@ TEST_F(DrawTest, RestOfALineFromTheCursor) {
   uint32_t cells = platform::screen_cells_written();
   screen::redraw_line_rest(at);
   EXPECT_EQ(platform::screen_cells_written() - cells, 5u);
-  EXPECT_EQ(row_text(1), "hello World");
+  EXPECT_EQ(screen_row(1), "hello World");
   EXPECT_EQ(screen::last_drawn_col, 11);
 
   // The rest never runs past the last screen column.
-  load_lines({ruler(100)});
+  store_lines({ruler(100)});
   screen::redraw_window();
   screen::goto_xy(75, 1);
   screen::redraw_line_rest(uint16_t(buffer::line_index[1] + 11));  // text column 11 on
   EXPECT_EQ(screen::last_drawn_col, 80);
-  EXPECT_EQ(row_text(1), ruler(74) + ruler(16).substr(10, 6));
-  EXPECT_EQ(row_text(2), "");
+  EXPECT_EQ(screen_row(1), ruler(74) + ruler(16).substr(10, 6));
+  EXPECT_EQ(screen_row(2), "");
 }
 
 TEST_F(DrawTest, LinesAreDrawnFromTheCursorRowAndErasedBehindTheirText) {
@@ -104,24 +104,24 @@ TEST_F(DrawTest, LinesAreDrawnFromTheCursorRowAndErasedBehindTheirText) {
   }
   screen::goto_xy(1, 3);
   screen::draw_lines(2, 10);  // asks for more lines than there are
-  EXPECT_EQ(row_text(2), "##############");
-  EXPECT_EQ(row_text(3), numbered(2));
-  EXPECT_EQ(row_text(6), numbered(5));
-  EXPECT_EQ(row_text(7), "##############");
+  EXPECT_EQ(screen_row(2), "##############");
+  EXPECT_EQ(screen_row(3), numbered(2));
+  EXPECT_EQ(screen_row(6), numbered(5));
+  EXPECT_EQ(screen_row(7), "##############");
 
   // Rows for lines above line 1 are left empty.
   screen::goto_xy(1, 15);
   screen::draw_lines(-1, 4);
-  EXPECT_EQ(row_text(15), "");
-  EXPECT_EQ(row_text(16), "");
-  EXPECT_EQ(row_text(17), numbered(1));
-  EXPECT_EQ(row_text(18), numbered(2));
+  EXPECT_EQ(screen_row(15), "");
+  EXPECT_EQ(screen_row(16), "");
+  EXPECT_EQ(screen_row(17), numbered(1));
+  EXPECT_EQ(screen_row(18), numbered(2));
 
   // Without an erase string the old text behind a line stays.
   config::cfg_erase_eol[0] = 0;
   screen::goto_xy(1, 10);
   screen::draw_lines(1, 1);
-  EXPECT_EQ(row_text(10), numbered(1) + "#####");
+  EXPECT_EQ(screen_row(10), numbered(1) + "#####");
 }
 
 }  // namespace

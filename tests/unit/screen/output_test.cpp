@@ -46,7 +46,7 @@ TEST_F(OutputTest, AddressBytesAreRowFirstWithTheOffsets) {
   // characters, so the screen shows them: row 3 + 31 = '"', column 80 + 31 = 'o'.
   set_ctl(config::cfg_addr_lead, "");
   screen::goto_xy(100, 3);
-  EXPECT_EQ(row_text(1), "\"o");
+  EXPECT_EQ(screen_row(1), "\"o");
 }
 
 TEST_F(OutputTest, DecimalColumnFirstAddressing) {
@@ -59,7 +59,7 @@ TEST_F(OutputTest, DecimalColumnFirstAddressing) {
   set_ctl(config::cfg_addr_tail, ">H");
   screen::goto_xy(5, 12);
   screen::goto_xy(100, 2);  // clamped to the width: 0 + 80
-  EXPECT_EQ(row_text(1), "<5;12>H<80;2>H");
+  EXPECT_EQ(screen_row(1), "<5;12>H<80;2>H");
 }
 
 TEST_F(OutputTest, ControlStringStopsAtTheEndOfItsField) {
@@ -67,7 +67,7 @@ TEST_F(OutputTest, ControlStringStopsAtTheEndOfItsField) {
   std::memset(config::cfg_erase_eol, 'x', config::ctl_size);
   set_ctl(config::cfg_erase_eos, "yy");  // the field behind it
   screen::erase_eol();
-  EXPECT_EQ(row_text(1), "xxxxxxxx");
+  EXPECT_EQ(screen_row(1), "xxxxxxxx");
 }
 
 TEST_F(OutputTest, EraseToEndOfScreenFallsBackToLineByLine) {
@@ -75,9 +75,9 @@ TEST_F(OutputTest, EraseToEndOfScreenFallsBackToLineByLine) {
   set_ctl(config::cfg_erase_eos, "");
   screen::goto_xy(5, 24);
   screen::erase_eos();
-  EXPECT_EQ(row_text(23), std::string(80, 'W'));
-  EXPECT_EQ(row_text(24), "XXXX");
-  EXPECT_EQ(row_text(25), "");
+  EXPECT_EQ(screen_row(23), std::string(80, 'W'));
+  EXPECT_EQ(screen_row(24), "XXXX");
+  EXPECT_EQ(screen_row(25), "");
   EXPECT_EQ(screen_cursor(), (cursor_at{5, 24}));
   EXPECT_EQ(config::screen_col, 5);
   EXPECT_EQ(config::screen_row, 24);
@@ -88,39 +88,39 @@ TEST_F(OutputTest, VirtualWindowWipesTheLinePushedOutOfIt) {
   fill_screen();
   screen::goto_xy(1, 5);
   screen::insert_line();
-  EXPECT_EQ(row_text(5), "");
-  EXPECT_EQ(row_text(6), std::string(80, 'E'));
-  EXPECT_EQ(row_text(21), "");  // was row 20's text
-  EXPECT_EQ(row_text(22), std::string(80, 'U'));
+  EXPECT_EQ(screen_row(5), "");
+  EXPECT_EQ(screen_row(6), std::string(80, 'E'));
+  EXPECT_EQ(screen_row(21), "");  // was row 20's text
+  EXPECT_EQ(screen_row(22), std::string(80, 'U'));
   EXPECT_EQ(screen_cursor(), (cursor_at{1, 5}));
 
   fill_screen();
   screen::scroll_down(2);
-  EXPECT_EQ(row_text(1), "");
-  EXPECT_EQ(row_text(2), "");
-  EXPECT_EQ(row_text(3), std::string(80, 'A'));
-  EXPECT_EQ(row_text(20), std::string(80, 'R'));
-  EXPECT_EQ(row_text(21), "");
+  EXPECT_EQ(screen_row(1), "");
+  EXPECT_EQ(screen_row(2), "");
+  EXPECT_EQ(screen_row(3), std::string(80, 'A'));
+  EXPECT_EQ(screen_row(20), std::string(80, 'R'));
+  EXPECT_EQ(screen_row(21), "");
   EXPECT_EQ(screen_cursor(), (cursor_at{1, 1}));
 }
 
 TEST_F(OutputTest, ScrollsLeaveTheCursorWhereTheCallerDraws) {
   fill_screen();
   screen::scroll_up(3);
-  EXPECT_EQ(row_text(1), std::string(80, 'D'));
-  EXPECT_EQ(row_text(22), std::string(80, 'Y'));
-  EXPECT_EQ(row_text(23), "");
+  EXPECT_EQ(screen_row(1), std::string(80, 'D'));
+  EXPECT_EQ(screen_row(22), std::string(80, 'Y'));
+  EXPECT_EQ(screen_row(23), "");
   EXPECT_EQ(screen_cursor(), (cursor_at{1, 23}));
 
   fill_screen();
   screen::scroll_up(25);  // a whole window or more: cleared
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(row_text(row), "") << row;
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(screen_row(row), "") << row;
 
   fill_screen();
   set_ctl(config::cfg_reverse_scroll, "");
   screen::goto_xy(7, 7);
   screen::scroll_down(1);  // the terminal cannot: nothing happens
-  EXPECT_EQ(row_text(1), std::string(80, 'A'));
+  EXPECT_EQ(screen_row(1), std::string(80, 'A'));
   EXPECT_EQ(screen_cursor(), (cursor_at{7, 7}));
 }
 
@@ -129,7 +129,7 @@ TEST_F(OutputTest, MessageWhileUpdatesAreOffIsShownAndTheCursorReturns) {
   screen::draw_col = 33;
   screen::screen_updates = 0;
   screen::show_message("Not found ");
-  EXPECT_EQ(row_text(25), "Not found");
+  EXPECT_EQ(screen_row(25), "Not found");
   EXPECT_EQ(screen::screen_updates, 0);
   EXPECT_EQ(screen::message_shown, 1);
   EXPECT_EQ(screen::draw_col, 33);
@@ -148,30 +148,30 @@ TEST_F(OutputTest, ErrorHighlightOnlyWhileUpdatesAreOn) {
   platform::reset_screen();
   screen::screen_updates = 0;
   screen::show_error("Bad");
-  EXPECT_EQ(row_text(25), "Bad");
+  EXPECT_EQ(screen_row(25), "Bad");
   EXPECT_EQ(platform::screen_attr(24, 0), 0x07);
 }
 
 TEST_F(OutputTest, MessageReachesTheScreenWhileACommandFileRuns) {
   shell::cmdfile_active = 1;
   screen::screen_putc('x');
-  EXPECT_EQ(row_text(1), "");
+  EXPECT_EQ(screen_row(1), "");
   screen::show_message("Lines filled ");
-  EXPECT_EQ(row_text(25), "Lines filled");
+  EXPECT_EQ(screen_row(25), "Lines filled");
   screen::screen_putc('y');  // and silence again afterwards
-  EXPECT_EQ(row_text(1), "");
+  EXPECT_EQ(screen_row(1), "");
 }
 
 TEST_F(OutputTest, MessageTextIsEchoedInVisibleForm) {
   screen::show_message("a\x1b" "b\x01");
-  EXPECT_EQ(row_text(25), "a$b^A");
+  EXPECT_EQ(screen_row(25), "a$b^A");
 }
 
 TEST_F(OutputTest, TtyModeMarksAMessageAndHidesTheIndicator) {
   screen::goto_xy(1, 3);
   screen::tty_mode = 1;
   screen::show_message("Not found ");
-  EXPECT_EQ(row_text(3), ">Not found <");
+  EXPECT_EQ(screen_row(3), ">Not found <");
   EXPECT_EQ(screen_cursor(), (cursor_at{1, 4}));  // a new teletype line
   EXPECT_EQ(screen::tty_mode, 1);
 
@@ -179,7 +179,7 @@ TEST_F(OutputTest, TtyModeMarksAMessageAndHidesTheIndicator) {
   screen::enter_insert_mode();
   EXPECT_EQ(platform::screen_cells_written(), before);
   EXPECT_EQ(screen::insert_mode, 1);
-  EXPECT_EQ(row_text(25), "");
+  EXPECT_EQ(screen_row(25), "");
 }
 
 TEST_F(OutputTest, MessageThrowsAwayTheRestOfATypedTtyLine) {
@@ -192,7 +192,7 @@ TEST_F(OutputTest, InsertIndicatorAndCursorShapes) {
   config::cur_line_row = 5;
   screen::goto_xy(7, 5);
   screen::enter_insert_mode();
-  EXPECT_EQ(row_text(25), "### Insert Mode ###");
+  EXPECT_EQ(screen_row(25), "### Insert Mode ###");
   EXPECT_EQ(screen_cursor(), (cursor_at{7, 5}));
   uint8_t start = 0, end = 0;
   platform::screen_cursor_shape(start, end);
@@ -209,15 +209,15 @@ TEST_F(OutputTest, InsertIndicatorAndCursorShapes) {
   platform::reset_screen();
   config::cur_line_row = 25;
   screen::enter_insert_mode();
-  EXPECT_EQ(row_text(25), "");
+  EXPECT_EQ(screen_row(25), "");
 }
 
 TEST_F(OutputTest, WritesReachTheScreenWhileUpdatesAreOff) {
   screen::screen_updates = 0;
   screen::write_line("Exit");
   screen::write_number(-1234);
-  EXPECT_EQ(row_text(1), "Exit");
-  EXPECT_EQ(row_text(2), "-1234");
+  EXPECT_EQ(screen_row(1), "Exit");
+  EXPECT_EQ(screen_row(2), "-1234");
 }
 
 TEST_F(OutputTest, DecimalForms) {

@@ -37,14 +37,14 @@ TEST_F(TtyTest, VerifyPrintsLinesAroundTheCursor) {
   for (const verify_case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    load_lines(text);
+    store_lines(text);
     go_to_line(c.line);
     buffer::cur_pos = uint16_t(buffer::cur_pos + c.cursor_offset);
     uint16_t pos = buffer::cur_pos;
     start_teletype();
     screen::verify_screen(int16_t(c.n));
-    for (size_t i = 0; i < c.printed.size(); ++i) EXPECT_EQ(row_text(int(i) + 1), c.printed[i]);
-    EXPECT_EQ(row_text(int(c.printed.size()) + 1), "");
+    for (size_t i = 0; i < c.printed.size(); ++i) EXPECT_EQ(screen_row(int(i) + 1), c.printed[i]);
+    EXPECT_EQ(screen_row(int(c.printed.size()) + 1), "");
     EXPECT_EQ(screen_cursor(), (cursor_at{1, int(c.printed.size()) + 1}));
     EXPECT_EQ(screen::tty_mode, 1);
     EXPECT_EQ(buffer::cur_pos, pos);
@@ -55,36 +55,36 @@ TEST_F(TtyTest, VerifyPrintsLinesAroundTheCursor) {
 TEST_F(TtyTest, LongLinesContinueWithAnUnderscore) {
   std::string line;
   for (int i = 0; i < 100; ++i) line += char('a' + i % 26);
-  load_lines({line});
+  store_lines({line});
   start_teletype();
   buffer::cur_pos = uint16_t(buffer::cur_pos + 90);  // the mark on the second teletype line
   screen::verify_screen(1);
-  EXPECT_EQ(row_text(1), line.substr(0, 79));
-  EXPECT_EQ(row_text(2), "_" + line.substr(79, 11) + "/\\" + line.substr(90));
-  EXPECT_EQ(row_text(3), "");
+  EXPECT_EQ(screen_row(1), line.substr(0, 79));
+  EXPECT_EQ(screen_row(2), "_" + line.substr(79, 11) + "/\\" + line.substr(90));
+  EXPECT_EQ(screen_row(3), "");
 }
 
 TEST_F(TtyTest, TheCursorMarkBreaksTheLineToo) {
   // 77 characters fill the count to 77; the mark would take it past 78.
   std::string line(77, 'x');
   line += "yz";
-  load_lines({line});
+  store_lines({line});
   start_teletype();
   buffer::cur_pos = uint16_t(buffer::cur_pos + 77);
   screen::verify_screen(1);
-  EXPECT_EQ(row_text(1), std::string(77, 'x'));
-  EXPECT_EQ(row_text(2), "_/\\yz");
+  EXPECT_EQ(screen_row(1), std::string(77, 'x'));
+  EXPECT_EQ(screen_row(2), "_/\\yz");
 }
 
 TEST_F(TtyTest, ControlAndHighBytesTakeACaret) {
   // 127 is printed as it is; 128 and above wrap round like control bytes.
-  load_lines({std::string("a\x01\t\x7f\x80", 5)});
+  store_lines({std::string("a\x01\t\x7f\x80", 5)});
   screen::goto_xy(1, 1);
   buffer::cur_pos = 0;
   screen::tty_show_line(1);
   std::string expected = "a^A^I\x7f^";
   expected += char(0xC0);
-  EXPECT_EQ(row_text(1), expected);
+  EXPECT_EQ(screen_row(1), expected);
 }
 
 TEST_F(TtyTest, OrdinaryOutputIsSilentInTtyMode) {
@@ -120,7 +120,7 @@ TEST_F(PrintScreenTest, EveryDrawnByteReachesThePrinter) {
         load_numbered(30);
         go_to_line(20);
         screen::print_screen();
-        std::exit(row_text(1) == numbered(5) && row_text(25) == numbered(29) ? 0 : 1);
+        std::exit(screen_row(1) == numbered(5) && screen_row(25) == numbered(29) ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
   std::string printed = read_file(path);

@@ -16,9 +16,9 @@ class WindowTest : public ScreenTest {
     for (int r = 1; r <= W; ++r) {
       int line = L - R + r;
       std::string expected = line >= 1 && line < buffer::next_line_slot ? numbered(line) : "";
-      EXPECT_EQ(row_text(r), expected) << "row " << r;
+      EXPECT_EQ(screen_row(r), expected) << "row " << r;
     }
-    for (int r = W + 1; r <= 25; ++r) EXPECT_EQ(row_text(r), "") << "row " << r;
+    for (int r = W + 1; r <= 25; ++r) EXPECT_EQ(screen_row(r), "") << "row " << r;
     EXPECT_EQ(screen_cursor(), (cursor_at{1, R}));
   }
 
@@ -250,7 +250,7 @@ TEST_F(WindowTest, RestoreBottomLine) {
   go_to_line(50);
   screen::redraw_window();
   screen::show_message("Not found ");
-  EXPECT_EQ(row_text(25), "Not found");
+  EXPECT_EQ(screen_row(25), "Not found");
   screen::restore_bottom_line();
   expect_window_shows_current_state();  // row 25 shows its text line again
 
@@ -265,19 +265,19 @@ TEST_F(WindowTest, RestoreBottomLine) {
   expect_window_shows_current_state();
 
   // An empty buffer: the cursor goes home.
-  load_lines({});
+  store_lines({});
   screen::show_message("Buffer empty");
   screen::restore_bottom_line();
-  EXPECT_EQ(row_text(25), "");
+  EXPECT_EQ(screen_row(25), "");
   EXPECT_EQ(screen_cursor(), (cursor_at{1, 1}));
 }
 
 TEST_F(WindowTest, VerifyAnEmptyBufferLeavesTheCursorHome) {
-  load_lines({});
+  store_lines({});
   screen::goto_xy(10, 10);
   screen::verify_screen(1);
   EXPECT_EQ(screen_cursor(), (cursor_at{1, 1}));
-  EXPECT_EQ(row_text(1), "");
+  EXPECT_EQ(screen_row(1), "");
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ class FindAcross : public ::testing::Test {
     work = dir / "BIG.$$1";
     std::ofstream(input, std::ios::binary) << file_text(1, file_lines);
 
-    start_search_with({}, small_store);
+    start_with({}, small_store);
     std::snprintf(files::orig_name, sizeof files::orig_name, "%s", input.c_str());
     std::snprintf(files::in_name, sizeof files::in_name, "%s", input.c_str());
     std::snprintf(files::work_name, sizeof files::work_name, "%s", work.c_str());

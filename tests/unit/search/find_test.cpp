@@ -36,7 +36,7 @@ TEST(Find, LetterCaseFollowsTheFindCaseFlag) {
   };
   for (const case_rule& c : cases) {
     SCOPED_TRACE(c.text);
-    start_search_with({c.text});
+    start_with({c.text});
     search::find_exact = c.exact;
     EXPECT_EQ(find_typed(c.keys), c.found);
     EXPECT_EQ(buffer::cur_line, 1);
@@ -48,7 +48,7 @@ TEST(Find, LetterCaseFollowsTheFindCaseFlag) {
 }
 
 TEST(Find, PatternOfOneLineEndGoesToTheNextLine) {
-  start_search_with({"abc", "def"});
+  start_with({"abc", "def"});
   put_cursor(1, 2);
   EXPECT_EQ(find_typed("\r" + esc), 1);
   EXPECT_EQ(buffer::cur_line, 2);
@@ -67,7 +67,7 @@ TEST(Find, PatternOfOneLineEndGoesToTheNextLine) {
 }
 
 TEST(Find, MatchAcrossALineEndThenDeleteLastJoinsTheLines) {
-  start_search_with({"xxab", "xyz", "ab"});
+  start_with({"xxab", "xyz", "ab"});
   ASSERT_EQ(find_typed("ab\rx" + esc), 1);
   EXPECT_EQ(buffer::cur_line, 2);
   EXPECT_EQ(cursor_pos(), 2);
@@ -82,7 +82,7 @@ TEST(Find, MatchAcrossALineEndThenDeleteLastJoinsTheLines) {
 }
 
 TEST(Find, ALineEndAtTheEndOfTheLastLineMatchesNoText) {
-  start_search_with({"abc"});
+  start_with({"abc"});
   ASSERT_EQ(find_typed("c\r" + esc), 1);
   EXPECT_EQ(cursor_pos(), 4);
   EXPECT_EQ(buffer::last_chars, 1);
@@ -93,7 +93,7 @@ TEST(Find, ALineEndAtTheEndOfTheLastLineMatchesNoText) {
 }
 
 TEST(Find, ChangeLastReplacesTheFoundText) {
-  start_search_with({"one two three"});
+  start_with({"one two three"});
   ASSERT_EQ(find_typed("two" + esc), 1);
   shell::prev_command = shell::cmd_find;
   platform::push_keys("2" + esc);
@@ -130,7 +130,7 @@ TEST(Find, WildCardsAndPrefixes) {
   };
   for (const wild_case& c : cases) {
     SCOPED_TRACE(c.text);
-    start_search_with({c.text});
+    start_with({c.text});
     config::cfg_wild_cards = uint8_t(c.wild_cards);
     std::snprintf(config::cfg_user_wild_set, sizeof config::cfg_user_wild_set, "%s", c.user_set);
     EXPECT_EQ(find_typed(c.keys), c.found ? 1 : 0);
@@ -143,14 +143,14 @@ TEST(Find, WildCardsAndPrefixes) {
 }
 
 TEST(Find, WildCardRunStopsAtTheLineEnd) {
-  start_search_with({"ab", "cd"});
+  start_with({"ab", "cd"});
   EXPECT_EQ(find_typed("\x17\x0c" + esc), 1);
   EXPECT_EQ(found(), "ab");
   EXPECT_EQ(buffer::cur_line, 1);
 }
 
 TEST(Find, FindAgainContinuesAfterAMatchAtALineEnd) {
-  start_search_with({"abc", "xabc", "c"});
+  start_with({"abc", "xabc", "c"});
   ASSERT_EQ(find_typed("c" + esc), 1);
   EXPECT_EQ(buffer::cur_line, 1);
   EXPECT_EQ(cursor_pos(), 4);
@@ -162,13 +162,13 @@ TEST(Find, FindAgainContinuesAfterAMatchAtALineEnd) {
 }
 
 TEST(Find, BackwardSkipsTheCurrentLine) {
-  start_search_with({"foo bar foo", "x", "foo here"});
+  start_with({"foo bar foo", "x", "foo here"});
   put_cursor(3, 5);
   EXPECT_EQ(find_typed("foo" + esc, -1), 1);
   EXPECT_EQ(buffer::cur_line, 1);
   EXPECT_EQ(cursor_pos(), 4);
 
-  start_search_with({"a", "foo"});
+  start_with({"a", "foo"});
   put_cursor(2, 1);
   EXPECT_EQ(find_typed("foo" + esc, -1), 0);
   EXPECT_EQ(buffer::cur_line, 2);
@@ -179,7 +179,7 @@ TEST(Find, BackwardSkipsTheCurrentLine) {
 TEST(Find, TheWindowFollowsTheMatch) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 60; ++i) lines.push_back("line " + std::to_string(i));
-  start_search_with(lines);
+  start_with(lines);
   const struct {
     const char* keys;
     int16_t n;
@@ -199,7 +199,7 @@ TEST(Find, TheWindowFollowsTheMatch) {
 }
 
 TEST(PatternEntry, EscAloneOrAfterErasingEverythingKeepsThePattern) {
-  start_search_with({"b1 b2 b3"});
+  start_with({"b1 b2 b3"});
   ASSERT_EQ(find_typed("b" + esc), 1);
   EXPECT_EQ(cursor_pos(), 2);
   EXPECT_EQ(find_typed(esc), 1);
@@ -210,7 +210,7 @@ TEST(PatternEntry, EscAloneOrAfterErasingEverythingKeepsThePattern) {
 }
 
 TEST(PatternEntry, ErasingALineEndTakesItOutOfThePattern) {
-  start_search_with({"xabc"});
+  start_with({"xabc"});
   EXPECT_EQ(find_typed("ab\r" + erase() + "c" + esc), 1);
   EXPECT_EQ(pattern(), "abc");
   EXPECT_EQ(search::pattern_lines, 1);
@@ -220,7 +220,7 @@ TEST(PatternEntry, ErasingALineEndTakesItOutOfThePattern) {
 }
 
 TEST(PatternEntry, TheCharacterAfterTheHundredthEndsTheEntryAndIsDropped) {
-  start_search_with({std::string(100, 'a') + "b"});
+  start_with({std::string(100, 'a') + "b"});
   platform::push_keys(std::string(100, 'a') + "QZ");
   EXPECT_EQ(search::find(1, 1), 1);
   EXPECT_EQ(search::pattern_len, 100);
@@ -231,7 +231,7 @@ TEST(PatternEntry, TheCharacterAfterTheHundredthEndsTheEntryAndIsDropped) {
 }
 
 TEST(PatternEntry, AnEntryCutShortByTheEndOfALoopBodySearchesNothing) {
-  start_search_with({"xab>", "ab"});
+  start_with({"xab>", "ab"});
   platform::push_keys("1<fab>\x1b\x1br");
   ASSERT_EQ(shell::edit_pass(), 1);
   EXPECT_EQ(shell::cmd_ok, 0);
@@ -246,7 +246,7 @@ TEST(PatternEntry, AnEntryCutShortByTheEndOfALoopBodySearchesNothing) {
 }
 
 TEST(InsertFoundText, NothingAfterNotFound) {
-  start_search_with({"abc"});
+  start_with({"abc"});
   ASSERT_EQ(find_typed("b" + esc), 1);
   EXPECT_EQ(find_typed("zzz" + esc), 0);
   EXPECT_EQ(message_row(), "Not found");
@@ -256,7 +256,7 @@ TEST(InsertFoundText, NothingAfterNotFound) {
 }
 
 TEST(InsertFoundText, InsertsTheMatchWithItsLineBreak) {
-  start_search_with({"ab", "xy"});
+  start_with({"ab", "xy"});
   ASSERT_EQ(find_typed("b\rx" + esc), 1);
   EXPECT_EQ(search::insert_found_text(), 1);
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"ab", "xb", "xy"}));
@@ -266,7 +266,7 @@ TEST(InsertFoundText, InsertsTheMatchWithItsLineBreak) {
 TEST(FoundText, KeepsOnlyTheFirstHundredCharactersOfALongMatch) {
   std::string word;
   for (int i = 0; i < 150; ++i) word += char('a' + i % 26);
-  start_search_with({"1 " + word + " 2"});
+  start_with({"1 " + word + " 2"});
   ASSERT_EQ(find_typed("\x17\x0c" + esc), 1);
   EXPECT_EQ(buffer::last_chars, 150);
   EXPECT_EQ(cursor_pos(), 153);

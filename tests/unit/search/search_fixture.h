@@ -1,24 +1,15 @@
-// Find tests start from the editor fixture with the search state reset and
-// type their patterns as keys.
+// Find tests start from the editor fixture and type their patterns as keys.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "editor/files/names.h"
 #include "editor/search/search.h"
 #include "tests/unit/buffer/edit_fixture.h"
 
 namespace search_fixture {
 
 using namespace edit_fixture;
-
-inline void start_search_with(const std::vector<std::string>& lines, uint16_t store_bytes = 20000) {
-  start_editor(store_bytes);
-  files::reset_files_state();
-  search::reset_search_state();
-  load_lines(lines);
-}
 
 // Types keys (the pattern and whatever ends it) and runs find with a new
 // pattern.  The pushed keys must end the entry, or the test would wait.

@@ -10,12 +10,7 @@
 namespace {
 
 using edit_fixture::message_row;
-
-std::vector<std::string> numbered_lines(int count) {
-  std::vector<std::string> lines;
-  for (int i = 1; i <= count; ++i) lines.push_back("line " + std::to_string(i));
-  return lines;
-}
+using edit_fixture::numbered_lines;
 
 // Types the keys and runs passes of the loop until they are used up.
 void run_keys(const std::string& keys, int passes = 1) {

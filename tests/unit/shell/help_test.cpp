@@ -16,10 +16,7 @@ using namespace edit_fixture;
 namespace {
 
 void start_help(uint16_t store_bytes = 20000) {
-  start_editor(store_bytes);
-  files::reset_files_state();
-  search::reset_search_state();
-  load_lines({"line 1", "line 2", "line 3"});
+  start_with({"line 1", "line 2", "line 3"}, store_bytes);
 }
 
 void set_repeat_buffer(int b, const std::string& body) {

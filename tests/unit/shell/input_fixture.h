@@ -1,7 +1,7 @@
-// A fresh editor for the input tests: built-in configuration, blank screen,
-// no keys waiting, an empty store, idle repeat buffers, no command file or
-// log, and a scratch directory as the current directory (BACKUP.LOG and
-// command files land there).
+// A fresh editor for the input tests: the editor fixture's start-up state
+// with a 60000-byte store, no command log, no input file behind the buffer,
+// and a scratch directory as the current directory (BACKUP.LOG and command
+// files land there).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,17 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "config/record/record.h"
-#include "editor/buffer/store.h"
-#include "editor/files/names.h"
-#include "editor/screen/output.h"
-#include "editor/screen/window.h"
-#include "editor/shell/command_file.h"
 #include "editor/shell/command_log.h"
-#include "editor/shell/edit_loop.h"
-#include "editor/shell/keyboard.h"
-#include "editor/shell/repeat.h"
-#include "platform/platform.h"
+#include "tests/unit/buffer/edit_fixture.h"
 
 namespace input_test {
 
@@ -32,28 +23,10 @@ using namespace std::string_literals;
 
 constexpr char esc = 27;
 
-// The emulated screen's row r (0-based) without its trailing blanks.
-inline std::string row(int r) {
-  std::string text = platform::screen_row_text(r);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-// The text of buffer line i.
-inline std::string line(int16_t i) {
-  std::string text;
-  for (uint16_t at = buffer::line_text(i); buffer::text_store[at] != 0; ++at) {
-    text += char(buffer::text_store[at]);
-  }
-  return text;
-}
-
-// The buffer's lines, in order.
-inline std::vector<std::string> lines() {
-  std::vector<std::string> all;
-  for (int16_t i = 1; i < buffer::next_line_slot; ++i) all.push_back(line(i));
-  return all;
-}
+using edit_fixture::buffer_lines;
+using edit_fixture::line_string;
+using edit_fixture::screen_row;
+using edit_fixture::store_lines;
 
 // Repeat buffer b's stored text up to its 0 byte (body and closing ">").
 inline std::string stored(int b) {
@@ -90,24 +63,9 @@ inline void fresh_screen() {
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    config::reset_config_state();
-    platform::clear_pushed_keys();
-    platform::clear_faults();
-    fresh_screen();
-    static int allocated = buffer::allocate_line_index() && buffer::allocate_store(60000);
-    ASSERT_TRUE(allocated);
-    buffer::reset_buffer_state();
-    shell::reset_repeat_buffers();
-    shell::reset_keyboard_state();
-    shell::reset_command_file_state();
+    edit_fixture::start_editor(60000);
     shell::reset_command_log_state();
-    shell::reset_edit_loop();
     files::input_eof = 1;  // no input file behind the buffer
-    config::cur_line_row = 1;
-    config::left_column = 1;
-    config::home_line = config::cfg_home_line;
-    screen::scroll_window = config::cfg_scroll_window;
-    screen::draw_col = 1;
 
     home_ = std::filesystem::current_path();
     char pattern[] = "/tmp/neb-input-XXXXXX";
@@ -122,22 +80,6 @@ class InputTest : public ::testing::Test {
     platform::clear_pushed_keys();
     std::filesystem::current_path(home_);
     std::filesystem::remove_all(scratch_);
-  }
-
-  // Puts the given lines into the store as the whole buffer, the cursor at
-  // the start of line 1.
-  static void set_lines(const std::vector<std::string>& text) {
-    buffer::init_buffer();
-    uint16_t at = buffer::free_start;
-    for (const std::string& l : text) {
-      buffer::line_index[buffer::next_line_slot++] = at;
-      buffer::text_store[at++] = 246;
-      for (char c : l) buffer::text_store[at++] = uint8_t(c);
-      buffer::text_store[at++] = 0;
-    }
-    buffer::free_start = at;
-    buffer::cur_line = text.empty() ? 0 : 1;
-    buffer::cur_pos = text.empty() ? 0 : buffer::line_text(1);
   }
 
   std::filesystem::path home_;

@@ -152,7 +152,7 @@ TEST_F(KeyboardTest, CommandFileNames) {
 
   // A name that cannot be opened leaves the running file going.
   start_command_file("missing.cmd");
-  EXPECT_EQ(row(24), "Bad @ name");
+  EXPECT_EQ(screen_row(25), "Bad @ name");
   EXPECT_EQ(shell::cmdfile_active, 1);
   EXPECT_EQ(read_stream(1), "b");
 
@@ -172,7 +172,7 @@ TEST_F(KeyboardTest, CommandFileNames) {
 
 // A log replayed with "@" repeats the edit and ends in "Bad command: ^@".
 TEST_F(KeyboardTest, ReplayedLogRepeatsTheEdit) {
-  set_lines({"zz"});
+  store_lines({"zz"});
   shell::start_edit_loop();
   shell::log_enabled = 1;
   shell::open_log();
@@ -181,16 +181,16 @@ TEST_F(KeyboardTest, ReplayedLogRepeatsTheEdit) {
   ASSERT_EQ(shell::edit_pass(), 1);
   shell::close_log();
   shell::log_enabled = 0;
-  ASSERT_EQ(lines(), std::vector<std::string>{"abzz"});
+  ASSERT_EQ(buffer_lines(), std::vector<std::string>{"abzz"});
 
-  set_lines({"zz"});
+  store_lines({"zz"});
   platform::push_keys("@BACKUP.LOG\r");
   ASSERT_EQ(shell::edit_pass(), 1);
   ASSERT_EQ(shell::edit_pass(), 1);
-  EXPECT_EQ(lines(), std::vector<std::string>{"abzz"});
+  EXPECT_EQ(buffer_lines(), std::vector<std::string>{"abzz"});
   EXPECT_EQ(buffer::cur_pos, buffer::line_text(1) + 4);
   ASSERT_EQ(shell::edit_pass(), 1);
-  EXPECT_EQ(row(24), "Bad command: ^@");
+  EXPECT_EQ(screen_row(25), "Bad command: ^@");
   EXPECT_EQ(shell::cmd_ok, 0);
   EXPECT_EQ(shell::cmdfile_active, 0);
 }
@@ -264,9 +264,9 @@ TEST_F(KeyboardTest, TtyLineInCommandMode) {
   // The end of the line and an empty line only ask again.
   EXPECT_EQ(shell::get_key(), 'x');
   EXPECT_EQ(screen::tty_mode, 1);
-  EXPECT_EQ(row(0), "neb>3d");
-  EXPECT_EQ(row(1), "neb>");
-  EXPECT_EQ(row(2), "neb>x");
+  EXPECT_EQ(screen_row(1), "neb>3d");
+  EXPECT_EQ(screen_row(2), "neb>");
+  EXPECT_EQ(screen_row(3), "neb>x");
 }
 
 TEST_F(KeyboardTest, TtyLineInInsertMode) {
@@ -276,7 +276,7 @@ TEST_F(KeyboardTest, TtyLineInInsertMode) {
   EXPECT_EQ(shell::get_key(), 'a');
   EXPECT_EQ(shell::get_key(), 3);  // ^C is an ordinary character here
   EXPECT_EQ(shell::get_key(), '\r');
-  EXPECT_EQ(row(0), "+a^C");
+  EXPECT_EQ(screen_row(1), "+a^C");
 }
 
 TEST_F(KeyboardTest, MessageDiscardsTheRestOfTheTtyLine) {
@@ -325,7 +325,7 @@ TEST_F(KeyboardTest, ReplyLineEditingAndLimit) {
     char buf[11];
     shell::prompt_reply("Name: ", buf, c.max);
     EXPECT_EQ(std::string(buf), c.reply);
-    EXPECT_EQ(row(0), c.shown);
+    EXPECT_EQ(screen_row(1), c.shown);
     platform::clear_pushed_keys();
   }
 }
@@ -349,7 +349,7 @@ TEST_F(KeyboardTest, ReplyShownWhileUpdatesAreOff) {
   platform::push_keys("ok\r");
   char buf[11];
   shell::prompt_reply("Go? ", buf, 10);
-  EXPECT_EQ(row(0), "Go? ok");
+  EXPECT_EQ(screen_row(1), "Go? ok");
 }
 
 TEST_F(KeyboardTest, CtrlCAnsweredNoReentersTheReply) {
@@ -357,9 +357,9 @@ TEST_F(KeyboardTest, CtrlCAnsweredNoReentersTheReply) {
   char buf[11];
   shell::prompt_reply("File: ", buf, 10);
   EXPECT_EQ(std::string(buf), "abc");
-  EXPECT_EQ(row(0), "File: ab^C");
-  EXPECT_EQ(row(1), "Exit to operating system - are you sure? (y/n) n");
-  EXPECT_EQ(row(2), "Re-enter? abc");
+  EXPECT_EQ(screen_row(1), "File: ab^C");
+  EXPECT_EQ(screen_row(2), "Exit to operating system - are you sure? (y/n) n");
+  EXPECT_EQ(screen_row(3), "Re-enter? abc");
 }
 
 TEST_F(KeyboardTest, CtrlCInInsertModeIsACharacter) {

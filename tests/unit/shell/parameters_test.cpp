@@ -15,16 +15,8 @@ using namespace edit_fixture;
 
 namespace {
 
-std::vector<std::string> numbered_lines(int n) {
-  std::vector<std::string> lines;
-  for (int i = 1; i <= n; ++i) lines.push_back("line " + std::to_string(i));
-  return lines;
-}
-
 void start_parameters() {
   start_editor(20000);
-  files::reset_files_state();
-  search::reset_search_state();
   load_lines(numbered_lines(60));
   screen::message_shown = 0;
 }

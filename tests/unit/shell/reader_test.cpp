@@ -142,7 +142,7 @@ TEST_F(ReaderTest, LoopRunsItsBodyCountTimes) {
     EXPECT_EQ(args(4), "foo\x1b");
     EXPECT_EQ(screen::screen_updates, 0);
     if (i == 0) {
-      EXPECT_EQ(row(24), "repeat[1]: 3<ifoo$>$$");
+      EXPECT_EQ(screen_row(25), "repeat[1]: 3<ifoo$>$$");
     }
   }
   EXPECT_EQ(read().code, shell::cmd_down);  // the loop has ended
@@ -156,7 +156,7 @@ TEST_F(ReaderTest, LoopUsesTheCurrentBuffer) {
   shell::rpt_current = 3;
   platform::push_keys("-2<k>\x1b\x1b" "u");
   EXPECT_EQ(read().code, shell::cmd_kill_char);
-  EXPECT_EQ(row(24), "repeat[4]: -2<k>$$");
+  EXPECT_EQ(screen_row(25), "repeat[4]: -2<k>$$");
   EXPECT_EQ(read().code, shell::cmd_kill_char);
   EXPECT_EQ(read().code, shell::cmd_up);
   EXPECT_EQ(stored(3), "k>");
@@ -185,7 +185,7 @@ TEST_F(ReaderTest, EraseInADefinition) {
     platform::push_keys("2<" + c.typed + ">\x1b\x1b" "u");
     read();
     EXPECT_EQ(stored(0), c.body + ">");
-    EXPECT_EQ(row(24), c.shown);
+    EXPECT_EQ(screen_row(25), c.shown);
     platform::clear_pushed_keys();
   }
 }
@@ -195,9 +195,9 @@ TEST_F(ReaderTest, ErasedLineBreakEchoesBackwards) {
   EXPECT_EQ(read().code, shell::cmd_kill_char);
   // The line break and every erase after it can no longer be wiped: the
   // erased characters are shown with a "\".
-  EXPECT_EQ(row(22), "repeat[1]: 2<a");
-  EXPECT_EQ(row(23), "");
-  EXPECT_EQ(row(24), "a\\k>$$");
+  EXPECT_EQ(screen_row(23), "repeat[1]: 2<a");
+  EXPECT_EQ(screen_row(24), "");
+  EXPECT_EQ(screen_row(25), "a\\k>$$");
   EXPECT_EQ(stored(0), "k>");
   EXPECT_EQ(shell::rpt_newline, 1);
   EXPECT_EQ(screen::screen_updates, 0);
@@ -209,12 +209,12 @@ TEST_F(ReaderTest, ErasedLineBreakEchoesBackwards) {
 // A stored-only body whose line break was erased has no loop end to bring
 // the window back: it is drawn at once and updates stay on.
 TEST_F(ReaderTest, StoredOnlyBodyKeepsUpdatesOn) {
-  set_lines({"one", "two"});
+  store_lines({"one", "two"});
   platform::push_keys("0<\r\b>\x1b\x1b" "d");
   EXPECT_EQ(read().code, shell::cmd_down);
   EXPECT_EQ(screen::screen_updates, 1);
-  EXPECT_EQ(row(0), "one");
-  EXPECT_EQ(row(1), "two");
+  EXPECT_EQ(screen_row(1), "one");
+  EXPECT_EQ(screen_row(2), "two");
 }
 
 TEST_F(ReaderTest, DefinitionCapacity) {
@@ -228,7 +228,7 @@ TEST_F(ReaderTest, DefinitionCapacity) {
   // The 100th character stops the definition; nothing runs.
   platform::push_keys("5<" + std::string(97, 'k') + ">\x1b\x1b" "u");
   EXPECT_EQ(read().code, shell::cmd_up);
-  EXPECT_EQ(row(24), "100 chars only");
+  EXPECT_EQ(screen_row(25), "100 chars only");
   EXPECT_EQ(shell::rpt_count[0], 0);
   EXPECT_EQ(shell::rpt_pos[0], 0);
   EXPECT_EQ(screen::insert_mode, 0);
@@ -240,7 +240,7 @@ TEST_F(ReaderTest, NoNesting) {
   platform::push_keys("2<d<u>\x1b\x1b" "k");
   EXPECT_EQ(read().code, shell::cmd_down);
   EXPECT_EQ(read().code, shell::cmd_kill_char);  // from the keyboard
-  EXPECT_EQ(row(24), "?No nesting");
+  EXPECT_EQ(screen_row(25), "?No nesting");
   EXPECT_EQ(shell::rpt_count[0], 0);
   EXPECT_EQ(shell::rpt_pos[0], 0);
   EXPECT_EQ(screen::screen_updates, 1);
@@ -250,7 +250,7 @@ TEST_F(ReaderTest, FailureStopsTheLoop) {
   platform::push_keys("3<dd>\x1b\x1b" "u");
   EXPECT_EQ(read().code, shell::cmd_down);
   EXPECT_EQ(read(0).code, shell::cmd_up);
-  EXPECT_EQ(row(24), "<> not complete");
+  EXPECT_EQ(screen_row(25), "<> not complete");
   EXPECT_EQ(shell::rpt_count[0], 0);
   EXPECT_EQ(shell::rpt_pos[0], 0);
 
@@ -270,7 +270,7 @@ TEST_F(ReaderTest, ArgumentReadPastTheBodyFails) {
   EXPECT_EQ(ch, '>');
   EXPECT_EQ(shell::next_arg_char(&ch), 0);
   EXPECT_EQ(read(0).code, shell::cmd_up);
-  EXPECT_EQ(row(24), "<> not complete");
+  EXPECT_EQ(screen_row(25), "<> not complete");
 }
 
 // A count right before the body's ">" takes it as the key.
@@ -345,7 +345,7 @@ TEST_F(ReaderTest, ExecRepeatDigits) {
     platform::push_keys(std::string(1, c.digit));
     EXPECT_EQ(shell::exec_repeat(4), c.result);
     EXPECT_EQ(shell::rpt_current, c.current);
-    EXPECT_EQ(row(24), c.message);
+    EXPECT_EQ(screen_row(25), c.message);
     for (int b = 0; b < 5; ++b) {
       EXPECT_EQ(shell::rpt_count[b], c.result && b == c.current ? 4 : 0) << b;
     }
@@ -370,20 +370,20 @@ TEST_F(ReaderTest, ExecRepeatRunsTheChosenBuffer) {
 // ---- ^E and ^R --------------------------------------------------------------------------
 
 TEST_F(ReaderTest, EditAndRestoreRoundTrip) {
-  set_lines({"abc", "def"});
+  store_lines({"abc", "def"});
   shell::rpt_current = 1;
   platform::push_keys("0<ifoo\x1b>\x1b\x1b" "d");
   ASSERT_EQ(read().code, shell::cmd_down);
 
   ASSERT_EQ(shell::edit_repeat(2), 1);
-  EXPECT_EQ(lines(), (std::vector<std::string>{"#2:<ifoo\x1b>\x1b\x1b", "abc", "def"}));
+  EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"#2:<ifoo\x1b>\x1b\x1b", "abc", "def"}));
   EXPECT_EQ(buffer::cur_line, 1);
   EXPECT_EQ(buffer::cur_pos, buffer::line_text(1));
   expect_store_sound();
 
   shell::close_repeat_body(1, 0);
   ASSERT_EQ(shell::restore_repeat(), 1);
-  EXPECT_EQ(lines(), (std::vector<std::string>{"abc", "def"}));
+  EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"abc", "def"}));
   EXPECT_EQ(stored(1), "ifoo\x1b>");
   EXPECT_EQ(shell::rpt_len[1], 5);
   EXPECT_TRUE(terminated(1));
@@ -392,50 +392,50 @@ TEST_F(ReaderTest, EditAndRestoreRoundTrip) {
 }
 
 TEST_F(ReaderTest, LineBreaksSurviveTheRoundTrip) {
-  set_lines({"abc"});
+  store_lines({"abc"});
   platform::push_keys("0<ix\ry\x1b>\x1b\x1b" "d");
   ASSERT_EQ(read().code, shell::cmd_down);
   ASSERT_EQ(shell::edit_repeat(0), 1);  // 0: the current buffer
-  EXPECT_EQ(lines(), (std::vector<std::string>{"#1:<ix", "y\x1b>\x1b\x1b", "abc"}));
+  EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"#1:<ix", "y\x1b>\x1b\x1b", "abc"}));
 
   shell::close_repeat_body(0, 0);
   ASSERT_EQ(shell::restore_repeat(), 1);
-  EXPECT_EQ(lines(), std::vector<std::string>{"abc"});
+  EXPECT_EQ(buffer_lines(), std::vector<std::string>{"abc"});
   EXPECT_EQ(stored(0), "ix\ry\x1b>");
   expect_store_sound();
 }
 
 TEST_F(ReaderTest, EditRepeatBadNumbers) {
-  set_lines({"abc"});
+  store_lines({"abc"});
   for (int16_t n : {6, -1, 100}) {
     SCOPED_TRACE(n);
     fresh_screen();
     EXPECT_EQ(shell::edit_repeat(n), 0);
-    EXPECT_EQ(row(24), "Bad rpt buff #");
-    EXPECT_EQ(lines(), std::vector<std::string>{"abc"});
+    EXPECT_EQ(screen_row(25), "Bad rpt buff #");
+    EXPECT_EQ(buffer_lines(), std::vector<std::string>{"abc"});
   }
 }
 
 // ^E puts a body that "100 chars only" cut short into the text whole, and
 // no further than its end.
 TEST_F(ReaderTest, EditRepeatAfterAnOverlongDefinition) {
-  set_lines({"abc"});
+  store_lines({"abc"});
   platform::push_keys("<" + std::string(100, 'q') + "d");
   ASSERT_EQ(read().code, shell::cmd_down);
   ASSERT_EQ(shell::edit_repeat(1), 1);
-  EXPECT_EQ(line(1), "#1:<" + std::string(100, 'q') + ">\x1b\x1b");
-  EXPECT_EQ(line(2), "abc");
+  EXPECT_EQ(line_string(1), "#1:<" + std::string(100, 'q') + ">\x1b\x1b");
+  EXPECT_EQ(line_string(2), "abc");
 }
 
 // A body character the text cannot hold is left out of the line and the
 // command fails; the rest of the line still goes in.
 TEST_F(ReaderTest, EditRepeatWithACharacterTheTextRefuses) {
-  set_lines({"abc"});
+  store_lines({"abc"});
   config::cfg_ctrlz_eof = 1;
   platform::push_keys("0<a\x1a" "b>\x1b\x1b" "d");
   ASSERT_EQ(read().code, shell::cmd_down);
   EXPECT_EQ(shell::edit_repeat(1), 0);
-  EXPECT_EQ(lines(), (std::vector<std::string>{"#1:<ab>\x1b\x1b", "abc"}));
+  EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"#1:<ab>\x1b\x1b", "abc"}));
   EXPECT_EQ(buffer::cur_pos, buffer::line_text(1));
   expect_store_sound();
 }
@@ -457,37 +457,37 @@ TEST_F(ReaderTest, RestoreRefusals) {
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
     fresh_screen();
-    set_lines({c.text, "next"});
+    store_lines({c.text, "next"});
     EXPECT_EQ(shell::restore_repeat(), 0);
-    EXPECT_EQ(row(24), c.message);
-    EXPECT_EQ(lines(), (std::vector<std::string>{c.text, "next"}));
+    EXPECT_EQ(screen_row(25), c.message);
+    EXPECT_EQ(buffer_lines(), (std::vector<std::string>{c.text, "next"}));
     for (int b = 0; b < 5; ++b) EXPECT_EQ(stored(b), ">") << b;
   }
 }
 
 TEST_F(ReaderTest, RestoreHashZeroFillsTheCurrentBuffer) {
   shell::rpt_current = 3;
-  set_lines({"#0:<d>\x1b\x1b", "abc"});
+  store_lines({"#0:<d>\x1b\x1b", "abc"});
   ASSERT_EQ(shell::restore_repeat(), 1);
   EXPECT_EQ(stored(3), "d>");
   for (int b : {0, 1, 2, 4}) EXPECT_EQ(stored(b), ">") << b;
   EXPECT_EQ(shell::rpt_current, 3);
-  EXPECT_EQ(lines(), std::vector<std::string>{"abc"});
+  EXPECT_EQ(buffer_lines(), std::vector<std::string>{"abc"});
 }
 
 TEST_F(ReaderTest, RestoreOfAnOverlongLine) {
-  set_lines({"#1:<" + std::string(120, 'a'), "next"});
+  store_lines({"#1:<" + std::string(120, 'a'), "next"});
   EXPECT_EQ(shell::restore_repeat(), 0);
-  EXPECT_EQ(row(24), "Only 100 chars in rpt");
+  EXPECT_EQ(screen_row(25), "Only 100 chars in rpt");
   // What left the text is kept in the buffer, closed within its bytes.
   EXPECT_TRUE(terminated(0));
   EXPECT_EQ(stored(0), std::string(99, 'a') + ">");
-  EXPECT_EQ(lines(), (std::vector<std::string>{std::string(21, 'a'), "next"}));
+  EXPECT_EQ(buffer_lines(), (std::vector<std::string>{std::string(21, 'a'), "next"}));
   expect_store_sound();
 }
 
 TEST_F(ReaderTest, RestoreRunningOffTheBufferEnd) {
-  set_lines({"#2:<ab"});
+  store_lines({"#2:<ab"});
   EXPECT_EQ(shell::restore_repeat(), 0);
   EXPECT_TRUE(terminated(1));
   EXPECT_EQ(stored(1).substr(0, 2), "ab");
@@ -497,27 +497,27 @@ TEST_F(ReaderTest, RestoreRunningOffTheBufferEnd) {
 // ---- Through the edit loop ----------------------------------------------------------------
 
 TEST_F(ReaderTest, LoopInsertsThroughTheEditLoop) {
-  set_lines({"x"});
+  store_lines({"x"});
   shell::start_edit_loop();
   platform::push_keys("3<ifoo\x1b>\x1b\x1b");
   for (int i = 0; i < 3; ++i) ASSERT_EQ(shell::edit_pass(), 1);
-  EXPECT_EQ(lines(), std::vector<std::string>{"foofoofoox"});
-  EXPECT_EQ(row(0), "");  // nothing drawn while the loop runs
+  EXPECT_EQ(buffer_lines(), std::vector<std::string>{"foofoofoox"});
+  EXPECT_EQ(screen_row(1), "");  // nothing drawn while the loop runs
   platform::push_keys(".");
   ASSERT_EQ(shell::edit_pass(), 1);
   EXPECT_EQ(screen::screen_updates, 1);
-  EXPECT_EQ(row(0), "foofoofoox");
+  EXPECT_EQ(screen_row(1), "foofoofoox");
 }
 
 TEST_F(ReaderTest, FailingCommandStopsTheLoopInTheEditLoop) {
-  set_lines({"ab"});
+  store_lines({"ab"});
   shell::start_edit_loop();
   platform::push_keys("5<k>\x1b\x1b" "l");
   for (int i = 0; i < 3; ++i) ASSERT_EQ(shell::edit_pass(), 1);  // the third kill fails
   EXPECT_EQ(shell::cmd_ok, 0);
   ASSERT_EQ(shell::edit_pass(), 1);
   EXPECT_EQ(shell::cur_cmd, shell::cmd_left);  // from the keyboard
-  EXPECT_EQ(lines(), std::vector<std::string>{""});
+  EXPECT_EQ(buffer_lines(), std::vector<std::string>{""});
   EXPECT_EQ(shell::rpt_count[0], 0);
 }
 

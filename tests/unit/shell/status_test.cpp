@@ -18,7 +18,6 @@ namespace {
 // 150 lines and exactly `free_bytes` of free room.
 void start_status(const char* name, uint16_t free_bytes) {
   start_editor(60000);
-  files::reset_files_state();
   std::vector<std::string> lines(150, "text");
   load_lines(lines);
   buffer::save_bottom = uint16_t(buffer::free_start + free_bytes);
