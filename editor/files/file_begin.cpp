@@ -19,9 +19,10 @@ namespace {
 // "Error re-opening", with what became of the edit: it goes on read-only,
 // and the file that holds the edits so far is named.
 void report_reopen_failure(const char* failed) {
+  // The message line holds 79 characters; long names are cut there.
   char text[2 * name_max + 64];
-  std::snprintf(text, sizeof text, "Error re-opening %s: read only now, edits are in %s ", failed,
-                in_name);
+  std::snprintf(text, sizeof text, "Error re-opening %s: read only, edits in %s ", failed, in_name);
+  text[79] = 0;
   screen::show_error(text);
 }
 

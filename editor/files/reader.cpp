@@ -250,9 +250,9 @@ int refuse_line(why_held why) {
   input_held = 1;
   char number[16];
   format_line_number(number, sizeof number, line);
-  char text[120];
-  std::snprintf(text, sizeof text, "Line %s %s: it and the rest of the file are kept as they are ",
-                number, why == why_held::bytes ? "holds byte 0, 242 or 246" : "is too long");
+  char text[80];
+  std::snprintf(text, sizeof text, "Line %s %s; it and the rest are kept unedited ", number,
+                why == why_held::bytes ? "has a byte 0, 242 or 246" : "is too long");
   if (first_fill)
     screen::write_line(text);
   else
@@ -297,8 +297,8 @@ read_result end_line(uint16_t mark, uint16_t p, int continued) {
   return read_result::line;
 }
 
-// Reads one line into the store (steps 4 to 8 of a fill), the room checks
-// having been made.
+// Reads one line into the store, byte runs at a time; the room and slot
+// checks before a line have been made by the caller.
 read_result read_line() {
   const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
   if (!line_pending) {

@@ -102,7 +102,7 @@ void empty_buffer() {
 }  // namespace
 
 const char* write_failed_text() {
-  return "Write error, output incomplete: nothing more is written, the input file is safe ";
+  return "Write error: output incomplete, nothing more written; your file is unchanged ";
 }
 
 void work_file_failed() {
@@ -126,7 +126,7 @@ int write_out(const uint8_t* bytes, size_t count) {
 }
 
 int close_work_file() {
-  int ok = !output_failed;
+  int ok = !output_failed && out_file != nullptr;
   if (ok && config::cfg_ctrlz_eof != 0) {
     static const uint8_t ctrl_z = 26;
     ok = write_out(&ctrl_z, 1);
