@@ -79,13 +79,16 @@ int settle_output_name() {
 }
 
 // The complete output could not take its name; it stays in the work file.
-[[noreturn]] void output_left() {
+[[noreturn]] void output_left(const char* backup) {
   platform::release_signals();
   screen::write_string("The complete output is in ");
   screen::write_line(work_name);
   if (orig_name[0] && file_exists(orig_name)) {
     screen::write_string(orig_name);
     screen::write_line(" is unchanged.");
+  } else if (backup[0]) {
+    screen::write_string("The starting file is ");
+    screen::write_line(backup);
   }
   screen::term_reset();
   platform::exit_program(1);
@@ -121,17 +124,22 @@ void finish_output() {
   if (std::strcmp(dest_name, orig_name) == 0) {
     if (!shell::replace_extension(orig_name, ".BAK", backup)) {
       screen::write_line("No backup name can be formed; the starting file is kept.");
-      output_left();
+      output_left("");
     }
-    platform::dos_delete(backup);
-    if (!rename_file(orig_name, backup)) output_left();
+    // A starting file removed during the edit leaves nothing to keep.
+    if (file_exists(orig_name)) {
+      platform::dos_delete(backup);
+      if (!rename_file(orig_name, backup)) output_left("");
+    } else {
+      backup[0] = 0;
+    }
   }
   if (std::strcmp(in_name, orig_name) != 0) platform::dos_delete(in_name);
   if (replace_existing) platform::dos_delete(dest_name);
   if (!rename_file(work_name, dest_name)) {
     // The starting file takes its own name back.
-    if (backup[0]) platform::dos_rename(backup, orig_name);
-    output_left();
+    if (backup[0] && platform::dos_rename(backup, orig_name)) backup[0] = 0;
+    output_left(backup);
   }
   // Without backups the starting file goes only once the output has its name.
   if (backup[0] && !keep_backup) platform::dos_delete(backup);

@@ -114,6 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"F.TXT", "a\r\n"}, {"F.BAK", "old"}, {"NEW.TXT", "Xa\r\n"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FilesTest, StartingFileRemovedDuringTheEditLeavesNoBackup) {
+  write_file("F.TXT", "a\r\n");
+  begin({"F.TXT"});
+  buffer::insert_char('X');
+  std::remove("F.TXT");
+  finish();
+  EXPECT_EQ(directory(), (std::map<std::string, std::string>{{"F.TXT", "Xa\r\n"}}));
+}
+
 // Work and backup names for names with and without an extension.
 struct naming_case {
   const char* name;
