@@ -115,6 +115,8 @@ const typed_case typed_cases[] = {
     {"refused_char_keeps_what_came_before", {"abcd"}, 1, 3, "x\xf6y\x1b", 0, {"abxcd"}, 1, 4,
      untouched},
     {"empty_buffer_gets_line_1", {}, 0, 0, "hi\x1b", 1, {"hi"}, 1, 3, 2},
+    {"split_pushes_the_lines_below_down", {"abcd", "next", "last"}, 1, 3, "\r\x1b", 1,
+     {"ab", "cd", "next", "last"}, 2, 1, 1},
     {"empty_buffer_esc_first", {}, 0, 0, "\x1b", 1, {}, 0, 1, untouched},
 };
 
@@ -159,6 +161,8 @@ const indent_case indent_cases[] = {
      {"x", "  aaaabbbbbbbbbbbbb", "cc"}, 16},
     {"wrap_width_1_is_off", 0, 1, {"x", "  aaaa"}, 2, 7, "bbbbbbbbbbbbb cc\x1b",
      {"x", "  aaaabbbbbbbbbbbbb cc"}, 16},
+    {"blank_in_a_window_shifted_sideways_breaks", 0, 100, {std::string(90, 'a')}, 1, 91, " z\x1b",
+     {std::string(90, 'a'), "z"}, 2},
     {"split_on_line_1_gets_no_indent", 1, 0, {"  a"}, 1, 4, "\rz\x1b", {"  a", "z"}, 2},
     {"blanks_and_tabs_are_copied", 1, 0, {"x", "\t b"}, 2, 3, "\r\x1b", {"x", "\t ", "\t b"}, 1},
     {"autoindent_off", 0, 0, {"x", "  a"}, 2, 4, "\rz\x1b", {"x", "  a", "z"}, 2},
@@ -166,6 +170,20 @@ const indent_case indent_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Insert, IndentAndWrap, ::testing::ValuesIn(indent_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A terminal without the insert-line string gets the rest of the window
+// drawn again below the split.
+TEST(Insert, SplitWithoutInsertLineRedrawsBelow) {
+  start_with({"abcd", "next", "last"});
+  config::cfg_insert_line[0] = 0;
+  put_cursor(1, 3);
+  ASSERT_EQ(buffer::insert_char(13), 1);
+  EXPECT_EQ(screen_row(1), "ab");
+  EXPECT_EQ(screen_row(2), "cd");
+  EXPECT_EQ(screen_row(3), "next");
+  EXPECT_EQ(screen_row(4), "last");
+  EXPECT_EQ(screen_row(5), "");
+}
 
 TEST(Insert, LineThatIsNotLastMovesOnceToTheEnd) {
   start_with({"aaa", "bbb"});
