@@ -214,6 +214,9 @@ void format_line_number(char* out, size_t size, int32_t n) {
 // The user has seen nothing yet: says why the file cannot be edited as a
 // whole and asks whether to view it read-only.  1 when the answer is yes.
 int ask_read_only(why_held why, int32_t line) {
+  // Shown in tty mode too, as every question is.
+  int saved_tty = screen::tty_mode;
+  screen::tty_mode = 0;
   char number[16];
   format_line_number(number, sizeof number, line);
   screen::write_string("Line ");
@@ -226,6 +229,7 @@ int ask_read_only(why_held why, int32_t line) {
   screen::write_string("Continue in read only mode? (y/n) ");
   char reply[2] = {0, 0};
   shell::get_reply_upper(reply, 1);
+  screen::tty_mode = saved_tty;
   return reply[0] == 'Y';
 }
 
@@ -253,10 +257,14 @@ int refuse_line(why_held why) {
   char text[80];
   std::snprintf(text, sizeof text, "Line %s %s; it and the rest are kept unedited ", number,
                 why == why_held::bytes ? "has a byte 0, 242 or 246" : "is too long");
-  if (first_fill)
+  if (first_fill) {
+    int saved_tty = screen::tty_mode;
+    screen::tty_mode = 0;
     screen::write_line(text);
-  else
+    screen::tty_mode = saved_tty;
+  } else {
     screen::show_error(text);
+  }
   return 0;
 }
 
