@@ -10,6 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// The text utilities go with this layer; every user of it has them.
+#include "editor/screen/text.h"
+
 namespace screen {
 
 // ---- Output state -----------------------------------------------------------
@@ -103,20 +106,5 @@ void put_message_line(const char* text, int tty_marks);
 void show_message(const char* text);
 // show_message between the error highlight strings.
 void show_error(const char* text);
-
-// ---- Small text utilities ---------------------------------------------------
-
-int16_t min_int(int16_t a, int16_t b);
-int16_t max_int(int16_t a, int16_t b);
-// Case conversion of A-Z / a-z only; every other byte unchanged.
-uint8_t to_lower(uint8_t ch);
-uint8_t to_upper(uint8_t ch);
-void string_to_upper(char* s);
-void string_to_lower(char* s);
-// Copies src from index from to its end into dst at index at, ends dst with
-// NUL and leaves at on that NUL.  Nothing is read past the end of src.
-void append_tail(const char* src, int16_t from, char* dst, int16_t& at);
-// Index of the last ch in s, or -1.
-int16_t last_index(const char* s, char ch);
 
 }  // namespace screen

@@ -33,13 +33,7 @@ void reset_search_state() {
   extra = 0;
 }
 
-// Case folding of A-Z, inline here because the scans below run over whole
-// files during a find across the file.
-static inline uint8_t lower(uint8_t ch) {
-  return (ch >= 'A' && ch <= 'Z') ? uint8_t(ch + 32) : ch;
-}
-
-static inline uint8_t fold(uint8_t ch) { return find_exact ? ch : lower(ch); }
+static inline uint8_t fold(uint8_t ch) { return find_exact ? ch : screen::to_lower(ch); }
 
 enum class run_mode { single, in_class, outside_class };
 
@@ -50,7 +44,7 @@ static uint16_t take_class(uint16_t pos, run_mode mode, const uint8_t* set, int 
   uint16_t m = 0;
   while (text[pos + m] != 0) {
     uint8_t ch = text[pos + m];
-    if (class_folds) ch = lower(ch);
+    if (class_folds) ch = screen::to_lower(ch);
     int in = in_set(ch, set, len);
     if (mode == run_mode::single) {
       if (in) m = 1;
