@@ -28,12 +28,7 @@ static void erase_echo(uint8_t d) {
     put('\\');
     shell::echo_char(d);
   } else {
-    int times = (d < 32 && d != 27) ? 2 : 1;
-    for (int i = 0; i < times; ++i) {
-      put(8);
-      put(' ');
-      put(8);
-    }
+    shell::rub_out_echo(d);
   }
 }
 

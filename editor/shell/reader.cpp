@@ -68,12 +68,7 @@ void erase_in_definition(int16_t b) {
     echo_char(cr);
     rpt_newline = 1;
   } else if (rpt_newline == 0) {
-    int columns = (d < 32 && d != esc) ? 2 : 1;
-    for (int i = 0; i < columns; ++i) {
-      screen::screen_putc(8);
-      screen::screen_putc(' ');
-      screen::screen_putc(8);
-    }
+    rub_out_echo(d);
   } else {
     // Above a line break the screen cannot be erased backwards: show what
     // went instead.
@@ -151,6 +146,15 @@ void echo_char(uint8_t ch) {
   } else {
     screen::screen_putc('^');
     screen::screen_putc(uint8_t(ch + 64));
+  }
+}
+
+void rub_out_echo(uint8_t ch) {
+  int columns = (ch < 32 && ch != esc) ? 2 : 1;
+  for (int i = 0; i < columns; ++i) {
+    screen::screen_putc(8);
+    screen::screen_putc(' ');
+    screen::screen_putc(8);
   }
 }
 

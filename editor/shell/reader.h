@@ -30,6 +30,10 @@ int next_arg_char(uint8_t* ch);
 // return as CR LF, ESC as "$", other control characters as "^" and ch + 64.
 void echo_char(uint8_t ch);
 
+// Wipes the echo of ch (anything but a carriage return) off the screen:
+// backspace, blank, backspace over each column echo_char gave it.
+void rub_out_echo(uint8_t ch);
+
 // Maps a key to its command: folds A-Z to lower case, applies the synonym
 // pairs (at most 20 entries, each pair seeing the result of the ones before)
 // and looks the key up in the key table.  no_command when nothing matches.
