@@ -214,18 +214,16 @@ void fall_back_to_read_only() {
   files::read_only = 1;
 }
 
+// A name too long for its work name cannot be created either; it is shown
+// as it stands.
 void create_work_file() {
-  char shown[name_max + 1];
-  std::strcpy(shown, files::work_name);
-  int named = make_work_name(files::work_name, 1);
-  if (named) {
-    std::strcpy(shown, files::work_name);
+  if (make_work_name(files::work_name, 1)) {
     platform::dos_delete(files::work_name);
     files::out_file = platform::dos_create(files::work_name);
     if (files::out_file) return;
   }
   screen::write_string("Unable to create output work file: ");
-  screen::write_line(named ? shown : files::work_name);
+  screen::write_line(files::work_name);
   if (!files::new_file) {
     screen::write_string("Continue in read only mode? (y/n) ");
     if (!ask_yes_no()) {
@@ -253,9 +251,8 @@ void set_window_lines(int16_t n) {
 }
 
 int replace_extension(const char* name, const char* ending, char* out) {
-  size_t len = std::strlen(name);
-  const char* dot = std::strrchr(name, '.');
-  size_t keep = (dot && dot != name) ? size_t(dot - name) : len;
+  int16_t dot = screen::last_index(name, '.');
+  size_t keep = dot > 0 ? size_t(dot) : std::strlen(name);
   if (keep + std::strlen(ending) > name_max) return 0;
   std::memmove(out, name, keep);
   std::strcpy(out + keep, ending);

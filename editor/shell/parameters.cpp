@@ -76,7 +76,7 @@ void set_parameter(int16_t n) {
     case 't':
       screen::clear_screen();
       screen::tty_mode = n;
-      tty_line_pos = 1000;
+      discard_tty_line();
       screen::verify_screen(1);
       break;
     case 'u':
