@@ -26,29 +26,22 @@ struct line_text {
     buf[len] = 0;
   }
   void add(const char* s) { add(s, int(std::strlen(s))); }
-  void add_unsigned(unsigned v) {
-    char digits[12];
-    int k = 0;
-    do {
-      digits[k++] = char('0' + v % 10);
-      v /= 10;
-    } while (v);
-    while (k) add(&digits[--k], 1);
-  }
   void add_number(int16_t v) {
-    if (v < 0) add("-");
-    add_unsigned(v < 0 ? unsigned(-int(v)) : unsigned(v));
+    char digits[8];
+    screen::int_to_decimal(v, digits);
+    add(digits);
   }
 };
 
-// The free room; above 30000 shown as "+" and the rest over 30000.
+// The free room; above 30000 shown as "+" and the rest over 30000, which
+// keeps the figure within 16 bits for a store of up to 60000 bytes.
 void add_room(line_text& t) {
   unsigned r = buffer::free_room();
   if (r > 30000) {
     t.add("+");
     r -= 30000;
   }
-  t.add_unsigned(r);
+  t.add_number(int16_t(r));
 }
 
 const char* shown_name() {
@@ -56,11 +49,7 @@ const char* shown_name() {
 }
 
 // The terminal name up to its 0 byte, never past its field.
-int term_name_length() {
-  int n = 0;
-  while (n < int(sizeof config::cfg_term_name) && config::cfg_term_name[n]) ++n;
-  return n;
-}
+int term_name_length() { return int(strnlen(config::cfg_term_name, sizeof config::cfg_term_name)); }
 
 // The last `keep` characters of the name (the whole name when shorter).
 void add_name_tail(line_text& t, int keep) {
