@@ -201,8 +201,7 @@ void verify_screen(int16_t n) {
     tty_show(n);
     return;
   }
-  redraw_window();
-  place_cursor();
+  redraw_window();  // which ends with the cursor on the current line
 }
 
 void print_screen() {
