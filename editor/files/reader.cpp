@@ -164,36 +164,53 @@ const uint8_t* find_special(const uint8_t* p, const uint8_t* end, int ctrlz_ends
 
 enum class why_held { bytes, length };
 
-// The common case done quickly: a whole line, ended by CR, lies in the
-// read-ahead and fits.  1 when it was stored (or the LF of a CR LF pair was
-// dropped, lf_dropped = 1); 0, nothing changed, when the careful reading of
-// read_line is needed.
-int read_plain_line(int ctrlz_ends, int& lf_dropped) {
-  lf_dropped = 0;
-  if (line_pending || ahead_next == ahead_end) return 0;
-  size_t start = ahead_next;
-  if (ahead[start] == 10) {
-    ++ahead_next;
-    lf_dropped = 1;
-    return 0;
-  }
-  size_t end = next_stop(start);
-  // A ^Z that does not end the input is text.
-  while (end < ahead_end && ahead[end] == 26 && !ctrlz_ends) end = next_stop(end + 1);
-  if (end == ahead_end || ahead[end] != 13) return 0;
-  const uint16_t mark = buffer::free_start;
+// The common case done quickly: whole lines, each ended by CR LF (the last
+// by CR), lie in the read-ahead and fit.  As many as the room and slot
+// checks allow are indexed first and then copied as one run: each CR LF
+// becomes the end byte and the next line's mark where it stands.  Returns
+// the number of lines stored; 0, nothing changed, when the careful reading
+// of read_line is needed (or the limits allow no line).
+int read_plain_lines(int ctrlz_ends) {
+  if (line_pending) return 0;
+  const size_t run_start = ahead_next;
+  const uint16_t first_mark = buffer::free_start;
+  const int16_t first_slot = buffer::next_line_slot;
   const uint16_t limit = uint16_t(buffer::save_bottom - line_keep_free - 1);
-  size_t n = end - start;
-  if (n > size_t(limit - mark - 1)) return 0;
-  text_store[mark] = buffer::line_mark;
-  std::memcpy(text_store + mark + 1, ahead + start, n);
-  text_store[mark + 1 + n] = 0;
-  buffer::line_index[buffer::next_line_slot] = mark;
-  buffer::free_start = uint16_t(mark + n + 2);
-  ++buffer::next_line_slot;
-  ++input_line_number;
-  ahead_next = end + 1;
-  return 1;
+  size_t s = run_start;
+  size_t run_end = run_start;  // one past the last CR taken
+  uint16_t mark = first_mark;
+  int16_t slot = first_slot;
+  while (buffer::max_lines - slot > 75 && uint16_t(buffer::save_bottom - mark) > read_reserve &&
+         s < ahead_end && ahead[s] != 10) {
+    size_t end = next_stop(s);
+    // A ^Z that does not end the input is text.
+    while (end < ahead_end && ahead[end] == 26 && !ctrlz_ends) end = next_stop(end + 1);
+    if (end == ahead_end || ahead[end] != 13) break;
+    size_t n = end - s;
+    if (n > size_t(limit - mark - 1)) break;
+    buffer::line_index[slot++] = mark;
+    mark = uint16_t(mark + n + 2);
+    run_end = end + 1;
+    if (end + 1 < ahead_end && ahead[end + 1] == 10) {
+      s = end + 2;  // the LF is the next line's mark
+    } else {
+      s = end + 1;  // a lone CR: the run ends with this line
+      break;
+    }
+  }
+  int lines = slot - first_slot;
+  if (lines == 0) return 0;
+  std::memcpy(text_store + first_mark + 1, ahead + run_start, run_end - run_start);
+  for (int16_t k = first_slot; k < slot; ++k) {
+    text_store[buffer::line_index[k]] = buffer::line_mark;
+    uint16_t next = k + 1 < slot ? buffer::line_index[k + 1] : mark;
+    text_store[next - 1] = 0;
+  }
+  buffer::free_start = mark;
+  buffer::next_line_slot = slot;
+  input_line_number += lines;
+  ahead_next = s;
+  return lines;
 }
 
 // Moves the text of the line begun at mark (up to end) out of the store,
@@ -254,9 +271,10 @@ int refuse_line(why_held why) {
   input_held = 1;
   char number[16];
   format_line_number(number, sizeof number, line);
-  char text[80];
+  char text[120];
   std::snprintf(text, sizeof text, "Line %s %s; it and the rest are kept unedited ", number,
                 why == why_held::bytes ? "has a byte 0, 242 or 246" : "is too long");
+  text[79] = 0;  // the width of the message line
   if (first_fill) {
     int saved_tty = screen::tty_mode;
     screen::tty_mode = 0;
@@ -405,12 +423,10 @@ int fill_buffer() {
     if (buffer::max_lines - buffer::next_line_slot <= 75) break;
     if (uint16_t(buffer::save_bottom - buffer::free_start) <= read_reserve) break;
     if (input_eof || input_held || in_file == nullptr) break;
-    int lf_dropped = 0;
-    if (read_plain_line(ctrlz_ends, lf_dropped)) {
-      ++lines_read;
+    if (int lines = read_plain_lines(ctrlz_ends)) {
+      lines_read += lines;
       continue;
     }
-    if (lf_dropped) continue;
     read_result r = read_line();
     if (r == read_result::stop) break;
     if (r == read_result::line) ++lines_read;
