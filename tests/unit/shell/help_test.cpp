@@ -7,6 +7,7 @@
 
 #include "editor/files/names.h"
 #include "editor/search/search.h"
+#include "editor/shell/command_names.h"
 #include "editor/shell/help.h"
 #include "editor/shell/parameters.h"
 #include "tests/unit/buffer/edit_fixture.h"
@@ -90,22 +91,33 @@ TEST(HelpScreen, CommandListShowsTheKeysInForce) {
   EXPECT_EQ(screen_row(2), "   nZ  Apnd to sv buff    ^B Buffer beg         ^B File beg");
 }
 
-TEST(HelpScreen, SpaceReturnsToTheTextAfterTheFirstScreen) {
-  start_help();
-  platform::push_keys(" Z");
-  shell::show_help();
-  EXPECT_EQ(platform::read_key(), 'Z');
-  EXPECT_EQ(screen_row(1), "line 1");
-  platform::clear_pushed_keys();
+// Each screen's reply is one key: a blank after the parameter screen goes
+// back to the text, any other key shows the command list, whose reply then
+// resumes.  The key after them is left for the next command.
+TEST(HelpScreen, RepliesEndTheScreens) {
+  for (const char* keys : {" Z", "xyZ"}) {
+    SCOPED_TRACE(keys);
+    start_help();
+    platform::push_keys(keys);
+    shell::show_help();
+    EXPECT_EQ(platform::read_key(), 'Z');
+    EXPECT_EQ(screen_row(1), "line 1");
+    platform::clear_pushed_keys();
+  }
 }
 
-TEST(HelpScreen, AnyOtherKeyShowsTheCommandListThenResumes) {
-  start_help();
-  platform::push_keys("xyZ");
-  shell::show_help();
-  EXPECT_EQ(platform::read_key(), 'Z');
-  EXPECT_EQ(screen_row(1), "line 1");
-  platform::clear_pushed_keys();
+// The command list shows every command of the help table once, and only
+// those: a wrong code in the table would list another command's key.
+TEST(HelpScreen, TheHelpTableDescribesCodes1To51Once) {
+  int seen[shell::command_count + 1] = {};
+  for (int i = 0; i < shell::help_entry_count; ++i) {
+    int16_t code = shell::help_table[i].code;
+    ASSERT_GE(code, 1) << i;
+    ASSERT_LE(code, 51) << i;
+    ++seen[code];
+  }
+  for (int code = 1; code <= 51; ++code) EXPECT_EQ(seen[code], 1) << "code " << code;
+  EXPECT_STREQ(shell::help_table[shell::help_entry_count].text, "/");
 }
 
 TEST(HelpScreen, TtyModeIsShownAsItWasWhenHelpWasAsked) {

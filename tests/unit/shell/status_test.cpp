@@ -24,19 +24,16 @@ void start_status(const char* name, uint16_t free_bytes) {
   std::snprintf(files::dest_name, sizeof files::dest_name, "%s", name);
 }
 
-std::string text_a() {
+// The text a layout builds; its result is the length of the text.
+std::string built(int (*layout)(char*, int)) {
   char line[160];
-  int n = shell::status_text_a(line, int(sizeof line));
+  int n = layout(line, int(sizeof line));
   EXPECT_EQ(n, int(std::strlen(line)));
   return line;
 }
 
-std::string text_b() {
-  char line[160];
-  int n = shell::status_text_b(line, int(sizeof line));
-  EXPECT_EQ(n, int(std::strlen(line)));
-  return line;
-}
+std::string text_a() { return built(shell::status_text_a); }
+std::string text_b() { return built(shell::status_text_b); }
 
 const std::string tag = shell::version_tag;
 
