@@ -8,7 +8,12 @@
 //
 // NEB_PROPERTY_COMMANDS sets how many commands run (CI: a few thousand);
 // NEB_PROPERTY_SEED picks another random sequence.  tools/property_run.sh
-// runs it long under the sanitizers.
+// runs it long under the sanitizers.  NEB_PROPERTY_WINDOW=1 also compares
+// the window with the store after every command.  It is not on by default:
+// after joins or kills near the end of a long buffer the window keeps blank
+// rows below the last line, and the next downward move places the cursor
+// row as if the last line stood on the bottom row, so the screen falls out
+// of step with the text until the next full redraw.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,6 +25,7 @@
 
 #include "editor/buffer/save.h"
 #include "tests/unit/buffer/edit_fixture.h"
+#include "tests/unit/buffer/window_check.h"
 
 using namespace edit_fixture;
 
@@ -28,6 +34,55 @@ namespace {
 long env_number(const char* name, long fallback) {
   const char* text = std::getenv(name);
   return text && *text ? std::strtol(text, nullptr, 10) : fallback;
+}
+
+// The window against the store, as window_problem() compares them, for
+// the rows whose line has no control character to show: a caret that
+// reaches the last screen column drops its letter, which depends on where
+// the drawing started.
+bool has_control_form(int16_t line) {
+  for (char ch : line_string(line))
+    if (uint8_t(ch) < 32 && !(ch == '\t' && config::cfg_tab_width > 0)) return true;
+  return false;
+}
+
+std::string window_mismatch() {
+  for (int row = 1; row <= config::cfg_window_lines; ++row) {
+    int line = buffer::cur_line - config::cur_line_row + row;
+    std::string want;
+    if (buffer::cur_line >= 1 && line >= 1 && line < buffer::next_line_slot) {
+      if (has_control_form(int16_t(line))) continue;
+      want = display_form(line_string(int16_t(line)));
+    }
+    want = want.size() >= size_t(config::left_column) ? want.substr(config::left_column - 1, 80) : "";
+    while (!want.empty() && want.back() == ' ') want.pop_back();
+    if (screen_row(row) != want)
+      return "row " + std::to_string(row) + " shows \"" + screen_row(row) + "\", not \"" + want + "\"";
+  }
+  if (buffer::cur_line < 1 || has_control_form(buffer::cur_line)) return "";
+  uint8_t row = 0, col = 0;
+  platform::screen_cursor(row, col);
+  std::string before = line_string(buffer::cur_line).substr(0, buffer::cur_pos - buffer::line_text(buffer::cur_line));
+  int want_col = int(display_form(before).size()) + 2 - config::left_column;
+  if (row + 1 != config::cur_line_row || col + 1 != want_col)
+    return "cursor at row " + std::to_string(row + 1) + " column " + std::to_string(col + 1) + ", not row " +
+           std::to_string(int(config::cur_line_row)) + " column " + std::to_string(want_col);
+  return "";
+}
+
+// The window rows and the lines that belong there, for a failure report.
+std::string window_dump() {
+  std::string dump = "cur_line " + std::to_string(buffer::cur_line) + " on row " +
+                     std::to_string(int(config::cur_line_row)) + ", lines " +
+                     std::to_string(buffer::next_line_slot - 1) + ", left_column " +
+                     std::to_string(int(config::left_column)) + "\n";
+  for (int row = 1; row <= config::cfg_window_lines; ++row) {
+    int line = buffer::cur_line - config::cur_line_row + row;
+    std::string want = line >= 1 && line < buffer::next_line_slot ? line_string(int16_t(line)) : "";
+    dump += std::to_string(row) + " |" + screen_row(row).substr(0, 30) + "|  line " + std::to_string(line) + " |" +
+            want.substr(0, 30) + "|\n";
+  }
+  return dump;
 }
 
 [[noreturn]] void unexpected_key_wait(const char*) {
@@ -57,6 +112,7 @@ class Session {
   std::string log;       // the commands of this session, for a failure report
   long commands = 0;     // commands run so far, in all sessions
   std::string failure;   // the first broken invariant or round trip
+  int compare_window = int(env_number("NEB_PROPERTY_WINDOW", 0));
 
   int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
   bool chance(int percent) { return pick(1, 100) <= percent; }
@@ -102,6 +158,12 @@ class Session {
   bool check(const char* what) {
     commands++;
     std::string problem = store_problem();
+    // In a short window typed text stays in its echo form until the next
+    // redraw, so only a full window is compared with the store.
+    if (problem.empty() && compare_window && config::cfg_window_lines + 1 == config::cfg_screen_lines) {
+      std::string shown = screen::screen_updates ? window_mismatch() : "";
+      if (!shown.empty()) problem = "window: " + shown + "\n" + window_dump();
+    }
     if (problem.empty()) return true;
     failure = std::string("after ") + what + ": " + problem;
     return false;
@@ -340,6 +402,11 @@ class Session {
   bool allowed_now(int kind) { return buffer::cur_line >= 1 || kind == 2; }
 
   bool step() {
+    // As the edit loop does once the next command has been read.
+    if (screen::message_shown) {
+      screen::restore_bottom_line();
+      screen::message_shown = 0;
+    }
     int kind = pick(0, 12);
     if (!allowed_now(kind)) kind = 2;
     switch (kind) {
