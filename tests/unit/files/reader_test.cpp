@@ -319,3 +319,69 @@ TEST_F(FilesTest, LineLongerThanTheStoreIsKeptOrShownInParts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The line rules written out plainly, byte by byte: what any way of reading
+// must agree with.
+std::vector<std::string> lines_by_the_rules(const std::string& file, int ctrlz_ends) {
+  std::vector<std::string> lines;
+  size_t i = 0;
+  while (i < file.size()) {
+    char c = file[i];
+    if (c == '\x1a' && ctrlz_ends) break;
+    if (c == '\n') {
+      ++i;
+      continue;
+    }
+    std::string line;
+    bool ended = false;
+    while (i < file.size()) {
+      c = file[i++];
+      if (c == '\r') break;
+      if (c == '\x1a' && ctrlz_ends) {
+        ended = true;
+        break;
+      }
+      line += c;
+    }
+    lines.push_back(line);
+    if (ended) break;
+  }
+  return lines;
+}
+
+// Random files of short and long lines, lone CRs and LFs and ^Z bytes, read
+// through a small store part by part, give the lines the rules give, and
+// come out as those lines with CR LF.
+TEST_F(FilesTest, RandomFilesReadAsTheRulesSay) {
+  const std::string alphabet = "aaaaaaabbbbbbb      \t\r\r\r\r\n\n\n\x1a";
+  unsigned seed = 12345;
+  auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  for (int round = 0; round < 40; ++round) {
+    int ctrlz = round % 2;
+    std::string file;
+    size_t size = 20000 + next() % 20000;
+    while (file.size() < size) {
+      if (next() % 50 == 0)
+        file += std::string(next() % 3000, 'L') + "\r\n";  // now and then a long line
+      else
+        file += alphabet[next() % alphabet.size()];
+    }
+    start(6000);
+    write_file("R.TXT", file);
+    begin({"R.TXT", ctrlz ? "-z" : "-noz"});
+    std::vector<std::string> read;
+    do {
+      ASSERT_EQ(store_problem(), "");
+      for (const std::string& line : buffer_lines()) read.push_back(line);
+      files::write_buffer(1);
+    } while (files::fill_buffer() == 1);
+    std::vector<std::string> want = lines_by_the_rules(file, ctrlz);
+    ASSERT_TRUE(read == want) << "round " << round << ": " << read.size() << " lines, want " << want.size();
+    std::remove("R.TXT");
+    std::remove("R.$$1");
+  }
+}
+
+}  // namespace
