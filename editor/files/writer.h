@@ -33,9 +33,12 @@ void copy_rest();
 int file_beginning();
 
 // The end of an edit, after copy_rest: closes the files, asks for an output
-// name when there is none, keeps the starting file as the backup and gives
-// the work file the output name.  Nothing is renamed or deleted unless the
-// work file was written and closed completely.
+// name when there is none (and before replacing an existing file), keeps
+// the starting file as the backup and gives the work file the output name.
+// Nothing is renamed or deleted unless the work file was written and closed
+// completely.  When the output cannot be completed or cannot take its name,
+// it says where the starting file and the text are and ends the program
+// with status 1; otherwise it returns.
 void finish_output();
 
 // Renames old to new; on failure writes "OLD not renamed to NEW".  1 when
