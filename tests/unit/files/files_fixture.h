@@ -95,6 +95,9 @@ class FilesTest : public ::testing::Test {
 
   // Everything back to start-up with a store of store_bytes.
   void start(uint16_t store_bytes) {
+    if (files::in_file) platform::dos_close(files::in_file);
+    if (files::out_file) platform::dos_close(files::out_file);
+    files::in_file = files::out_file = nullptr;
     edit_fixture::start_editor(store_bytes);
     files::reset_files_state();
     shell::reset_command_log_state();
