@@ -46,7 +46,19 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) b = 0.005; printf "%.2f",
 
 read -r cat_t cat_m < <(measure "cat big.txt > out.txt")
 read -r copy_t copy_m < <(measure "printf '\\030' | '$neb' big.txt")
+# Each run must have written the file through unchanged.
+check() { cmp -s big.txt big.BAK || { echo "the $1 run did not write the file through unchanged" >&2; exit 1; }; }
+check copy-through
 read -r find_t find_m < <(measure "printf '\\006the needle at the end\\033\\030' | '$neb' big.txt")
+check find
+# And the find did find it: one more run marks the match with "#".
+rm -f big.BAK
+printf '\006the needle at the end\033i#\033\030' | "$neb" big.txt >/dev/null 2>&1 || true
+if ! tail -c 40 big.txt | grep -q '#'; then
+  echo "the find did not reach the last line" >&2
+  exit 1
+fi
+mv big.BAK big.txt
 read -r small_t small_m < <(measure "printf '\\030' | '$neb' small.txt")
 read -r first_small_t first_small_m < <(measure "printf '\\024y' | '$neb' small.txt")
 read -r first_big_t first_big_m < <(measure "printf '\\024y' | '$neb' big.txt")
