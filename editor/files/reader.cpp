@@ -43,6 +43,9 @@ int line_pending = 0;
 int first_fill_pending = 1;
 int first_fill = 0;
 
+// Why the input is held, shown again whenever more is asked for.
+char held_message[120];
+
 inline int next_byte(platform::dos_file* file, int ctrlz_ends) {
   int ch = platform::dos_read_byte(file);
   if (ch == 26 && ctrlz_ends) return text_eof;
@@ -271,8 +274,8 @@ int refuse_line(why_held why) {
   input_held = 1;
   char number[16];
   format_line_number(number, sizeof number, line);
-  char text[120];
-  std::snprintf(text, sizeof text, "Line %s %s; it and the rest are kept unedited ", number,
+  char* text = held_message;
+  std::snprintf(text, sizeof held_message, "Line %s %s; it and the rest are kept unedited ", number,
                 why == why_held::bytes ? "has a byte 0, 242 or 246" : "is too long");
   text[79] = 0;  // the width of the message line
   if (first_fill) {
@@ -431,6 +434,8 @@ int fill_buffer() {
     if (r == read_result::stop) break;
     if (r == read_result::line) ++lines_read;
   }
+  // Asked for more when there is no more to edit: the user hears why.
+  if (input_held && lines_read == 0 && !first_fill) screen::show_error(held_message);
   first_fill = 0;
   if (buffer::next_line_slot > 1) {
     buffer::cur_line = 1;

@@ -267,6 +267,11 @@ TEST_F(FilesTest, UnstorableByteInALaterFillIsReportedAndKept) {
   EXPECT_GT(fills, 1);
   EXPECT_EQ(files::input_held, 1);
   EXPECT_NE(message_row().find("Line 201 has a byte 0, 242 or 246; it and the rest are kept unedited"), std::string::npos) << message_row();
+  // Asking for more later says it again.
+  files::write_buffer(1);
+  platform::reset_screen();
+  EXPECT_EQ(files::fill_buffer(), 0);
+  EXPECT_NE(message_row().find("Line 201 has a byte"), std::string::npos) << message_row();
   finish();
   EXPECT_EQ(read_file("F.TXT"), file);
 }
