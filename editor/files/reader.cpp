@@ -43,6 +43,9 @@ int line_pending = 0;
 int first_fill_pending = 1;
 int first_fill = 0;
 
+// Set once a read of the current input failed.
+int read_error_seen = 0;
+
 // Why the input is held, shown again whenever more is asked for.
 char held_message[120];
 
@@ -141,6 +144,12 @@ int fetch_ahead() {
   ahead_next = 0;
   ahead_end = n;
   mark_stops();
+  // A read error looks like the end of the file; it must not pass for one,
+  // or the rest of the file would silently go missing from the output.
+  if (n < ahead_size && platform::dos_read_failed(file) && !read_error_seen) {
+    read_error_seen = 1;
+    input_read_failed();
+  }
   return n != 0;
 }
 
@@ -467,6 +476,7 @@ int copy_held_input() {
 
 void start_new_input() {
   ahead_next = ahead_end = 0;
+  read_error_seen = 0;
   input_held = 0;
   input_line_number = 0;
   held_length = 0;

@@ -21,4 +21,9 @@ void work_file_failed();
 // The message shown when the output can no longer be written.
 const char* write_failed_text();
 
+// The input could not be read to its end: the output can never be whole,
+// so it is treated as a failed work file (nothing is renamed at the end).
+// Tells the user, once.
+void input_read_failed();
+
 }  // namespace files

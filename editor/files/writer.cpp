@@ -112,6 +112,17 @@ void work_file_failed() {
   }
 }
 
+void input_read_failed() {
+  if (read_only) {
+    screen::show_error("Read error: the rest of the file cannot be shown ");
+    return;
+  }
+  if (!output_failed) {
+    output_failed = 1;
+    screen::show_error("Read error: output would be incomplete, your file is kept unchanged ");
+  }
+}
+
 int write_out(const uint8_t* bytes, size_t count) {
   if (output_failed || out_file == nullptr) {
     work_file_failed();

@@ -132,3 +132,27 @@ TEST_F(FilesTest, AfterErrorReopeningNothingTouchesTheFailedFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A read error in the input is no end of the file: the output would lack
+// the rest of it, so it never takes the starting file's place.
+TEST_F(FilesTest, ReadErrorNeverPassesForTheEnd) {
+  start(4001);
+  std::string file = numbered_lines(1, 5000);
+  write_file("F.TXT", file);
+  begin({"F.TXT"});
+  // From here on the input fails: reading a process's memory at offset 0
+  // is an I/O error.
+  platform::dos_close(files::in_file);
+  files::in_file = platform::dos_open("/proc/self/mem");
+  ASSERT_NE(files::in_file, nullptr);
+  for (int i = 0; i < 100 && !files::input_eof; ++i) shell::dispatch_command(shell::cmd_write, 1);
+  EXPECT_EQ(files::output_failed, 1);
+  EXPECT_EQ(files::file_beginning(), 0);
+  EXPECT_EXIT(finish(), ::testing::ExitedWithCode(1), "");
+  EXPECT_EQ(read_file("F.TXT"), file);
+  EXPECT_EQ(file_names(), (std::vector<std::string>{"F.$$1", "F.TXT"}));
+}
+
+}  // namespace
