@@ -38,7 +38,9 @@ int read_text_char(platform::dos_file* file);
 // read_reserve run short or the input ends; a line once started is read to
 // its end.  1 when at least one line was appended, else 0.  Afterwards the
 // cursor is on the first character of line 1 when the buffer holds a line.
-// "Lines filled " when the buffer is already full.
+// "Lines filled " when the buffer is already full.  A read error ends the
+// input like its end, but is reported and marks the output incomplete, so
+// that it never replaces the starting file.
 int fill_buffer();
 
 // Writes the held line and the rest of the input to out_file unchanged (up
