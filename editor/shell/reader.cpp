@@ -77,6 +77,50 @@ void erase_in_definition(int16_t b) {
   }
 }
 
+// "repeat[1]: 3<" on the message line; the body is echoed behind it.
+void show_definition_prompt(int16_t b, int16_t count) {
+  screen::put_message_line("repeat[", 0);
+  screen::write_number(int16_t(b + 1));
+  screen::write_string("]: ");
+  screen::write_number(count);
+  screen::screen_putc('<');
+}
+
+// 1 when the characters stored in buffer b end in ">" ESC ESC.
+int definition_complete(int16_t b) {
+  const uint8_t* text = rpt_text[b];
+  int16_t pos = rpt_pos[b];
+  return pos >= 3 && text[pos - 1] == esc && text[pos - 2] == esc && text[pos - 3] == '>';
+}
+
+// The 100th character: the loop does not run; what was typed stays
+// readable with ^E.
+void refuse_long_definition(int16_t b) {
+  screen::redraw_window();
+  screen::show_error("100 chars only");
+  close_repeat_body(b, rpt_pos[b]);
+  rpt_count[b] = 0;
+  screen::insert_mode = 0;
+}
+
+// Ends the body before its ESC ESC and sets the screen for the run.
+void complete_definition(int16_t b) {
+  screen::insert_mode = 0;
+  if (rpt_count[b] > 1 || (rpt_newline == 1 && rpt_count[b] > 0)) {
+    screen::screen_updates = 0;  // one redraw when the loop ends
+  } else {
+    // Nothing will run to end a stored-only body: erased line breaks
+    // have scrolled the window, so it is drawn again now.
+    if (rpt_newline == 1) screen::redraw_window();
+    screen::restore_bottom_line();
+    screen::place_cursor();
+  }
+  int16_t pos = rpt_pos[b];
+  rpt_text[b][pos - 2] = 0;
+  rpt_len[b] = int16_t(pos - 3);
+  rpt_pos[b] = 0;
+}
+
 // Reads a loop body into the current buffer up to ">" ESC ESC and sets it
 // running |count| times.
 void define_loop(int16_t count) {
@@ -85,15 +129,10 @@ void define_loop(int16_t count) {
   rpt_count[b] = count < 0 ? int16_t(-count) : count;
   // Tty-mode lines then end in carriage returns and ^C stays a character.
   screen::insert_mode = 1;
-  screen::put_message_line("repeat[", 0);
-  screen::write_number(int16_t(b + 1));
-  screen::write_string("]: ");
-  screen::write_number(count);
-  screen::screen_putc('<');
+  show_definition_prompt(b, count);
   rpt_pos[b] = 0;
   rpt_newline = 0;
 
-  uint8_t* text = rpt_text[b];
   for (;;) {
     uint8_t ch;
     read_cmd_char(&ch);
@@ -102,32 +141,13 @@ void define_loop(int16_t count) {
       continue;
     }
     echo_char(ch);
-    int16_t& pos = rpt_pos[b];
-    text[pos] = ch;
-    ++pos;
-    if (pos >= definition_limit) {
-      screen::redraw_window();
-      screen::show_error("100 chars only");
-      // The loop does not run; what was typed stays readable with ^E.
-      close_repeat_body(b, pos);
-      rpt_count[b] = 0;
-      screen::insert_mode = 0;
+    rpt_text[b][rpt_pos[b]++] = ch;
+    if (rpt_pos[b] >= definition_limit) {
+      refuse_long_definition(b);
       return;
     }
-    if (ch == esc && pos >= 3 && text[pos - 2] == esc && text[pos - 3] == '>') {
-      screen::insert_mode = 0;
-      if (rpt_count[b] > 1 || (rpt_newline == 1 && rpt_count[b] > 0)) {
-        screen::screen_updates = 0;  // one redraw when the loop ends
-      } else {
-        // Nothing will run to end a stored-only body: erased line breaks
-        // have scrolled the window, so it is drawn again now.
-        if (rpt_newline == 1) screen::redraw_window();
-        screen::restore_bottom_line();
-        screen::place_cursor();
-      }
-      text[pos - 2] = 0;
-      rpt_len[b] = int16_t(pos - 3);
-      pos = 0;
+    if (ch == esc && definition_complete(b)) {
+      complete_definition(b);
       return;
     }
   }
