@@ -2,6 +2,7 @@
 // later option or configuration file overrides what an earlier one set.
 #include "editor/shell/options.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "config/record/record.h"
@@ -250,9 +251,14 @@ void set_window_lines(int16_t n) {
   fit_scroll_window(n);
 }
 
+// The extension is what follows the last "." of the file's own name, not of a
+// directory above it: a dot in a directory name would put the work file and
+// the backup into the parent directory, over files the edit has nothing to do
+// with.  A name that starts with its only dot has no extension.
 int replace_extension(const char* name, const char* ending, char* out) {
-  int16_t dot = screen::last_index(name, '.');
-  size_t keep = dot > 0 ? size_t(dot) : std::strlen(name);
+  int16_t base = int16_t(std::max(screen::last_index(name, '/'), screen::last_index(name, '\\')) + 1);
+  int16_t dot = screen::last_index(name + base, '.');
+  size_t keep = dot > 0 ? size_t(base + dot) : std::strlen(name);
   if (keep + std::strlen(ending) > name_max) return 0;
   std::memmove(out, name, keep);
   std::strcpy(out + keep, ending);

@@ -210,7 +210,9 @@ TEST_P(Session, Runs) {
   EXPECT_EQ(r.status, want_status) << "stderr: " << r.stderr_text;
 
   std::string screen = fs::exists(root / "screen") ? read_file(root / "screen") : "";
-  if (fs::exists(dir / "screen")) EXPECT_EQ(screen, read_file(dir / "screen"));
+  if (fs::exists(dir / "screen")) {
+    EXPECT_EQ(screen, read_file(dir / "screen"));
+  }
   if (fs::exists(dir / "rows")) {
     std::vector<std::string> got;
     std::istringstream in(screen);

@@ -16,7 +16,8 @@ TEST(WorkName, FirstNamesAndTheFileBeginningCycle) {
     const char* work;
   } cases[] = {
       {"TEXT.DOC", 1, "TEXT.$$1"},     {"README", 1, "README.$$1"},
-      {".PROFILE", 1, ".PROFILE.$$1"}, {"dir.d/file", 1, "dir.$$1"},
+      {".PROFILE", 1, ".PROFILE.$$1"}, {"dir.d/file", 1, "dir.d/file.$$1"},
+      {"dir.d\\file", 1, "dir.d\\file.$$1"}, {"a.b/.rc", 1, "a.b/.rc.$$1"}, {"d.x/f.c", 1, "d.x/f.$$1"},
       {"a.b.c", 1, "a.b.$$1"},         {"TEXT.$$1", 0, "TEXT.$$2"},
       {"TEXT.$$2", 0, "TEXT.$$1"},     {"x.$$9", 0, "x.$$1"},
   };
