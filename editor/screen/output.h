@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // The text utilities go with this layer; every user of it has them.
 #include "editor/screen/text.h"
@@ -57,6 +58,12 @@ inline void send_ctl(const char (&field)[N]) {
 void write_chars(const uint8_t* buf, int n);
 // write_chars of a NUL-terminated string.
 void write_string(const char* s);
+// A text field of the configuration record or a name buffer: written up to
+// its NUL and never past its end, whatever a patched record holds.
+template <size_t N>
+inline void write_field(const char (&field)[N]) {
+  write_chars(reinterpret_cast<const uint8_t*>(field), int(strnlen(field, N)));
+}
 // write_string, then CR LF through raw_putc.
 void write_line(const char* s);
 // The signed decimal form of n through write_string.

@@ -16,15 +16,6 @@
 
 namespace shell {
 
-void show_char(uint8_t ch) {
-  if (ch < 32) {
-    screen::raw_putc('^');
-    screen::raw_putc(uint8_t(ch + 64));
-  } else {
-    screen::raw_putc(ch);
-  }
-}
-
 namespace {
 
 void end_line() { screen::write_line(""); }
@@ -32,14 +23,6 @@ void end_line() { screen::write_line(""); }
 void write_text(const char* s) { screen::write_string(s); }
 
 void write_num(int16_t n) { screen::write_number(n); }
-
-// A text field up to its 0 byte, never past the field.
-template <size_t N>
-void write_field(const char (&field)[N]) {
-  size_t n = 0;
-  while (n < N && field[n]) ++n;
-  screen::write_chars(reinterpret_cast<const uint8_t*>(field), int(n));
-}
 
 void write_recent_commands() {
   int first = config::recent_cmd_index;
@@ -72,11 +55,10 @@ void write_repeat_buffer(int b) {
 
 }  // namespace
 
-void write_parameter_screen(int shown_tty) {
-  write_text("Parameter : cur val (1=y, 0=n)    Prev 16 cmds:");
-  write_recent_commands();
-  end_line();
+namespace {
 
+// The parameters as the letters of ":" name them.
+void write_parameter_lines(int shown_tty) {
   write_text("A-Autoindent: ");
   write_num(config::cfg_autoindent);
   write_text("  T-TTY mode: ");
@@ -92,7 +74,7 @@ void write_parameter_screen(int shown_tty) {
   end_line();
 
   write_text("U-User wild card set: ");
-  write_field(config::cfg_user_wild_set);
+  screen::write_field(config::cfg_user_wild_set);
   end_line();
 
   write_text("D disp line:");
@@ -108,19 +90,15 @@ void write_parameter_screen(int shown_tty) {
   end_line();
 
   write_text("O-Output file: ");
-  write_field(files::dest_name);
+  screen::write_field(files::dest_name);
   write_text("  (input file is: ");
-  write_field(files::orig_name);
+  screen::write_field(files::orig_name);
   write_text(")");
   end_line();
-  end_line();
+}
 
-  write_text("Find: |");
-  write_find_pattern();
-  write_text("|");
-  end_line();
-  end_line();
-
+// The store's size (above 30000 as "30000+" and the rest) and the lines.
+void write_memory_line() {
   write_text("Max chars: ");
   if (buffer::store_size > 30000) {
     write_text("30000+");
@@ -134,6 +112,24 @@ void write_parameter_screen(int shown_tty) {
   write_num(buffer::cur_line);
   if (config::cfg_ctrlz_eof == 1) write_text("    ^Z for EOF");
   end_line();
+}
+
+}  // namespace
+
+void write_parameter_screen(int shown_tty) {
+  write_text("Parameter : cur val (1=y, 0=n)    Prev 16 cmds:");
+  write_recent_commands();
+  end_line();
+  write_parameter_lines(shown_tty);
+  end_line();
+
+  write_text("Find: |");
+  write_find_pattern();
+  write_text("|");
+  end_line();
+  end_line();
+
+  write_memory_line();
   end_line();
 
   write_text("R-Repeat buffer: ");

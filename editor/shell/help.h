@@ -18,7 +18,4 @@ void write_parameter_screen(int shown_tty);
 // the key table holds for it, then the loop, file and wild-card lines.
 void write_command_list();
 
-// Writes ch through raw_putc; a control character as "^" and ch + 64.
-void show_char(uint8_t ch);
-
 }  // namespace shell

@@ -124,9 +124,7 @@ void show_sign_on() {
   screen::write_string("NEB - Full Screen Editor ");
   screen::write_string(version_tag);
   screen::write_string("Terminal: ");
-  // The name is shown up to its NUL, never past its field.
-  screen::write_chars(reinterpret_cast<const uint8_t*>(config::cfg_term_name),
-                      int(strnlen(config::cfg_term_name, sizeof config::cfg_term_name)));
+  screen::write_field(config::cfg_term_name);
   screen::write_line("");
   screen::write_line("");
   screen::write_line("? for help");

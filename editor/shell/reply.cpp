@@ -45,6 +45,15 @@ void ask_exit(char* buf, int n) {
 
 }  // namespace
 
+void show_char(uint8_t ch) {
+  if (ch < 32) {
+    screen::raw_putc('^');
+    screen::raw_putc(uint8_t(ch + 64));
+  } else {
+    screen::raw_putc(ch);
+  }
+}
+
 void get_line(char* buf, int max) {
   int saved_tty = screen::tty_mode;
   screen::tty_mode = 0;
@@ -68,12 +77,7 @@ void get_line(char* buf, int max) {
     } else {
       buf[n++] = char(k);
       buf[n] = 0;
-      if (k < 32) {
-        screen::raw_putc('^');
-        screen::raw_putc(uint8_t(k + 64));
-      } else {
-        screen::raw_putc(k);
-      }
+      show_char(k);
     }
   }
   screen::tty_mode = saved_tty;

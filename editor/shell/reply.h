@@ -3,7 +3,13 @@
 // ^C exit question.
 #pragma once
 
+#include <cstdint>
+
 namespace shell {
+
+// Writes ch through raw_putc, a control character as "^" and ch + 64: the
+// echo of a reply line, and the help screens' form of keys and texts.
+void show_char(uint8_t ch);
 
 // Shows prompt and reads a reply of at most max characters into buf
 // (max + 1 bytes), with tty mode off meanwhile.
