@@ -161,6 +161,29 @@ static int finish_found() {
   return 1;
 }
 
+// The window follows a match: a pattern typed over several lines, a match on
+// the window's last row, or an entry whose echo could not be wiped in place
+// leave rows to repaint; otherwise the screen follows the move.
+static void show_match(int16_t old_line, int entered_lines) {
+  if (entered_lines || config::cur_line_row == config::cfg_window_lines || echo_wrapped)
+    screen::redraw_window();
+  else
+    screen::follow_vertical_move(int16_t(buffer::cur_line - old_line));
+}
+
+// Searches line after line in direction d from the cursor; 1 with the
+// cursor just past the leftmost match of the first line that has one.
+static int search_lines(int16_t d) {
+  int16_t line = buffer::cur_line;
+  uint16_t start = buffer::cur_pos;
+  while (line >= 1 && line < buffer::next_line_slot) {
+    if (search_line(line, start)) return 1;
+    line = int16_t(line + d);
+    if (line >= 1 && line < buffer::next_line_slot) start = buffer::line_text(line);
+  }
+  return 0;
+}
+
 int find(int16_t n, int prompt) {
   int16_t old_line = buffer::cur_line;
   uint16_t old_pos = buffer::cur_pos;
@@ -190,18 +213,9 @@ int find(int16_t n, int prompt) {
       screen::redraw_window();
       return finish_found();
     }
-    int16_t line = buffer::cur_line;
-    uint16_t start = buffer::cur_pos;
-    while (line >= 1 && line < buffer::next_line_slot) {
-      if (search_line(line, start)) {
-        if (entered_lines || config::cur_line_row == config::cfg_window_lines || echo_wrapped)
-          screen::redraw_window();
-        else
-          screen::follow_vertical_move(int16_t(buffer::cur_line - old_line));
-        return finish_found();
-      }
-      line = int16_t(line + d);
-      if (line >= 1 && line < buffer::next_line_slot) start = buffer::line_text(line);
+    if (search_lines(d)) {
+      show_match(old_line, entered_lines);
+      return finish_found();
     }
   }
 
