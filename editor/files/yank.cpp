@@ -82,15 +82,17 @@ int yank_file() {
     } else if (store_byte(b)) {
       continue;
     }
+    // The limit is checked before the byte goes in, so that even a store
+    // whose text leaves no room at all is never written below the limit.
+    if (buffer::save_bottom <= floor) {
+      partly = 1;
+      break;
+    }
     buffer::text_store[buffer::save_bottom] = static_cast<uint8_t>(b);
     buffer::save_bottom--;
     if (line_done) {
       buffer::saved_lines++;
       whole_lines_bottom = buffer::save_bottom;
-    }
-    if (buffer::save_bottom <= floor) {
-      partly = 1;
-      break;
     }
   }
   drop_unfinished_line(whole_lines_bottom);

@@ -225,4 +225,17 @@ TEST_F(Yank, LargeFileStopsAboveALargeText) {
   EXPECT_EQ(store_problem(), "");
 }
 
+// A store whose text leaves less than 300 bytes takes nothing of the file.
+TEST_F(Yank, FullStoreTakesNothing) {
+  lines_t text(11, std::string(98, 't'));
+  start_with(text, 1200);
+  write_file("in.txt", "x1\r\nx2\r\n");
+  EXPECT_EQ(yank("in.txt"), 1);
+  EXPECT_NE(message_row().find("File only partly read"), std::string::npos);
+  EXPECT_EQ(buffer::saved_lines, 0);
+  EXPECT_EQ(buffer::save_bottom, buffer::store_size);
+  EXPECT_EQ(buffer_lines(), text);
+  EXPECT_EQ(store_problem(), "");
+}
+
 }  // namespace
