@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "screen_fixture.h"
+#include "tests/unit/buffer/window_check.h"
 
 namespace screen_test {
 namespace {
@@ -10,16 +11,13 @@ namespace {
 class WindowTest : public ScreenTest {
  protected:
   // Every window row shows the line it stands for, rows below a virtual
-  // window are blank, and the cursor is on the current line's row.
+  // window and the message row are blank, and the cursor is on the current
+  // line's character.
   void expect_window_shows_current_state() {
-    int L = buffer::cur_line, R = config::cur_line_row, W = config::cfg_window_lines;
-    for (int r = 1; r <= W; ++r) {
-      int line = L - R + r;
-      std::string expected = line >= 1 && line < buffer::next_line_slot ? numbered(line) : "";
-      EXPECT_EQ(screen_row(r), expected) << "row " << r;
+    EXPECT_EQ(edit_fixture::window_problem(), "");
+    if (config::cfg_window_lines < 25) {
+      EXPECT_EQ(screen_row(25), "");
     }
-    for (int r = W + 1; r <= 25; ++r) EXPECT_EQ(screen_row(r), "") << "row " << r;
-    EXPECT_EQ(screen_cursor(), (cursor_at{1, R}));
   }
 
   // A window consistent with line `line` standing on row `row`.
