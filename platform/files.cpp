@@ -17,6 +17,9 @@
 namespace platform {
 
 constexpr size_t file_buffer_size = 1 << 18;
+// Reads of at least this many bytes bypass the file's buffer when it holds
+// nothing.
+constexpr size_t direct_size = 1 << 16;
 
 std::string dos_path(const char* name) {
   std::string path = name != nullptr ? name : "";
@@ -82,6 +85,35 @@ int dos_refill(dos_file* file) {
   file->next = 1;
   file->end = static_cast<size_t>(n);
   return file->buffer[0];
+}
+
+size_t dos_read_block(dos_file* file, uint8_t* out, size_t max) {
+  size_t got = 0;
+  while (got < max) {
+    if (file == nullptr) break;
+    if (file->next == file->end) {
+      // A large request with nothing held goes straight into the caller's
+      // bytes, saving a copy through the file's own buffer.
+      if (max - got >= direct_size) {
+        if (file->writing || file->read_failed) break;
+        ssize_t n;
+        do n = read(file->fd, out + got, max - got);
+        while (n < 0 && errno == EINTR);
+        if (n < 0) file->read_failed = 1;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+        continue;
+      }
+      if (dos_refill(file) < 0) break;
+      --file->next;  // the refill handed out its first byte; it is copied below
+    }
+    size_t n = file->end - file->next;
+    if (n > max - got) n = max - got;
+    std::memcpy(out + got, file->buffer + file->next, n);
+    file->next += n;
+    got += n;
+  }
+  return got;
 }
 
 int dos_read_failed(dos_file* file) { return file != nullptr && file->read_failed; }

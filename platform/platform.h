@@ -157,6 +157,9 @@ inline int dos_read_byte(dos_file* file) {
   if (file != nullptr && file->next < file->end) return file->buffer[file->next++];
   return dos_refill(file);
 }
+// Up to `max` bytes into `out`, as many as the file still holds; 0 at the end
+// or on an error.  The same bytes dos_read_byte would deliver, a block at a time.
+size_t dos_read_block(dos_file* file, uint8_t* out, size_t max);
 int dos_read_failed(dos_file* file);     // 1 when a read ended with an error, not at the end
 int dos_write(dos_file* file, const uint8_t* bytes, size_t count);  // 1 when all were written
 int dos_close(dos_file* file);           // 1 when the file was closed with all its data

@@ -58,7 +58,7 @@ inline int next_byte(platform::dos_file* file, int ctrlz_ends) {
 // The input is read ahead in blocks, so that a line is found and copied as
 // a whole rather than byte by byte.  Bytes here are read from in_file but
 // not yet used; they belong to the input that is open now.
-constexpr size_t ahead_size = 16384;
+constexpr size_t ahead_size = 1 << 17;
 uint8_t ahead[ahead_size + 64];
 size_t ahead_next = 0;
 size_t ahead_end = 0;
@@ -105,48 +105,15 @@ inline size_t next_stop(size_t i) {
   return at < ahead_end ? at : ahead_end;
 }
 
-// Refills the read-ahead from in_file; 0 at the end of the input.  The
-// bytes are gathered eight at a time in a 64-bit word: a store of a word
-// cannot change the file's position, so the compiler keeps that position
-// in a register instead of reloading it after every byte.
+// Refills the read-ahead from in_file; 0 at the end of the input.
 int fetch_ahead() {
-  static_assert(std::endian::native == std::endian::little, "bytes are packed low first");
-  unsigned long long words[ahead_size / 8];
-  platform::dos_file* file = in_file;
-  size_t n = 0;
-  for (size_t w = 0; w < ahead_size / 8; ++w) {
-    // Eight reads written out: the common case, no byte at the end.
-    int b0 = platform::dos_read_byte(file), b1 = platform::dos_read_byte(file);
-    int b2 = platform::dos_read_byte(file), b3 = platform::dos_read_byte(file);
-    int b4 = platform::dos_read_byte(file), b5 = platform::dos_read_byte(file);
-    int b6 = platform::dos_read_byte(file), b7 = platform::dos_read_byte(file);
-    if ((b0 | b1 | b2 | b3 | b4 | b5 | b6 | b7) >= 0) {
-      words[w] = static_cast<unsigned long long>(b0) | static_cast<unsigned long long>(b1) << 8 |
-                 static_cast<unsigned long long>(b2) << 16 | static_cast<unsigned long long>(b3) << 24 |
-                 static_cast<unsigned long long>(b4) << 32 | static_cast<unsigned long long>(b5) << 40 |
-                 static_cast<unsigned long long>(b6) << 48 | static_cast<unsigned long long>(b7) << 56;
-      n += 8;
-      continue;
-    }
-    // The input ended within these eight: the bytes before the end count.
-    int got[8] = {b0, b1, b2, b3, b4, b5, b6, b7};
-    unsigned long long word = 0;
-    int k = 0;
-    while (k < 8 && got[k] >= 0) {
-      word |= static_cast<unsigned long long>(got[k]) << (8 * k);
-      ++k;
-    }
-    words[w] = word;
-    n += size_t(k);
-    break;
-  }
-  std::memcpy(ahead, words, n);
+  size_t n = platform::dos_read_block(in_file, ahead, ahead_size);
   ahead_next = 0;
   ahead_end = n;
   mark_stops();
   // A read error looks like the end of the file; it must not pass for one,
   // or the rest of the file would silently go missing from the output.
-  if (n < ahead_size && platform::dos_read_failed(file) && !read_error_seen) {
+  if (n < ahead_size && platform::dos_read_failed(in_file) && !read_error_seen) {
     read_error_seen = 1;
     input_read_failed();
   }

@@ -105,16 +105,30 @@ static int try_match(uint16_t p, int16_t line) {
   return 1;
 }
 
-// The next byte b in [at, end) at or after at, or end.
-static inline const uint8_t* next_byte(const uint8_t* at, const uint8_t* end, uint8_t b) {
-  const void* hit = std::memchr(at, b, size_t(end - at));
-  return hit ? static_cast<const uint8_t*>(hit) : end;
+// The first byte at or after p that is a or b or the end byte 0; limit when
+// none comes before it.  Sixteen bytes at a time while they lie inside the
+// store: a find across the file runs this over the whole file, line by
+// line, and a call of memchr for every short line would cost more than the
+// scan itself.
+static const uint8_t* next_candidate(const uint8_t* p, const uint8_t* limit, uint8_t a, uint8_t b) {
+  typedef uint8_t v16 __attribute__((vector_size(16)));
+  while (limit - p >= 16) {
+    v16 v;
+    std::memcpy(&v, p, 16);
+    v16 hit = (v == a) | (v == b) | (v == 0);
+    uint64_t half[2];
+    std::memcpy(half, &hit, 16);
+    if (half[0] != 0) return p + __builtin_ctzll(half[0]) / 8;
+    if (half[1] != 0) return p + 8 + __builtin_ctzll(half[1]) / 8;
+    p += 16;
+  }
+  while (p < limit && *p != a && *p != b && *p != 0) ++p;
+  return p;
 }
 
 // Scans one line from start for the leftmost match; 1 with the cursor
-// placed when there is one.  The first pattern character is looked for with
-// memchr, in both cases when case is ignored: a find across the file runs
-// this over the whole file.
+// placed when there is one.  When case is ignored a letter is looked for in
+// both cases at once.
 static int search_line(int16_t line, uint16_t start) {
   const uint8_t* text = buffer::text_store;
   uint8_t c0 = fold(find_pattern[0]);
@@ -125,21 +139,11 @@ static int search_line(int16_t line, uint16_t start) {
     return 0;
   }
   uint8_t c1 = find_pattern[1];
-  // Every line ends in a 0 inside the store, so the end is always found.
-  const uint8_t* end = static_cast<const uint8_t*>(
-      std::memchr(text + start, 0, size_t(buffer::store_size) + 2 - start));
-  if (end == nullptr) return 0;
-  const int any_case = !find_exact && c0 >= 'a' && c0 <= 'z';
-  const uint8_t upper = uint8_t(c0 - 32);
-  const uint8_t* next_lower = next_byte(text + start, end, c0);
-  const uint8_t* next_upper = any_case ? next_byte(text + start, end, upper) : end;
-  for (;;) {
-    const uint8_t* at = next_lower < next_upper ? next_lower : next_upper;
-    if (at == end) break;
-    if (at == next_lower)
-      next_lower = next_byte(at + 1, end, c0);
-    else
-      next_upper = next_byte(at + 1, end, upper);
+  const uint8_t other = !find_exact && c0 >= 'a' && c0 <= 'z' ? uint8_t(c0 - 32) : c0;
+  // Every line ends in a 0 inside the store, so the scan stops there.
+  const uint8_t* limit = text + buffer::store_size + 2;
+  for (const uint8_t* at = next_candidate(text + start, limit, c0, other); at < limit && *at != 0;
+       at = next_candidate(at + 1, limit, c0, other)) {
     uint16_t pos = uint16_t(at - text);
     if (pattern_len == 1) {
       buffer::cur_line = line;

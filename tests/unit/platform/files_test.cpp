@@ -45,6 +45,41 @@ TEST(Files, EveryByteValueRoundTrips) {
   EXPECT_EQ(dos_close(in), 1);
 }
 
+// Blocks and single bytes mixed in any order deliver the file's bytes in
+// order, whether a block is served from the file's buffer or read directly.
+TEST(Files, BlockReadsAndByteReadsAgree) {
+  reset_platform_state();
+  scratch_dir dir;
+  std::string all;
+  for (size_t i = 0; i < 700000; ++i) all += static_cast<char>((i * 7919) % 251);
+  write_file(dir.at("big"), all);
+  const size_t blocks[] = {0, 1, 5, 4096, 65535, 65536, 131072, 300000, 1000000};
+  for (size_t first : blocks) {
+    dos_file* in = dos_open(dir.at("big").c_str());
+    ASSERT_NE(in, nullptr);
+    std::string back;
+    std::vector<uint8_t> block(1000000);
+    int step = 0;
+    for (;;) {
+      size_t want = step++ == 0 ? first : blocks[step % 9];
+      if (step % 3 == 0) {
+        int ch = dos_read_byte(in);
+        if (ch < 0) break;
+        back += static_cast<char>(ch);
+        continue;
+      }
+      size_t got = dos_read_block(in, block.data(), want);
+      back.append(reinterpret_cast<const char*>(block.data()), got);
+      if (got < want) break;
+    }
+    EXPECT_EQ(back.size(), all.size()) << "first block " << first;
+    EXPECT_TRUE(back == all) << "first block " << first;
+    EXPECT_EQ(dos_read_block(in, block.data(), 10), 0u);
+    EXPECT_EQ(dos_read_failed(in), 0);
+    EXPECT_EQ(dos_close(in), 1);
+  }
+}
+
 TEST(Files, BackslashIsADirectorySeparator) {
   reset_platform_state();
   EXPECT_EQ(dos_path("\\bin\\config.neb"), "/bin/config.neb");
