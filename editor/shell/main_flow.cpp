@@ -105,13 +105,16 @@ void show_final_line() {
 // file is never touched; the work file goes, an intermediate copy from a
 // file-beginning cycle stays and is named.
 [[noreturn]] void end_early(const char* why) {
+  // Before the input is open (a name still being asked for) there is no
+  // edited file to speak of, only what has been typed of its name.
+  const int editing = files::in_file != nullptr;
   if (files::in_file && !files::new_file) platform::dos_close(files::in_file);
   if (files::out_file && !files::read_only) platform::dos_close(files::out_file);
   files::in_file = nullptr;
   files::out_file = nullptr;
   if (!files::read_only && files::work_name[0]) platform::dos_delete(files::work_name);
   std::fprintf(stderr, "neb: %s; edit abandoned", why);
-  if (files::orig_name[0]) std::fprintf(stderr, ", %s left unchanged", files::orig_name);
+  if (editing && files::orig_name[0]) std::fprintf(stderr, ", %s left unchanged", files::orig_name);
   if (files::in_name[0] && std::strcmp(files::in_name, files::orig_name) != 0)
     std::fprintf(stderr, ", edits up to the last file beginning in %s", files::in_name);
   std::fprintf(stderr, "\n");
