@@ -2,10 +2,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "screen_fixture.h"
+#include "tests/unit/file_bytes.h"
 
 namespace screen_test {
 namespace {
@@ -98,13 +97,6 @@ TEST_F(TtyTest, OrdinaryOutputIsSilentInTtyMode) {
   EXPECT_EQ(platform::screen_cells_written(), cells);
 }
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 using PrintScreenTest = ScreenTest;
 
 TEST_F(PrintScreenTest, EveryDrawnByteReachesThePrinter) {
@@ -123,7 +115,7 @@ TEST_F(PrintScreenTest, EveryDrawnByteReachesThePrinter) {
         std::exit(screen_row(1) == numbered(5) && screen_row(25) == numbered(29) ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
-  std::string printed = read_file(path);
+  std::string printed = file_bytes::read_file(path);
   unlink(path);
 
   // The window's lines with the control codes that drew them: line 5 on the

@@ -9,13 +9,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "editor/shell/command_log.h"
 #include "tests/unit/buffer/edit_fixture.h"
+#include "tests/unit/file_bytes.h"
 
 namespace input_test {
 
@@ -27,6 +26,8 @@ using edit_fixture::buffer_lines;
 using edit_fixture::line_string;
 using edit_fixture::screen_row;
 using edit_fixture::store_lines;
+using file_bytes::read_file;
+using file_bytes::write_file;
 
 // Repeat buffer b's stored text up to its 0 byte (body and closing ">").
 inline std::string stored(int b) {
@@ -42,16 +43,6 @@ inline bool terminated(int b) {
   int16_t len = shell::rpt_len[b];
   return len >= 0 && len + 1 < shell::rpt_size && shell::rpt_text[b][len] == '>' &&
          shell::rpt_text[b][len + 1] == 0;
-}
-
-inline void write_file(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary);
-  out << bytes;
-}
-
-inline std::string read_file(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A blank emulated screen and the output layer's start-up state.
