@@ -3,13 +3,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
 #include "editor/files/reader.h"
 #include "editor/files/writer.h"
+#include "tests/unit/file_bytes.h"
 #include "tests/unit/search/search_fixture.h"
 
 using namespace search_fixture;
@@ -35,13 +34,6 @@ std::string file_text(int first, int last) {
   return text;
 }
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class FindAcross : public ::testing::Test {
  protected:
   fs::path dir;
@@ -52,7 +44,7 @@ class FindAcross : public ::testing::Test {
     fs::create_directories(dir);
     fs::path input = dir / "BIG.TXT";
     work = dir / "BIG.$$1";
-    std::ofstream(input, std::ios::binary) << file_text(1, file_lines);
+    file_bytes::write_file(input.string(), file_text(1, file_lines));
 
     start_with({}, small_store);
     std::snprintf(files::orig_name, sizeof files::orig_name, "%s", input.c_str());
@@ -76,7 +68,7 @@ class FindAcross : public ::testing::Test {
   std::string work_file() {
     platform::dos_close(files::out_file);
     files::out_file = nullptr;
-    return read_file(work);
+    return file_bytes::read_file(work.string());
   }
 };
 
