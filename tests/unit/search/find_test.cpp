@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/buffer/window_check.h"
 #include "tests/unit/search/search_fixture.h"
 
 using namespace search_fixture;
@@ -177,9 +178,7 @@ TEST(Find, BackwardSkipsTheCurrentLine) {
 }
 
 TEST(Find, TheWindowFollowsTheMatch) {
-  std::vector<std::string> lines;
-  for (int i = 1; i <= 60; ++i) lines.push_back("line " + std::to_string(i));
-  start_with(lines);
+  start_with(numbered_lines(60));
   const struct {
     const char* keys;
     int16_t n;
@@ -195,6 +194,7 @@ TEST(Find, TheWindowFollowsTheMatch) {
     platform::screen_cursor(row, col);
     EXPECT_EQ(row + 1, config::cur_line_row);
     EXPECT_EQ(col + 1, buffer::cursor_column());
+    EXPECT_EQ(window_problem(), "");
   }
 }
 
