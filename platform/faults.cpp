@@ -16,6 +16,7 @@ namespace {
 int writes_to_fail_at = 0;
 int closes_to_fail_at = 0;
 int renames_to_fail_at = 0;
+int links_to_fail_at = 0;
 std::string open_suffix;
 
 int count_down(int& left) {
@@ -28,10 +29,11 @@ int count_down(int& left) {
 void fail_nth_write(int n) { writes_to_fail_at = n > 0 ? n : 0; }
 void fail_nth_close(int n) { closes_to_fail_at = n > 0 ? n : 0; }
 void fail_nth_rename(int n) { renames_to_fail_at = n > 0 ? n : 0; }
+void fail_nth_link(int n) { links_to_fail_at = n > 0 ? n : 0; }
 void fail_open_of(const char* suffix) { open_suffix = suffix != nullptr ? suffix : ""; }
 
 void clear_faults() {
-  writes_to_fail_at = closes_to_fail_at = renames_to_fail_at = 0;
+  writes_to_fail_at = closes_to_fail_at = renames_to_fail_at = links_to_fail_at = 0;
   open_suffix.clear();
 }
 
@@ -53,6 +55,12 @@ int fault_on_rename() {
   return 1;
 }
 
+int fault_on_link() {
+  if (!count_down(links_to_fail_at)) return 0;
+  errno = EPERM;  // as on a file system without second names
+  return 1;
+}
+
 int fault_on_open(const char* name) {
   if (open_suffix.empty() || name == nullptr) return 0;
   size_t length = std::strlen(name);
@@ -63,7 +71,7 @@ int fault_on_open(const char* name) {
   return 1;
 }
 
-// "write:3,close:1,rename:1,open:.$$1": items separated by commas, each a kind
+// "write:3,close:1,rename:1,link:1,open:.$$1": items separated by commas, each a kind
 // and its argument.  Items of an unknown kind or without a number are ignored.
 void set_faults_from_text(const char* text) {
   if (text == nullptr) return;
@@ -81,6 +89,7 @@ void set_faults_from_text(const char* text) {
       if (kind == "write") fail_nth_write(n);
       else if (kind == "close") fail_nth_close(n);
       else if (kind == "rename") fail_nth_rename(n);
+      else if (kind == "link") fail_nth_link(n);
       else if (kind == "open") fail_open_of(value.c_str());
     }
     at = comma + 1;

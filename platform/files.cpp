@@ -182,4 +182,21 @@ int dos_rename(const char* from, const char* to) {
   return std::rename(old_path.c_str(), new_path.c_str()) == 0;
 }
 
+int dos_link(const char* from, const char* to) {
+  if (from == nullptr || to == nullptr || fault_on_link()) return 0;
+  std::string old_path = dos_path(from);
+  std::string new_path = dos_path(to);
+  return !old_path.empty() && !new_path.empty() && link(old_path.c_str(), new_path.c_str()) == 0;
+}
+
+int dos_replace(const char* from, const char* to) {
+  if (from == nullptr || to == nullptr || fault_on_rename()) return 0;
+  std::string old_path = dos_path(from);
+  std::string new_path = dos_path(to);
+  if (old_path.empty() || new_path.empty()) return 0;
+  struct stat info;
+  if (stat(new_path.c_str(), &info) == 0) chmod(old_path.c_str(), info.st_mode & 07777);
+  return std::rename(old_path.c_str(), new_path.c_str()) == 0;
+}
+
 }  // namespace platform

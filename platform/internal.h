@@ -70,6 +70,7 @@ extern const char32_t cp437_unicode[256];
 int fault_on_write();                  // 1 when this write must fail
 int fault_on_close();                  // 1 when this close must fail
 int fault_on_rename();                 // 1 when this rename must fail
+int fault_on_link();                   // 1 when this link must fail
 int fault_on_open(const char* name);   // 1 when opening this name must fail
 void set_faults_from_text(const char* text);  // the NEB_FAULT form
 

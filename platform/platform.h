@@ -167,6 +167,13 @@ int dos_delete(const char* name);        // 1 on success
 // 1 on success.  As on DOS, a rename never replaces an existing file: it fails
 // when `to` exists.
 int dos_rename(const char* from, const char* to);
+// A second name for the file `from`; 1 on success.  Fails when `to` exists or
+// the file system has no such links.
+int dos_link(const char* from, const char* to);
+// Puts `from` in the place of the existing file `to` in one step, so that `to`
+// names the old file or the new one at every moment; `from` first takes the
+// permission bits of `to`.  1 on success.
+int dos_replace(const char* from, const char* to);
 std::string dos_path(const char* name);  // the Linux path a DOS name stands for
 
 // Fault injection for tests: the n-th write, the n-th close, the n-th rename or
@@ -176,6 +183,7 @@ std::string dos_path(const char* name);  // the Linux path a DOS name stands for
 void fail_nth_write(int n);
 void fail_nth_close(int n);
 void fail_nth_rename(int n);
+void fail_nth_link(int n);  // as on a file system without second names
 void fail_open_of(const char* suffix);
 void clear_faults();
 

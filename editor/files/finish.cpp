@@ -105,6 +105,17 @@ int rename_file(const char* old_name, const char* new_name) {
   return 0;
 }
 
+// The output in the place of the starting file, in one step; on failure
+// the same line as a failed rename.
+static int replace_file(const char* work, const char* dest) {
+  if (platform::dos_replace(work, dest)) return 1;
+  screen::write_string(work);
+  screen::write_string(" not renamed to ");
+  screen::write_string(dest);
+  screen::write_line("");
+  return 0;
+}
+
 void finish_output() {
   if (!new_file && in_file != nullptr) platform::dos_close(in_file);
   in_file = nullptr;
@@ -121,6 +132,11 @@ void finish_output() {
 
   platform::hold_signals();
   char backup[name_max + 1] = {0};
+  // The backup is a second name of the starting file, and the output then
+  // takes the starting file's name in one step: a kill at any moment leaves
+  // the starting file under its name, old or new.  Where the file system has
+  // no second names, the starting file is renamed to the backup first.
+  int linked = 0;
   if (std::strcmp(dest_name, orig_name) == 0) {
     if (!shell::replace_extension(orig_name, ".BAK", backup)) {
       screen::write_line("No backup name can be formed; the starting file is kept.");
@@ -129,16 +145,18 @@ void finish_output() {
     // A starting file removed during the edit leaves nothing to keep.
     if (file_exists(orig_name)) {
       platform::dos_delete(backup);
-      if (!rename_file(orig_name, backup)) output_left("");
+      linked = platform::dos_link(orig_name, backup);
+      if (!linked && !rename_file(orig_name, backup)) output_left("");
     } else {
       backup[0] = 0;
     }
   }
   if (std::strcmp(in_name, orig_name) != 0) platform::dos_delete(in_name);
   if (replace_existing) platform::dos_delete(dest_name);
-  if (!rename_file(work_name, dest_name)) {
-    // The starting file takes its own name back.
-    if (backup[0] && platform::dos_rename(backup, orig_name)) backup[0] = 0;
+  if (!(linked ? replace_file(work_name, dest_name) : rename_file(work_name, dest_name))) {
+    // The starting file keeps (or takes back) its own name.
+    if (linked && platform::dos_delete(backup)) backup[0] = 0;
+    if (!linked && backup[0] && platform::dos_rename(backup, orig_name)) backup[0] = 0;
     output_left(backup);
   }
   // Without backups the starting file goes only once the output has its name.

@@ -2,6 +2,7 @@
 // fails, the starting file is intact, the user is told, and the directory
 // holds what the messages say.
 #include "editor/shell/edit_loop.h"
+#include "platform/internal.h"
 #include "tests/unit/files/files_fixture.h"
 
 using namespace files_fixture;
@@ -23,15 +24,8 @@ struct fault_case {
   dir_t after;
 };
 
-void set_fault(const char* fault) {
-  std::string text = fault;
-  std::string kind = text.substr(0, text.find(':'));
-  std::string value = text.substr(text.find(':') + 1);
-  if (kind == "write") platform::fail_nth_write(std::stoi(value));
-  if (kind == "close") platform::fail_nth_close(std::stoi(value));
-  if (kind == "rename") platform::fail_nth_rename(std::stoi(value));
-  if (kind == "open") platform::fail_open_of(value.c_str());
-}
+// The faults as NEB_FAULT gives them, items separated by commas.
+void set_fault(const char* fault) { platform::set_faults_from_text(fault); }
 
 class Faults : public FilesTest, public ::testing::WithParamInterface<fault_case> {
  protected:
@@ -77,11 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "output written so far is in F.$$1", {{"F.TXT", "a\r\n"}, {"F.$$1", ""}}},
         fault_case{"CloseAtTheEnd", {"F.TXT"}, moment::at_end, "close:2", 1,
                    "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
-        fault_case{"BackupRename", {"F.TXT"}, moment::at_end, "rename:1", 1,
-                   "F.TXT not renamed to F.BAK", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
-        fault_case{"OutputRename", {"F.TXT"}, moment::at_end, "rename:2", 1,
+        fault_case{"OutputReplace", {"F.TXT"}, moment::at_end, "rename:1", 1,
                    "F.$$1 not renamed to F.TXT", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
-        fault_case{"OutputRenameWithoutBackups", {"F.TXT", "-nob"}, moment::at_end, "rename:2", 1,
+        fault_case{"BackupRenameWithoutLinks", {"F.TXT"}, moment::at_end, "link:1,rename:1", 1,
+                   "F.TXT not renamed to F.BAK", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+        fault_case{"OutputRenameWithoutLinks", {"F.TXT"}, moment::at_end, "link:1,rename:2", 1,
+                   "F.$$1 not renamed to F.TXT", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+        fault_case{"OutputReplaceWithoutBackups", {"F.TXT", "-nob"}, moment::at_end, "rename:1", 1,
                    "complete output is in F.$$1", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
         fault_case{"NamedOutputRename", {"F.TXT", "-o=N.TXT"}, moment::at_end, "rename:1", 1,
                    "F.$$1 not renamed to N.TXT", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},

@@ -80,6 +80,29 @@ TEST(Files, BlockReadsAndByteReadsAgree) {
   }
 }
 
+// The output takes the starting file's place in one step and keeps its
+// permission bits; the backup is a second name of the starting file.
+TEST(Files, ReplaceKeepsThePermissionsAndLinkGivesASecondName) {
+  reset_platform_state();
+  scratch_dir dir;
+  write_file(dir.at("start"), "old");
+  chmod(dir.at("start").c_str(), 0750);
+  write_file(dir.at("work"), "new");
+  chmod(dir.at("work").c_str(), 0600);
+  EXPECT_EQ(dos_link(dir.at("start").c_str(), dir.at("start.BAK").c_str()), 1);
+  EXPECT_EQ(dos_link(dir.at("start").c_str(), dir.at("start.BAK").c_str()), 0);  // exists
+  EXPECT_EQ(dos_replace(dir.at("work").c_str(), dir.at("start").c_str()), 1);
+  EXPECT_EQ(read_file(dir.at("start")), "new");
+  EXPECT_EQ(read_file(dir.at("start.BAK")), "old");
+  struct stat info;
+  ASSERT_EQ(stat(dir.at("start").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0750u);
+  EXPECT_EQ(dos_replace(dir.at("work").c_str(), dir.at("start").c_str()), 0);  // gone
+  fail_nth_link(1);
+  EXPECT_EQ(dos_link(dir.at("start").c_str(), dir.at("other").c_str()), 0);
+  clear_faults();
+}
+
 TEST(Files, BackslashIsADirectorySeparator) {
   reset_platform_state();
   EXPECT_EQ(dos_path("\\bin\\config.neb"), "/bin/config.neb");
