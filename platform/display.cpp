@@ -277,10 +277,16 @@ void display_key_arrived() {
   }
 }
 
+// While a command runs the terminal is the command's: it finds the screen as
+// the editor left it, as plain lines, and writes below them, so the command
+// line typed at the prompt stays in sight above the command's output.
 void display_suspend() {
   if (!active || suspended) return;
+  erase();
+  refresh();
   endwin();
   suspended = 1;
+  print_last_screen();
 }
 
 void display_resume() {
