@@ -56,6 +56,20 @@ uint8_t next_count_char() {
   return ch;
 }
 
+// A count that starts with ch (a digit or "-"); ch is left on the key that
+// follows it.  A minus sign alone or with 0 gives -1; the 16 bits wrap.
+int16_t read_count(uint8_t& ch) {
+  count_defaulted = 0;
+  int negative = ch == '-';
+  int16_t n = negative ? 0 : int16_t(ch - '0');
+  ch = next_count_char();
+  while (is_digit(ch)) {
+    n = int16_t(n * 10 + (ch - '0'));
+    ch = next_count_char();
+  }
+  return negative ? screen::min_int(int16_t(-n), -1) : n;
+}
+
 // Backs over the last stored character of a definition being typed.
 void erase_in_definition(int16_t b) {
   if (rpt_pos[b] <= 0) {
@@ -246,17 +260,7 @@ int read_command(command_code* cmd, int16_t* count, uint8_t* key, int last_ok) {
       screen::show_error("?No nesting ");
       continue;
     }
-    if (is_digit(ch) || ch == '-') {
-      count_defaulted = 0;
-      int negative = ch == '-';
-      n = negative ? 0 : int16_t(ch - '0');
-      ch = next_count_char();
-      while (is_digit(ch)) {
-        n = int16_t(n * 10 + (ch - '0'));
-        ch = next_count_char();
-      }
-      if (negative) n = screen::min_int(int16_t(-n), -1);
-    }
+    if (is_digit(ch) || ch == '-') n = read_count(ch);
     uint8_t folded = screen::to_lower(ch);
     if (folded == '<') {
       define_loop(n);
