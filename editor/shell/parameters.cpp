@@ -31,6 +31,37 @@ static void set_virtual_window(int16_t n) {
   screen::verify_screen(1);
 }
 
+static void set_home_line(int16_t n) {
+  if (n < 1 || n > config::cfg_window_lines) {
+    bad_value();
+    return;
+  }
+  config::home_line = n;
+  screen::verify_screen(1);
+}
+
+static void set_scroll_window(int16_t n) {
+  if (n < 0 || n > config::home_line - 1) {
+    bad_value();
+    return;
+  }
+  screen::scroll_window = n;  // in force from the next move; nothing to redraw
+}
+
+static void set_tty_mode(int16_t n) {
+  screen::clear_screen();
+  screen::tty_mode = n;
+  discard_tty_line();
+  screen::verify_screen(1);
+}
+
+static void set_user_wild_set() {
+  screen::clear_screen();
+  prompt_reply("Enter user wild card set: ", config::cfg_user_wild_set,
+               int(sizeof config::cfg_user_wild_set) - 1);
+  screen::verify_screen(1);
+}
+
 static void set_output_name() {
   if (files::read_only) {
     screen::show_error("Can't :o, R/O");
@@ -46,14 +77,7 @@ void set_parameter(int16_t n) {
   if (!next_arg_char(&letter)) return;
   switch (screen::to_lower(letter)) {
     case 'a': config::cfg_autoindent = int16_t(n > 0 ? 1 : 0); break;
-    case 'd':
-      if (n < 1 || n > config::cfg_window_lines) {
-        bad_value();
-      } else {
-        config::home_line = n;
-        screen::verify_screen(1);
-      }
-      break;
+    case 'd': set_home_line(n); break;
     case 'e':
       config::cfg_tab_width = screen::max_int(n, 0);
       screen::verify_screen(1);
@@ -67,24 +91,9 @@ void set_parameter(int16_t n) {
       else
         rpt_current = int16_t(n - 1);
       break;
-    case 's':
-      if (n < 0 || n > config::home_line - 1)
-        bad_value();
-      else
-        screen::scroll_window = n;
-      break;
-    case 't':
-      screen::clear_screen();
-      screen::tty_mode = n;
-      discard_tty_line();
-      screen::verify_screen(1);
-      break;
-    case 'u':
-      screen::clear_screen();
-      prompt_reply("Enter user wild card set: ", config::cfg_user_wild_set,
-                   int(sizeof config::cfg_user_wild_set) - 1);
-      screen::verify_screen(1);
-      break;
+    case 's': set_scroll_window(n); break;
+    case 't': set_tty_mode(n); break;
+    case 'u': set_user_wild_set(); break;
     case 'v': set_virtual_window(n); break;
     case 'w': config::cfg_wrap_width = n; break;
     default: screen::show_error("Bad par name"); break;
