@@ -14,7 +14,11 @@ class WindowTest : public ScreenTest {
   // window and the message row are blank, and the cursor is on the current
   // line's character.
   void expect_window_shows_current_state() {
+    // The message row is compared too, also right after a message.
+    int shown = screen::message_shown;
+    screen::message_shown = 0;
     EXPECT_EQ(edit_fixture::window_problem(), "");
+    screen::message_shown = shown;
     if (config::cfg_window_lines < 25) {
       EXPECT_EQ(screen_row(25), "");
     }
