@@ -14,13 +14,13 @@ namespace {
 
 constexpr int16_t log_line_width = 63;
 constexpr char log_name[] = "BACKUP.LOG";
+constexpr uint8_t line_end[2] = {13, 10};
 
 void put_log_byte(uint8_t b) {
   if (log_file == nullptr) return;
   platform::dos_write(log_file, &b, 1);
   ++log_column;
   if (log_column > log_line_width) {
-    static const uint8_t line_end[2] = {13, 10};
     platform::dos_write(log_file, line_end, 2);
     log_column = 1;
   }
@@ -54,7 +54,6 @@ void log_char(uint8_t ch) {
 
 void close_log() {
   if (!log_enabled || log_file == nullptr) return;
-  static const uint8_t line_end[2] = {13, 10};
   platform::dos_write(log_file, line_end, 2);
   if (config::cfg_ctrlz_eof) {
     static const uint8_t ctrl_z = 26;
