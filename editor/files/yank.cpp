@@ -21,13 +21,16 @@ constexpr int name_max = 70;
 // file carrying them has them left out, as the input file does.
 int store_byte(int b) { return b == 0 || b == buffer::line_mark || b == buffer::free_mark; }
 
-// The lowest offset the save buffer may reach: at most the upper half of
-// the store, and never nearer than 300 bytes above the text, whatever the
-// text's size.
+// The lowest offset the save buffer may reach: 300 bytes below the middle of
+// the store or below the end of the text, whichever is higher, but never
+// nearer than 300 bytes above the text, so that a yank beside a text that
+// fills more than half the store cannot run into it.
 int yank_floor() {
   int half = buffer::store_size / 2;
-  int above_text = buffer::free_start + 300;
-  return half > above_text ? half : above_text;
+  int text_end = buffer::free_start;
+  int floor = (half > text_end ? half : text_end) - 300;
+  int above_text = text_end + 300;
+  return floor > above_text ? floor : above_text;
 }
 
 // The yank replaces the save buffer: its old bytes become free room again.

@@ -8,6 +8,7 @@
 #include "editor/shell/edit_loop.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "config/record/record.h"
 #include "editor/buffer/delete.h"
@@ -82,6 +83,10 @@ void start_edit_loop() {
   std::fill(std::begin(note_lines), std::end(note_lines), buffer::cur_line);
 }
 
+// The count of the opposite direction.  -32768 has no 16-bit opposite; it
+// becomes 32767, so the command still goes the other way.
+static int16_t opposite(int16_t n) { return n == INT16_MIN ? INT16_MAX : int16_t(-n); }
+
 static int is_buffer_line(int16_t line) {
   return line >= 1 && line < buffer::next_line_slot;
 }
@@ -153,12 +158,12 @@ int dispatch_command(command_code code, int16_t n) {
   int r = 1;
   switch (code) {
     case cmd_right: buffer::move_chars(n); break;
-    case cmd_left: buffer::move_chars(int16_t(-n)); break;
+    case cmd_left: buffer::move_chars(opposite(n)); break;
     case cmd_down: buffer::move_lines(n); break;
-    case cmd_up: buffer::move_lines(int16_t(-n)); break;
+    case cmd_up: buffer::move_lines(opposite(n)); break;
     case cmd_down_column: buffer::move_column(n); break;
-    case cmd_up_column: buffer::move_column(int16_t(-n)); break;
-    case cmd_rubout: r = buffer::delete_chars(int16_t(-n)); break;
+    case cmd_up_column: buffer::move_column(opposite(n)); break;
+    case cmd_rubout: r = buffer::delete_chars(opposite(n)); break;
     case cmd_kill_char: r = buffer::delete_chars(n); break;
     case cmd_insert: r = buffer::insert_text(n, count_defaulted); break;
     case cmd_kill_line: buffer::kill_lines(n); break;
@@ -190,7 +195,7 @@ int dispatch_command(command_code code, int16_t n) {
     case cmd_change_last: r = buffer::change_last(); break;
     case cmd_unkill: r = buffer::unkill(); break;
     case cmd_word_right: buffer::move_words(n); break;
-    case cmd_word_left: buffer::move_words(int16_t(-n)); break;
+    case cmd_word_left: buffer::move_words(opposite(n)); break;
     case cmd_append: r = buffer::save_lines(n, 1); break;
     case cmd_print_screen: screen::print_screen(); break;
     case cmd_help: show_help(); break;

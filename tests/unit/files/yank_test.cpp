@@ -201,10 +201,10 @@ TEST_F(Yank, LargeFileIsOnlyPartlyRead) {
   write_file("big.txt", file);
   EXPECT_EQ(yank("big.txt"), 1);
   EXPECT_NE(message_row().find("File only partly read"), std::string::npos);
-  // 4000 bytes of the upper half hold 363 lines of 10 characters and their
-  // end bytes; the piece of the 364th is not kept.
-  EXPECT_EQ(buffer::saved_lines, 363);
-  EXPECT_GE(buffer::save_bottom, 8000 / 2);
+  // Down to 300 bytes below the middle: 4300 bytes hold 390 lines of 10
+  // characters and their end bytes; the piece of the 391st is not kept.
+  EXPECT_EQ(buffer::saved_lines, 390);
+  EXPECT_GE(buffer::save_bottom, 8000 / 2 - 300);
   EXPECT_EQ(buffer_lines(), (lines_t{"one", "two"}));
   EXPECT_EQ(store_problem(), "");
 }

@@ -85,6 +85,13 @@ TEST_F(EditLoop, CaseFoldingAndTheBuiltInSynonyms) {
   }
 }
 
+TEST_F(EditLoop, TheLargestNegativeCountStillReversesTheDirection) {
+  start({"ab cd", "second"});
+  run_keys("-32768l");  // 32768 wraps to -32768, which has no 16-bit opposite
+  EXPECT_EQ(buffer::cur_line, 2);
+  EXPECT_EQ(edit_fixture::cursor_pos(), 7);
+}
+
 TEST_F(EditLoop, PageMovesByWindowHeightsWithinTheBuffer) {
   struct Case {
     int lines;
