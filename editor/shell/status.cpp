@@ -20,28 +20,30 @@ struct line_text {
   char* buf;
   int size;
   int len;
-
-  void add(const char* s, int n) {
-    for (int i = 0; i < n && len < size - 1; ++i) buf[len++] = s[i];
-    buf[len] = 0;
-  }
-  void add(const char* s) { add(s, int(std::strlen(s))); }
-  void add_number(int16_t v) {
-    char digits[8];
-    screen::int_to_decimal(v, digits);
-    add(digits);
-  }
 };
+
+void add(line_text& t, const char* s, int n) {
+  for (int i = 0; i < n && t.len < t.size - 1; ++i) t.buf[t.len++] = s[i];
+  t.buf[t.len] = 0;
+}
+
+void add(line_text& t, const char* s) { add(t, s, int(std::strlen(s))); }
+
+void add_number(line_text& t, int16_t v) {
+  char digits[8];
+  screen::int_to_decimal(v, digits);
+  add(t, digits);
+}
 
 // The free room; above 30000 shown as "+" and the rest over 30000, which
 // keeps the figure within 16 bits for a store of up to 60000 bytes.
 void add_room(line_text& t) {
   unsigned r = buffer::free_room();
   if (r > 30000) {
-    t.add("+");
+    add(t, "+");
     r -= 30000;
   }
-  t.add_number(int16_t(r));
+  add_number(t, int16_t(r));
 }
 
 const char* shown_name() {
@@ -57,7 +59,7 @@ void add_name_tail(line_text& t, int keep) {
   int len = int(strnlen(name, files::name_max + 1));
   if (keep < 0) keep = 0;
   if (len > keep) name += len - keep;
-  t.add(name, len > keep ? keep : len);
+  add(t, name, len > keep ? keep : len);
 }
 
 // Never wider than the screen.
@@ -76,13 +78,13 @@ int status_text_a(char* line, int size) {
   char counts_buf[64];
   line_text counts{counts_buf, int(sizeof counts_buf), 0};
   counts_buf[0] = 0;
-  counts.add(" Chrs left:");
+  add(counts, " Chrs left:");
   add_room(counts);
-  counts.add(" Last line:");
-  counts.add_number(int16_t(buffer::next_line_slot - 1));
-  counts.add(" Rpt:");
-  counts.add_number(int16_t(rpt_current + 1));
-  counts.add("/5");
+  add(counts, " Last line:");
+  add_number(counts, int16_t(buffer::next_line_slot - 1));
+  add(counts, " Rpt:");
+  add_number(counts, int16_t(rpt_current + 1));
+  add(counts, "/5");
 
   // The counts keep their place at the right end of 80 columns; the name
   // gives way to them, and the version and terminal only show when they fit.
@@ -92,11 +94,11 @@ int status_text_a(char* line, int size) {
   add_name_tail(t, room);
   int tag = int(std::strlen(version_tag));
   if (tag <= room - t.len) {
-    t.add(version_tag);
+    add(t, version_tag);
     int term = term_name_length();
-    if (term <= room - t.len) t.add(config::cfg_term_name, term);
+    if (term <= room - t.len) add(t, config::cfg_term_name, term);
   }
-  t.add(counts_buf);
+  add(t, counts_buf);
   return cut_to_screen(t);
 }
 
@@ -105,15 +107,15 @@ int status_text_b(char* line, int size) {
   line[0] = 0;
   add_name_tail(t, 37);
   if (t.len <= 14) {
-    t.add(version_tag);
-    t.add(config::cfg_term_name, term_name_length());
+    add(t, version_tag);
+    add(t, config::cfg_term_name, term_name_length());
   }
-  t.add(" Chrs left:");
+  add(t, " Chrs left:");
   add_room(t);
-  t.add(" Last line:");
-  t.add_number(int16_t(buffer::next_line_slot - 1));
-  t.add(" Cur line:");
-  t.add_number(buffer::cur_line);
+  add(t, " Last line:");
+  add_number(t, int16_t(buffer::next_line_slot - 1));
+  add(t, " Cur line:");
+  add_number(t, buffer::cur_line);
   return cut_to_screen(t);
 }
 
