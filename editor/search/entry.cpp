@@ -8,6 +8,7 @@
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
 #include "editor/search/search.h"
+#include "editor/shell/keys.h"
 #include "editor/shell/reader.h"
 #include "editor/shell/repeat.h"
 
@@ -20,8 +21,8 @@ static void put(uint8_t ch) { screen::screen_putc(ch); }
 // characters are then shown behind a backslash instead.
 static void erase_echo(uint8_t d) {
   if (d == 0) {
-    put(13);
-    put(10);
+    put(shell::cr);
+    put(shell::lf);
     --pattern_lines;
     echo_wrapped = 1;
   } else if (echo_wrapped) {
@@ -50,15 +51,15 @@ int enter_pattern() {
     }
     // ESC ends the entry; so does the character after the hundredth, which
     // is dropped.
-    if (ch == 27 || stored == pattern_max) break;
+    if (ch == shell::esc || stored == pattern_max) break;
     if (ch == config::cfg_erase_char && !shell::rpt_running()) {
       if (stored > 0) erase_echo(entry[--stored]);
-    } else if (ch == 13) {
+    } else if (ch == shell::cr) {
       entry[stored++] = 0;
-      if (!shell::rpt_running()) put(13);
-      put(10);
+      if (!shell::rpt_running()) put(shell::cr);
+      put(shell::lf);
       ++pattern_lines;
-    } else if (ch == 10) {
+    } else if (ch == shell::lf) {
       entry[stored++] = ch;
       put(ch);
     } else {

@@ -3,9 +3,11 @@
 #include "editor/shell/command_file.h"
 
 #include "config/record/record.h"
+#include "editor/files/names.h"
 #include "editor/files/reader.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
+#include "editor/shell/keys.h"
 #include "editor/shell/reply.h"
 
 namespace shell {
@@ -15,16 +17,13 @@ platform::dos_file* cmd_file = nullptr;
 
 namespace {
 
-constexpr int name_max = 70;
-constexpr uint8_t ctrl_z = 26;
-
 // The next byte that is not a line break, or -1 at the end of the file or a
 // ^Z (which always ends a command file).
 int next_file_byte() {
   for (;;) {
     int b = files::read_text_char(cmd_file);
     if (b == files::text_eof || b == ctrl_z) return -1;
-    if (b != 13 && b != 10) return b;
+    if (b != cr && b != lf) return b;
   }
 }
 
@@ -62,9 +61,9 @@ void cmdfile_char(uint8_t* ch) {
 }
 
 void open_command_file() {
-  char name[name_max + 1];
+  char name[files::name_max + 1];
   screen::clear_screen();
-  prompt_reply("Name of command file: ", name, name_max);
+  prompt_reply("Name of command file: ", name, files::name_max);
   if (name[0] == 0) {
     screen::redraw_window();
     return;

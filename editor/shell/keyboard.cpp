@@ -7,6 +7,7 @@
 #include "editor/screen/output.h"
 #include "editor/shell/command_file.h"
 #include "editor/shell/command_log.h"
+#include "editor/shell/keys.h"
 #include "editor/shell/reply.h"
 #include "platform/platform.h"
 
@@ -43,7 +44,7 @@ uint8_t tty_get_char() {
       tty_line_pos = tty_line_used_up;
       // In insert mode the end of the typed line is a line break; in command
       // mode it only asks for the next line.
-      if (screen::insert_mode) return 13;
+      if (screen::insert_mode) return cr;
       continue;
     }
     ++tty_line_pos;

@@ -8,15 +8,12 @@
 #include "editor/screen/window.h"
 #include "editor/shell/command_file.h"
 #include "editor/shell/keyboard.h"
+#include "editor/shell/keys.h"
 #include "editor/shell/repeat.h"
 
 namespace shell {
 
 namespace {
-
-constexpr uint8_t esc = 27;
-constexpr uint8_t cr = 13;
-constexpr uint8_t bell = 7;
 
 // A definition stops at its 100th character after the "<".
 constexpr int16_t definition_limit = 100;
@@ -174,7 +171,7 @@ void echo_char(uint8_t ch) {
     screen::screen_putc(ch);
   } else if (ch == cr) {
     screen::screen_putc(cr);
-    screen::screen_putc(10);
+    screen::screen_putc(lf);
   } else if (ch == esc) {
     screen::screen_putc('$');
   } else {
@@ -186,9 +183,9 @@ void echo_char(uint8_t ch) {
 void rub_out_echo(uint8_t ch) {
   int columns = (ch < 32 && ch != esc) ? 2 : 1;
   for (int i = 0; i < columns; ++i) {
-    screen::screen_putc(8);
+    screen::screen_putc(backspace);
     screen::screen_putc(' ');
-    screen::screen_putc(8);
+    screen::screen_putc(backspace);
   }
 }
 

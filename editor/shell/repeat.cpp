@@ -11,6 +11,7 @@
 #include "editor/buffer/store.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
+#include "editor/shell/keys.h"
 #include "editor/shell/reader.h"
 
 namespace shell {
@@ -23,9 +24,6 @@ int16_t rpt_current = 0;
 int rpt_newline = 0;
 
 namespace {
-
-constexpr uint8_t esc = 27;
-constexpr uint8_t cr = 13;
 
 // Most characters a restore from the text may store: the body, its ">"
 // and the first ESC.

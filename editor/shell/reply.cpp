@@ -6,15 +6,12 @@
 
 #include "editor/screen/output.h"
 #include "editor/shell/command_log.h"
+#include "editor/shell/keys.h"
 #include "platform/platform.h"
 
 namespace shell {
 
 namespace {
-
-constexpr uint8_t backspace = 8;
-constexpr uint8_t ctrl_c = 3;
-constexpr uint8_t cr = 13;
 
 void rub_out(int columns) {
   for (int i = 0; i < columns; ++i) {
