@@ -41,8 +41,10 @@ std::string drive_file_path(const char* dos_name);
 // Copies `in` to `out` byte by byte; behind every "#####:" the 523 bytes of
 // `record` replace those of the input.  Returns `patched`: 1 when at least
 // one marker had all 523 bytes behind it.  A byte that breaks a run of "#"
-// is written and not looked at again.
-int copy_with_record(platform::dos_file* in, platform::dos_file* out, const uint8_t* record);
+// is written and not looked at again.  `write_failed` becomes 1 when a byte
+// could not be written.
+int copy_with_record(platform::dos_file* in, platform::dos_file* out, const uint8_t* record,
+                     int& write_failed);
 
 // The whole patch of the executable named by `path` (a DOS name): the copy
 // to the temporary file on the same drive, then the temporary file in the

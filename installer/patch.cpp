@@ -79,9 +79,12 @@ void show_not_a_proper_version() {
 
 [[noreturn]] void abort_installation() { platform::exit_program(999); }
 
-int copy_with_record(platform::dos_file* in, platform::dos_file* out, const uint8_t* record) {
+int copy_with_record(platform::dos_file* in, platform::dos_file* out, const uint8_t* record,
+                     int& write_failed) {
   copy_streams s{in, out, 0};
-  return copy_streams_with_record(s, record);
+  const int found = copy_streams_with_record(s, record);
+  write_failed = s.write_failed;
+  return found;
 }
 
 void patch_editor_file(char* path) {
@@ -106,18 +109,18 @@ void patch_editor_file(char* path) {
     abort_installation();
   }
 
-  copy_streams s{in, out, 0};
-  patched = copy_streams_with_record(s, config::record_bytes());
+  int write_failed = 0;
+  patched = copy_with_record(in, out, config::record_bytes(), write_failed);
   const int read_failed = platform::dos_read_failed(in);
   platform::dos_close(in);
-  if (!platform::dos_close(out)) s.write_failed = 1;
+  if (!platform::dos_close(out)) write_failed = 1;
 
   // A copy that is not complete must not take the executable's place.
   if (read_failed) {
     print_failure("Unable to read file to patch, aborting: ", path, "");
     abort_installation();
   }
-  if (s.write_failed) {
+  if (write_failed) {
     print_failure("Unable to write new file, aborting: ", temp_path, "");
     abort_installation();
   }

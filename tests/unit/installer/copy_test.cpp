@@ -73,8 +73,11 @@ TEST_F(CopyTest, MarkerRuleAndRecordPlacement) {
     platform::dos_file* in = platform::dos_open(in_name.c_str());
     platform::dos_file* out = platform::dos_create(out_name.c_str());
     ASSERT_TRUE(in != nullptr && out != nullptr);
-    EXPECT_EQ(installer::copy_with_record(in, out, reinterpret_cast<const uint8_t*>(record.data())),
+    int write_failed = 0;
+    EXPECT_EQ(installer::copy_with_record(in, out, reinterpret_cast<const uint8_t*>(record.data()),
+                                          write_failed),
               c.patched);
+    EXPECT_EQ(write_failed, 0);
     platform::dos_close(in);
     platform::dos_close(out);
 
