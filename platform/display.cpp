@@ -177,7 +177,6 @@ void print_last_screen() {
 }  // namespace
 
 int display_active() { return active; }
-int display_suspended() { return active && suspended; }
 
 // A terminal that cannot place its cursor cannot show the screen: the run
 // goes on without it, and the last screen is printed at the end.

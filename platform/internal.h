@@ -43,9 +43,6 @@ void display_resume();
 // Ends ncurses for good and writes the last screen as plain text below the
 // shell's earlier output.
 void display_stop();
-// 1 between a command run and the next key: the command's output stays on
-// the terminal until the user has read it.
-int display_suspended();
 // A key has arrived: the screen is taken back after a command, and the notice
 // about a small terminal goes.
 void display_key_arrived();

@@ -172,8 +172,6 @@ void redefine_all_commands() {
 
 }  // namespace
 
-const char* command_name(int code) { return code >= 1 && code <= 51 ? command_names[code] : ""; }
-
 int is_std_command_key(uint8_t key) { return is_command_key(std_key_table, key); }
 
 void show_command_summary() {

@@ -17,9 +17,6 @@ extern uint8_t fkey_codes[50];
 extern uint8_t fkey_values[50];
 extern uint8_t fkey_escape;
 
-// The builder's name for command code `code` (1 to 51).
-const char* command_name(int code);
-
 // 1 when `key` is the key of a command from 1 to 53 in std_key_table.
 int is_std_command_key(uint8_t key);
 
