@@ -259,7 +259,7 @@ TEST_F(FilesTest, UnstorableByteInALaterFillIsReportedAndKept) {
   write_file("F.TXT", file);
   begin({"F.TXT"});
   int fills = 1;
-  while (files::input_held == 0 && files::input_eof == 0) {
+  while (files::input_held == 0 && files::input_eof == 0 && fills < 1000) {
     files::write_buffer(1);
     files::fill_buffer();
     ++fills;

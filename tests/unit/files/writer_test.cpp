@@ -18,9 +18,12 @@ namespace {
 // ^W as the command runs it: write, refill, redisplay.
 int write_command(int16_t n) { return shell::dispatch_command(shell::cmd_write, n); }
 
-// Writes and fills until the last part of the input is in the buffer.
-void read_to_the_end() {
-  while (!files::input_eof) write_command(1);
+// Writes and fills until the last part of the input is in the buffer; 0
+// when the input is still not at its end after more writes than the test's
+// file has lines (a held line, or a write that frees no room).
+int read_to_the_end() {
+  for (int tries = 0; tries < 10000 && !files::input_eof; ++tries) write_command(1);
+  return files::input_eof;
 }
 
 TEST_F(FilesTest, PartialWriteOnLineTenKeepsTheRestAndReadsOn) {
@@ -196,7 +199,7 @@ TEST_F(FilesTest, LargeFileEditedAtBothEnds) {
     write_file("F.TXT", file);
     begin({"F.TXT", option});
     buffer::insert_char('<');
-    read_to_the_end();
+    ASSERT_TRUE(read_to_the_end());
     buffer::buffer_end();
     buffer::line_end();
     buffer::insert_char('>');
