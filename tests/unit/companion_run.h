@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/unit/file_bytes.h"
 
 namespace companion_test {
 
@@ -33,17 +33,8 @@ inline void remove_dir(const std::string& dir) {
   if (dir.rfind("/tmp/neb-companion.", 0) == 0) std::system(("rm -rf '" + dir + "'").c_str());
 }
 
-inline std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using file_bytes::read_file;
+using file_bytes::write_file;
 
 inline bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 

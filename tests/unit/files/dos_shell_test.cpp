@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 #include "editor/files/dos_shell.h"
 #include "tests/unit/buffer/edit_fixture.h"
+#include "tests/unit/file_bytes.h"
 
 using namespace edit_fixture;
 
@@ -44,12 +44,7 @@ class DosShell : public ::testing::Test {
     platform::clear_pushed_keys();
     std::system(("rm -rf '" + dir + "'").c_str());
   }
-  std::string ran() {
-    std::ifstream in(dir + "/ran");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string ran() { return file_bytes::read_file(dir + "/ran"); }
 };
 
 TEST_F(DosShell, RunsTheLineAndGivesTheWindowBack) {

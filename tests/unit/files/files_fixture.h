@@ -8,10 +8,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,20 +19,12 @@
 #include "editor/shell/command_log.h"
 #include "editor/shell/options.h"
 #include "tests/unit/buffer/edit_fixture.h"
+#include "tests/unit/file_bytes.h"
 
 namespace files_fixture {
 
-inline void write_file(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary);
-  out << bytes;
-}
-
-inline std::string read_file(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using file_bytes::read_file;
+using file_bytes::write_file;
 
 // Every file of the current directory with its contents.
 inline std::map<std::string, std::string> directory() {

@@ -5,13 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 #include "editor/buffer/save.h"
 #include "editor/files/yank.h"
 #include "tests/unit/buffer/edit_fixture.h"
+#include "tests/unit/file_bytes.h"
 
 using namespace edit_fixture;
 using lines_t = std::vector<std::string>;
@@ -40,15 +39,9 @@ class Yank : public ::testing::Test {
   std::string path(const char* name) { return dir + "/" + name; }
 
   void write_file(const char* name, const std::string& bytes) {
-    std::ofstream out(path(name), std::ios::binary);
-    out << bytes;
+    file_bytes::write_file(path(name), bytes);
   }
-  std::string read_file(const char* name) {
-    std::ifstream in(path(name), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string read_file(const char* name) { return file_bytes::read_file(path(name)); }
   int yank(const char* name) {
     platform::push_keys(path(name) + "\r");
     return files::yank_or_write(1);

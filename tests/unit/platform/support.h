@@ -6,12 +6,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "platform/platform.h"
+#include "tests/unit/file_bytes.h"
 
 namespace platform_test {
 
@@ -30,17 +29,8 @@ struct scratch_dir {
   std::string at(const std::string& name) const { return path + "/" + name; }
 };
 
-inline std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-inline void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
+using file_bytes::read_file;
+using file_bytes::write_file;
 
 inline bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
