@@ -49,6 +49,15 @@ void draw_rest_of_window() {
   screen::draw_lines(cur_line, k);
 }
 
+// 1 when, after a line has gone, the rows from the cursor down can be drawn
+// again without leaving blank rows under the last line while lines are
+// hidden above the window; the scrolling and the choice of the cursor row
+// count on a window that is full unless line 1 is on its top row.
+int window_stays_full() {
+  int16_t top = int16_t(cur_line - config::cur_line_row + 1);
+  return top <= 1 || top + window_lines() - 1 < next_line_slot;
+}
+
 void show_deletion() {
   int16_t row = config::cur_line_row;
   int16_t col = cursor_column();
@@ -128,7 +137,7 @@ int join_next_line() {
   free_line_bytes(old_first);
   free_line_bytes(old_second);
 
-  if (config::cur_line_row <= config::home_line) {
+  if (config::cur_line_row <= config::home_line && window_stays_full()) {
     screen::erase_eos();
     screen::goto_xy(1, config::screen_row);
     draw_rest_of_window();

@@ -115,6 +115,33 @@ TEST(DeleteJoin, BelowTheHomeRowTheWindowIsRedrawn) {
   }
 }
 
+TEST(DeleteJoin, NearTheEndTheWindowStaysFull) {
+  // 40 lines, the last line on the last row, the cursor moved up to the
+  // home row or near it: the join takes a line away while lines are hidden
+  // above the window, so the window must not keep a blank row under the
+  // last line, and the moves after it must still find each line on its row.
+  struct join_case {
+    int16_t row;  // the row of the line start where the join is made
+    int16_t n;    // 1 at the end of the line, -1 at its start
+  } cases[] = {{16, 1}, {17, -1}, {20, 1}};
+  for (const join_case& c : cases) {
+    start_with(numbered(40));
+    put_cursor(40, 1);
+    int16_t up = int16_t(config::cfg_window_lines - c.row);
+    buffer::move_lines(int16_t(-up));
+    ASSERT_EQ(config::cur_line_row, c.row);
+    if (c.n > 0) buffer::line_end();
+    else buffer::line_begin();
+    ASSERT_EQ(buffer::delete_chars(c.n), 1);
+    EXPECT_EQ(buffer::cur_line, c.n > 0 ? 40 - up : 39 - up);
+    EXPECT_EQ(window_problem(), "") << "row " << c.row << " n " << c.n;
+    for (int16_t step : {1, 3, -2, 6}) {
+      buffer::move_lines(step);
+      EXPECT_EQ(window_problem(), "") << "row " << c.row << " n " << c.n << " then " << step;
+    }
+  }
+}
+
 TEST(DeleteMany, AsksAboveOneHundred) {
   struct ask_case {
     int16_t n;

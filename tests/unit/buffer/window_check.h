@@ -1,7 +1,7 @@
 // Compares the emulated screen with the store: every window row shows the
 // line that belongs there (row r shows line cur_line - cur_line_row + r,
-// blank past the end, from left_column on), and the cursor stands on its
-// character.  Lines are shown with tabs expanded and control characters as
+// blank past the end, from left_column on), the window is full unless line
+// 1 is on its top row, and the cursor stands on its character.  Lines are shown with tabs expanded and control characters as
 // "^" and a letter.
 #pragma once
 
@@ -32,6 +32,17 @@ inline std::string display_form(const std::string& text) {
   return shown;
 }
 
+// "" when the window has the shape a fresh window has: rows below the last
+// line stay blank only while line 1 is on the top row.  Scrolling and the
+// choice of the cursor row rely on it.
+inline std::string window_shape_problem() {
+  if (buffer::cur_line < 1) return "";
+  int top = buffer::cur_line - config::cur_line_row + 1;
+  if (top > 1 && top + config::cfg_window_lines - 1 >= buffer::next_line_slot)
+    return "blank rows below the last line while line " + std::to_string(top) + " is on the top row";
+  return "";
+}
+
 // "" when the window matches, else the first difference.
 inline std::string window_problem() {
   if (!screen::screen_updates) return "";
@@ -47,6 +58,8 @@ inline std::string window_problem() {
     std::string shown = screen_row(row);
     if (shown != want) return "row " + std::to_string(row) + " shows \"" + shown + "\", not \"" + want + "\"";
   }
+  std::string shape = window_shape_problem();
+  if (!shape.empty()) return shape;
   // A window shorter than the screen leaves the rows below it blank, up to
   // the message row.
   for (int row = window + 1; row < config::cfg_screen_lines; ++row)
