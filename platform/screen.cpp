@@ -44,6 +44,32 @@ int clip_window(int& top, int& left, int& bottom, int& right) {
   return top <= bottom && left <= right;
 }
 
+// Functions 06h and 07h: the window's rows move `lines` rows up (`up` 1) or
+// down and the rows they leave are blanked; 0 lines, or as many as the
+// window has, blank the whole window.
+void scroll_window(int up, uint8_t lines, uint8_t attr, int top, int left, int bottom,
+                   int right) {
+  if (!clip_window(top, left, bottom, right)) return;
+  ++generation;
+  const int height = bottom - top + 1;
+  if (lines == 0 || lines >= height) {
+    blank_window(attr, top, left, bottom, right);
+    if (lines != 0) rows_scrolled += height;
+    return;
+  }
+  const size_t width = (right - left + 1) * sizeof(cell);
+  if (up) {
+    for (int row = top; row + lines <= bottom; ++row)
+      std::memcpy(&cells[row][left], &cells[row + lines][left], width);
+    blank_window(attr, bottom - lines + 1, left, bottom, right);
+  } else {
+    for (int row = bottom; row - lines >= top; --row)
+      std::memcpy(&cells[row][left], &cells[row - lines][left], width);
+    blank_window(attr, top, left, top + lines - 1, right);
+  }
+  rows_scrolled += lines;
+}
+
 }  // namespace
 
 uint32_t screen_generation() { return generation; }
@@ -71,36 +97,12 @@ void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line) {
 
 void bios_scroll_up(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,
                     uint8_t bottom, uint8_t right) {
-  int t = top, l = left, b = bottom, r = right;
-  if (!clip_window(t, l, b, r)) return;
-  ++generation;
-  int height = b - t + 1;
-  if (lines == 0 || lines >= height) {
-    blank_window(attr, t, l, b, r);
-    if (lines != 0) rows_scrolled += height;
-    return;
-  }
-  for (int row = t; row + lines <= b; ++row)
-    std::memcpy(&cells[row][l], &cells[row + lines][l], (r - l + 1) * sizeof(cell));
-  blank_window(attr, b - lines + 1, l, b, r);
-  rows_scrolled += lines;
+  scroll_window(1, lines, attr, top, left, bottom, right);
 }
 
 void bios_scroll_down(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,
                       uint8_t bottom, uint8_t right) {
-  int t = top, l = left, b = bottom, r = right;
-  if (!clip_window(t, l, b, r)) return;
-  ++generation;
-  int height = b - t + 1;
-  if (lines == 0 || lines >= height) {
-    blank_window(attr, t, l, b, r);
-    if (lines != 0) rows_scrolled += height;
-    return;
-  }
-  for (int row = b; row - lines >= t; --row)
-    std::memcpy(&cells[row][l], &cells[row - lines][l], (r - l + 1) * sizeof(cell));
-  blank_window(attr, t, l, t + lines - 1, r);
-  rows_scrolled += lines;
+  scroll_window(0, lines, attr, top, left, bottom, right);
 }
 
 // Function 09h writes `count` copies into consecutive cells of the video
