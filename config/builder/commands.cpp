@@ -133,13 +133,11 @@ int is_command_key(const uint8_t* table, uint8_t key) {
 }
 
 void define_one_command(int code) {
-  char reply[reply_size];
   for (;;) {
     config::print_text("Enter new command for ");
     config::print_text(command_names[code]);
     config::print_text(": ");
-    read_key_line(reply, 10);
-    const uint8_t key = static_cast<uint8_t>(parse_key_value(reply) & 0xFF);
+    const uint8_t key = read_key_reply();
     if (key == 0) {
       config::print_line("Invalid value, try again\a");
     } else if (is_command_key(new_key_table, key)) {
@@ -160,11 +158,7 @@ void redefine_all_commands() {
     config::print_line("");
     std::memset(new_key_table, 0, sizeof new_key_table);
     for (int code = 1; code <= 51; ++code) define_one_command(code);
-    config::clear_console();
-    config::print_line("Commands have been defined. You can start over if you made any mistakes.");
-    config::print_line("");
-    config::print_text("Are they ok? (y/n) ");
-    if (read_yes_no() != 'n') break;
+    if (definitions_ok("Commands")) break;
   }
   write_config_bytes(new_key_table, 54);
   std::memcpy(std_key_table, new_key_table, sizeof std_key_table);

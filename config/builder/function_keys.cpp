@@ -70,8 +70,7 @@ void ask_keys() {
     }
     fkey_codes[stored] = code;
     config::print_text("Now enter the character/command it gets translated to: ");
-    read_key_line(reply, 10);
-    fkey_values[stored] = static_cast<uint8_t>(parse_key_value(reply) & 0xFF);
+    fkey_values[stored] = read_key_reply();
     ++stored;
   }
 }
@@ -88,11 +87,7 @@ void define_function_keys() {
     if (read_yes_no() == 'n') break;
     ask_escape();
     ask_keys();
-    config::clear_console();
-    config::print_line("Functions have been defined. You can start over if you made any mistakes.");
-    config::print_line("");
-    config::print_text("Are they ok? (y/n) ");
-    if (read_yes_no() != 'n') break;
+    if (definitions_ok("Functions")) break;
   }
   write_config_bytes(fkey_codes, 50);
   write_config_bytes(fkey_values, 50);

@@ -103,6 +103,12 @@ long decimal_value(const char* text) {
   return negative ? -value : value;
 }
 
+uint8_t read_key_reply() {
+  char reply[reply_size];
+  read_key_line(reply, 10);
+  return static_cast<uint8_t>(parse_key_value(reply) & 0xFF);
+}
+
 long read_number() {
   char buf[reply_size];
   read_key_line(buf, 11);
@@ -115,6 +121,15 @@ char read_yes_no() {
   char first = buf[0];
   if (first >= 'A' && first <= 'Z') first = static_cast<char>(first - 'A' + 'a');
   return first;
+}
+
+int definitions_ok(const char* what) {
+  config::clear_console();
+  config::print_text(what);
+  config::print_line(" have been defined. You can start over if you made any mistakes.");
+  config::print_line("");
+  config::print_text("Are they ok? (y/n) ");
+  return read_yes_no() != 'n';
 }
 
 void reset_reply_state() { after_cr = 0; }

@@ -32,12 +32,21 @@ long parse_key_value(const char* reply);
 // optional sign, then digits; no digits give 0.
 long decimal_value(const char* text);
 
+// Reads a key reply of at most 10 characters and returns its
+// parse_key_value modulo 256.
+uint8_t read_key_reply();
+
 // Reads a reply of at most 11 characters and returns its decimal_value.
 long read_number();
 
 // Reads a yes/no reply (at most 10 characters) and returns its first
 // character in lower case, or 0 for an empty reply.
 char read_yes_no();
+
+// The end of a group of definitions: the console cleared, "<what> have been
+// defined..." and the question whether they are ok.  0 when the answer is n
+// (the group starts over), else 1.
+int definitions_ok(const char* what);
 
 // What the reply functions keep between calls: put back to the start.
 void reset_reply_state();

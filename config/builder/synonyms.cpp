@@ -17,12 +17,6 @@ namespace {
 // pair must stay empty.
 constexpr int max_synonyms = 19;
 
-uint8_t read_key_reply() {
-  char reply[reply_size];
-  read_key_line(reply, 10);
-  return static_cast<uint8_t>(parse_key_value(reply) & 0xFF);
-}
-
 void ask_synonyms() {
   int stored = 0;
   while (stored < max_synonyms) {
@@ -59,11 +53,7 @@ void define_synonyms() {
     std::memset(syn_keys, 0, sizeof syn_keys);
     std::memset(syn_cmds, 0, sizeof syn_cmds);
     ask_synonyms();
-    config::clear_console();
-    config::print_line("Synonyms have been defined. You can start over if you made any mistakes.");
-    config::print_line("");
-    config::print_text("Are they ok? (y/n) ");
-    if (read_yes_no() != 'n') break;
+    if (definitions_ok("Synonyms")) break;
   }
   write_config_bytes(syn_keys, 20);
   write_config_bytes(syn_cmds, 20);
