@@ -26,13 +26,18 @@ void upper_case(char* text) {
     if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
 }
 
+// A question on a line of its own, below an empty one, and its reply.
+void ask(const char* question, char* reply, int size) {
+  config::print_line("");
+  config::print_text(question);
+  read_reply(reply, size);
+}
+
 // Asks until the editor's executable opens on the named drive.
 void ask_drive() {
   char reply[10];
   for (;;) {
-    config::print_line("");
-    config::print_text("On which drive is NEB.EXE located? (A, B, ...): ");
-    read_reply(reply, 10);
+    ask("On which drive is NEB.EXE located? (A, B, ...): ", reply, sizeof reply);
     upper_case(reply);
     editor_path[0] = reply[0];
     const std::string file = drive_file_path(editor_path);
@@ -50,9 +55,7 @@ void ask_drive() {
 void read_configuration() {
   char name[79];
   for (;;) {
-    config::print_line("");
-    config::print_text("Enter the name of the configuration file to use: ");
-    read_reply(name, 79);
+    ask("Enter the name of the configuration file to use: ", name, sizeof name);
     // The command-log byte is taken as a whole word starting at 0.
     int16_t command_log = 0;
     const config::config_load_result result = config::load_config_file(name, command_log);
