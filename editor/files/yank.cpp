@@ -5,6 +5,7 @@
 
 #include "config/record/record.h"
 #include "editor/buffer/store.h"
+#include "editor/files/names.h"
 #include "editor/files/reader.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
@@ -14,8 +15,6 @@
 namespace files {
 
 namespace {
-
-constexpr int name_max = 70;
 
 // Bytes that mean something to the store can never be line text; a yanked
 // file carrying them has them left out, as the input file does.
@@ -49,21 +48,30 @@ void drop_unfinished_line(uint16_t whole_lines_bottom) {
   buffer::save_bottom = whole_lines_bottom;
 }
 
+// Asks for the file's name on a cleared screen and opens it (`create` 1:
+// a new file in its place).  When there is no name or the file cannot be
+// opened, the window comes back with `refusal` and the result is null.
+platform::dos_file* ask_and_open(const char* question, int create, const char* refusal) {
+  char reply[name_max + 1];
+  screen::clear_screen();
+  shell::prompt_reply(question, reply, name_max);
+  platform::dos_file* file = nullptr;
+  if (reply[0]) file = create ? platform::dos_create(reply) : platform::dos_open(reply);
+  if (!file) {
+    screen::redraw_window();
+    screen::show_error(refusal);
+  }
+  return file;
+}
+
 int yank_file() {
   if (!buffer::compact_store()) {
     screen::redraw_window();
     screen::show_error("No save room");
     return 0;
   }
-  char reply[name_max + 1];
-  screen::clear_screen();
-  shell::prompt_reply("Yank filename: ", reply, name_max);
-  platform::dos_file* file = reply[0] ? platform::dos_open(reply) : nullptr;
-  if (!file) {
-    screen::redraw_window();
-    screen::show_error(" Unable to open yank file ");
-    return 0;
-  }
+  platform::dos_file* file = ask_and_open("Yank filename: ", 0, " Unable to open yank file ");
+  if (!file) return 0;
   empty_save_buffer();
   int floor = yank_floor();
   // Where the last complete line ends: a line the file does not finish
@@ -110,15 +118,9 @@ int write_external() {
     screen::show_error("Save buffer empty!");
     return 1;
   }
-  char reply[name_max + 1];
-  screen::clear_screen();
-  shell::prompt_reply("Write to external filename: ", reply, name_max);
-  platform::dos_file* file = reply[0] ? platform::dos_create(reply) : nullptr;
-  if (!file) {
-    screen::redraw_window();
-    screen::show_error(" Unable to open external file ");
-    return 0;
-  }
+  platform::dos_file* file =
+      ask_and_open("Write to external filename: ", 1, " Unable to open external file ");
+  if (!file) return 0;
   static const uint8_t line_break[2] = {'\r', '\n'};
   static const uint8_t ctrl_z = 26;
   int ok = 1;
