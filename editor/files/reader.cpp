@@ -265,8 +265,16 @@ int refuse_line(why_held why) {
   return 0;
 }
 
-// Result of reading one line.
-enum class read_result { line, none, stop };
+// Result of reading one line.  `refused`: a line that cannot be held has
+// been met, its text kept out of the store (why in `refused_why`);
+// read_line decides what follows.
+enum class read_result { line, none, stop, refused };
+why_held refused_why = why_held::length;
+
+read_result refuse(why_held why) {
+  refused_why = why;
+  return read_result::refused;
+}
 
 // Puts the held start of a line back into the store at p (at most room
 // bytes of it); 1 when all of it went in.
@@ -302,24 +310,32 @@ read_result end_line(uint16_t mark, uint16_t p, int continued) {
   return read_result::line;
 }
 
-// Reads one line into the store, byte runs at a time; the room and slot
-// checks before a line have been made by the caller.
-read_result read_line() {
+// What comes where a new line would begin: the end of the input (stop),
+// the LF of a CR LF pair, which is passed over (none), or a line (line).
+read_result next_line_start(int ctrlz_ends) {
+  if (ahead_next == ahead_end && !fetch_ahead()) {
+    input_eof = 1;
+    return read_result::stop;
+  }
+  uint8_t first = ahead[ahead_next];
+  if (first == 26 && ctrlz_ends) {
+    input_eof = 1;
+    return read_result::stop;
+  }
+  if (first == 10) {
+    ++ahead_next;
+    return read_result::none;
+  }
+  return read_result::line;
+}
+
+// Reads one line into the store, byte runs at a time, or the held start of
+// a line and what follows it.
+read_result read_line_text() {
   const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
   if (!line_pending) {
-    if (ahead_next == ahead_end && !fetch_ahead()) {
-      input_eof = 1;
-      return read_result::stop;
-    }
-    uint8_t first = ahead[ahead_next];
-    if (first == 26 && ctrlz_ends) {
-      input_eof = 1;
-      return read_result::stop;
-    }
-    if (first == 10) {  // the LF of a CR LF pair
-      ++ahead_next;
-      return read_result::none;
-    }
+    const read_result start = next_line_start(ctrlz_ends);
+    if (start != read_result::line) return start;
   }
   // Text may go up to (not including) limit, leaving room for the end byte
   // and line_keep_free bytes above it.
@@ -330,7 +346,7 @@ read_result read_line() {
   if (line_pending) {
     if (held_length > uint32_t(limit - p)) {
       if (!buffer_empty) return read_result::stop;  // waits for an emptier buffer
-      if (!read_only) return refuse_line(why_held::length) ? read_line() : read_result::stop;
+      if (!read_only) return refuse(why_held::length);
     }
     text_store[mark] = buffer::line_mark;
     if (!restore_held(p, uint32_t(limit - p))) return end_line(mark, p, 1);
@@ -353,7 +369,7 @@ read_result read_line() {
       if (buffer_empty && read_only) return end_line(mark, p, 1);
       hold_line(mark, p);
       if (!buffer_empty) return read_result::stop;
-      return refuse_line(why_held::length) ? read_line() : read_result::stop;
+      return refuse(why_held::length);
     }
     std::memcpy(text_store + p, from, n);
     p = uint16_t(p + n);
@@ -370,7 +386,7 @@ read_result read_line() {
     if (!read_only) {
       hold_line(mark, p);
       held_text[held_length++] = ch;
-      return refuse_line(why_held::bytes) ? read_line() : read_result::stop;
+      return refuse(why_held::bytes);
     }
     if (p >= limit) {
       --ahead_next;  // it begins the next part of the line
@@ -381,6 +397,17 @@ read_result read_line() {
     text_store[p++] = shown_for_unstorable;
   }
   return end_line(mark, p, 0);
+}
+
+// Reads one line; the room and slot checks before a line have been made by
+// the caller.  A refused line is read again when the user chooses to view
+// the file read-only, which nothing refuses.
+read_result read_line() {
+  for (;;) {
+    const read_result r = read_line_text();
+    if (r != read_result::refused) return r;
+    if (!refuse_line(refused_why)) return read_result::stop;
+  }
 }
 
 }  // namespace
