@@ -96,8 +96,8 @@ int settle_output_name() {
 
 }  // namespace
 
-int rename_file(const char* old_name, const char* new_name) {
-  if (platform::dos_rename(old_name, new_name)) return 1;
+// The line that tells of a failed rename; always 0.
+static int not_renamed(const char* old_name, const char* new_name) {
   screen::write_string(old_name);
   screen::write_string(" not renamed to ");
   screen::write_string(new_name);
@@ -105,15 +105,16 @@ int rename_file(const char* old_name, const char* new_name) {
   return 0;
 }
 
+int rename_file(const char* old_name, const char* new_name) {
+  if (platform::dos_rename(old_name, new_name)) return 1;
+  return not_renamed(old_name, new_name);
+}
+
 // The output in the place of the starting file, in one step; on failure
 // the same line as a failed rename.
 static int replace_file(const char* work, const char* dest) {
   if (platform::dos_replace(work, dest)) return 1;
-  screen::write_string(work);
-  screen::write_string(" not renamed to ");
-  screen::write_string(dest);
-  screen::write_line("");
-  return 0;
+  return not_renamed(work, dest);
 }
 
 void finish_output() {
