@@ -64,15 +64,9 @@ platform::dos_file* ask_and_open(const char* question, int create, const char* r
   return file;
 }
 
-int yank_file() {
-  if (!buffer::compact_store()) {
-    screen::redraw_window();
-    screen::show_error("No save room");
-    return 0;
-  }
-  platform::dos_file* file = ask_and_open("Yank filename: ", 0, " Unable to open yank file ");
-  if (!file) return 0;
-  empty_save_buffer();
+// Fills the emptied save buffer with the file's lines, down to the yank
+// floor; 1 when the floor stopped it before the end of the file.
+int yank_lines(platform::dos_file* file) {
   int floor = yank_floor();
   // Where the last complete line ends: a line the file does not finish
   // with a CR is not kept, so the save buffer holds whole lines only and a
@@ -107,6 +101,19 @@ int yank_file() {
     }
   }
   drop_unfinished_line(whole_lines_bottom);
+  return partly;
+}
+
+int yank_file() {
+  if (!buffer::compact_store()) {
+    screen::redraw_window();
+    screen::show_error("No save room");
+    return 0;
+  }
+  platform::dos_file* file = ask_and_open("Yank filename: ", 0, " Unable to open yank file ");
+  if (!file) return 0;
+  empty_save_buffer();
+  const int partly = yank_lines(file);
   platform::dos_close(file);
   screen::redraw_window();
   if (partly) screen::show_error("File only partly read");
