@@ -81,6 +81,15 @@ int delete_forward(int16_t n) {
   return 1;
 }
 
+// After a refused join the line below the cursor keeps what it lost before
+// the cursor went up to join it: its row shows it as it now is.
+void show_line_below() {
+  int16_t row = int16_t(config::cur_line_row + 1);
+  if (row > window_lines() || cur_line + 1 >= next_line_slot) return;
+  screen::goto_xy(1, row);
+  screen::draw_lines(int16_t(cur_line + 1), 1);
+}
+
 int delete_backward(int n) {
   deleted_char = text_store[cur_pos - 1];
   for (int k = 0; k < n; ++k) {
@@ -88,7 +97,10 @@ int delete_backward(int n) {
       if (cur_line > 1) {
         move_lines(-1);
         line_end();
-        if (!join_next_line()) return 0;
+        if (!join_next_line()) {
+          show_line_below();
+          return 0;
+        }
       }
     } else {
       remove_char_at(uint16_t(cur_pos - 1));

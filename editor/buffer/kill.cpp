@@ -32,10 +32,19 @@ void kill_to_end() {
   }
 }
 
-// Deletes the cursor row on the screen; the rows below move up.
+// Deletes the cursor row on the screen; the rows below move up.  A message
+// on the bottom row moves up with them, into the row above it, which gets
+// its own line back (or nothing, past the last line or below the window).
 void delete_row() {
-  screen::goto_xy(1, config::cur_line_row);
+  int16_t row = config::cur_line_row;
+  screen::goto_xy(1, row);
   screen::send_ctl(config::cfg_delete_line);
+  int16_t above_message = int16_t(config::cfg_screen_lines - 1);
+  if (!screen::message_shown || above_message < row) return;
+  screen::goto_xy(1, above_message);
+  int16_t line = int16_t(cur_line - row + above_message);
+  if (above_message <= config::cfg_window_lines && line < next_line_slot) screen::draw_lines(line, 1);
+  else screen::erase_eol();
 }
 
 // The screen after killed lines from the current one on: a row deleted

@@ -181,6 +181,22 @@ TEST(DeleteJoin, FailsWithoutRoomAndChangesNothing) {
   EXPECT_EQ(buffer::join_next_line(), 0);
 }
 
+TEST(DeleteJoin, RefusedGoingBackShowsWhatTheLineBelowLost) {
+  // 302 bytes free, enough to skip compaction, too few to join 1 and 300
+  // characters: "xy" is deleted from line 2, the cursor goes up to the end
+  // of line 1, and the join is refused.
+  start_editor(2000);
+  load_lines({"a", "xy" + std::string(300, 'b')});
+  load_lines({std::string(buffer::free_room() - 304, 'f')});
+  ASSERT_EQ(buffer::free_room(), 302);
+  put_cursor(2, 3);
+  EXPECT_EQ(buffer::delete_chars(-3), 0);
+  EXPECT_EQ(line_string(2), std::string(300, 'b'));
+  EXPECT_EQ(buffer::cur_line, 1);
+  EXPECT_EQ(window_problem(), "");
+  EXPECT_STORE_SOUND();
+}
+
 lines without(lines text, int first, int count) {
   text.erase(text.begin() + (first - 1), text.begin() + (first - 1 + count));
   return text;
@@ -256,6 +272,24 @@ INSTANTIATE_TEST_SUITE_P(
         kill_case{"virtual_window_end_in_view", 40, 38, 1, 38, 1, 38, "line 38", true, true, 14},
         kill_case{"virtual_window_short_buffer", 10, 5, 1, 5, 1, 5, "line 5", true, true, 14}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KillLines, AMessageOnTheBottomRowStaysOutOfTheText) {
+  // Deleting a row pulls the message row up into the row above it.
+  struct message_case {
+    int buffer_lines;
+    int16_t line;
+    int16_t window;
+  } cases[] = {{40, 20, 25}, {10, 5, 25}, {40, 20, 24}, {10, 5, 24}, {40, 38, 24}, {10, 5, 14}};
+  for (const message_case& c : cases) {
+    start_with(numbered(c.buffer_lines));
+    config::cfg_window_lines = c.window;
+    config::home_line = int16_t(c.window / 2 + 1);
+    put_cursor(c.line, 1);
+    screen::show_message("Writing partial buffer");
+    buffer::kill_lines(1);
+    EXPECT_EQ(window_problem(), "") << c.buffer_lines << " lines, line " << c.line << ", window " << c.window;
+  }
+}
 
 TEST(KillLines, OnlyLineLeavesAClearScreen) {
   start_with({"alone"});
