@@ -12,7 +12,8 @@ namespace platform {
 // PC scan codes of the extended keys the editor knows.
 constexpr uint8_t scan_home = 71, scan_up = 72, scan_page_up = 73, scan_left = 75,
                   scan_right = 77, scan_end = 79, scan_down = 80, scan_page_down = 81,
-                  scan_insert = 82, scan_delete = 83, scan_f1 = 59, scan_f10 = 68;
+                  scan_insert = 82, scan_delete = 83, scan_f1 = 59, scan_f10 = 68,
+                  scan_f11 = 133, scan_f12 = 134, scan_back_tab = 15;
 
 struct key_sequence {
   std::string bytes;  // what the terminal sends, starting with ESC
