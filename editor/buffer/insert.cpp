@@ -80,7 +80,9 @@ static void show_split() {
   screen::erase_eol();
   int shifted = config::left_column > 1;
   move_lines(1);
-  if (config::cfg_insert_line[0] != 0 && !shifted) {
+  if (screen::window_redrawn) {
+    // The window was drawn anew, with the new line in it.
+  } else if (config::cfg_insert_line[0] != 0 && !shifted) {
     screen::insert_line();
     screen::draw_lines(cur_line, 1);
   } else {

@@ -11,9 +11,11 @@
 namespace screen {
 
 int16_t scroll_window = 0;
+int window_redrawn = 0;
 
 void reset_window_state() {
   scroll_window = 0;
+  window_redrawn = 0;
   draw_col = 1;
   last_drawn_col = 0;
 }
@@ -101,6 +103,7 @@ int follow_up(int m, int& R) {
     if ((R >= top_zone && m != 1) || top_shown != 1) {
       clear_screen();
       draw_lines(1, int16_t(W));
+      window_redrawn = 1;
     }
     R = L;
     return 1;
@@ -152,6 +155,7 @@ int follow_down(int m, int& R) {
     if ((R == Z && m != 1) || top_shown != N - W) {
       clear_screen();
       draw_lines(int16_t(N - W), int16_t(W));
+      window_redrawn = 1;
     }
     int rows = W < N - 1 ? W : N - 1;
     R = rows - (N - L) + 1;
@@ -169,6 +173,7 @@ int follow_down(int m, int& R) {
 }  // namespace
 
 void follow_vertical_move(int16_t n) {
+  window_redrawn = 0;
   if (screen_updates == 0) return;
   int R = config::cur_line_row;
   int m = n < 0 ? -n : n;
@@ -180,6 +185,7 @@ void follow_vertical_move(int16_t n) {
   else
     kept = 1;
   if (kept) config::cur_line_row = int16_t(R);
+  else window_redrawn = 1;
   place_cursor();
 }
 

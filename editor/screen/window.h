@@ -21,6 +21,10 @@ constexpr int image_columns = 240;
 // home_line - scroll_window and home_line + scroll_window before the text
 // scrolls.
 extern int16_t scroll_window;
+// 1 when the last follow_vertical_move drew the whole window anew instead of
+// only moving the cursor or scrolling; callers that change the rows
+// themselves after a move leave them as drawn then.
+extern int window_redrawn;
 // Column the next character of a drawn line takes (1-based).
 extern int16_t draw_col;
 // Last column written by the most recent line draw; 0 when nothing was.

@@ -9,6 +9,7 @@
 
 #include "editor/buffer/save.h"
 #include "tests/unit/buffer/edit_fixture.h"
+#include "tests/unit/buffer/window_check.h"
 
 using namespace edit_fixture;
 using lines_t = std::vector<std::string>;
@@ -183,6 +184,35 @@ TEST(Insert, SplitWithoutInsertLineRedrawsBelow) {
   EXPECT_EQ(screen_row(3), "next");
   EXPECT_EQ(screen_row(4), "last");
   EXPECT_EQ(screen_row(5), "");
+}
+
+// Where the move to the new line draws the window anew (here on a terminal
+// that cannot scroll forward), the new line is already on its row and no
+// row is opened for it.
+TEST(Insert, SplitWhereTheWindowIsRedrawn) {
+  struct split_case {
+    const char* name;
+    int lines;
+    int16_t line;
+    bool scroll_forward;
+    int16_t scroll_window;
+    int16_t window;
+  } cases[] = {
+      {"cannot scroll forward", 60, 30, false, 0, 25},
+      {"cannot scroll forward, virtual window", 60, 30, false, 0, 20},
+  };
+  for (const split_case& c : cases) {
+    start_editor();
+    config::cfg_window_lines = c.window;
+    if (!c.scroll_forward) config::cfg_scroll_forward[0] = 0;
+    screen::scroll_window = c.scroll_window;
+    load_lines(numbered_lines(c.lines));
+    buffer::move_lines(int16_t(c.line - 1));
+    buffer::line_end();
+    ASSERT_EQ(buffer::insert_char(13), 1) << c.name;
+    EXPECT_EQ(buffer::cur_line, c.line + 1) << c.name;
+    EXPECT_EQ(window_problem(), "") << c.name;
+  }
 }
 
 TEST(Insert, LineThatIsNotLastMovesOnceToTheEnd) {
