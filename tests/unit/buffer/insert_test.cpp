@@ -190,28 +190,16 @@ TEST(Insert, SplitWithoutInsertLineRedrawsBelow) {
 // that cannot scroll forward), the new line is already on its row and no
 // row is opened for it.
 TEST(Insert, SplitWhereTheWindowIsRedrawn) {
-  struct split_case {
-    const char* name;
-    int lines;
-    int16_t line;
-    bool scroll_forward;
-    int16_t scroll_window;
-    int16_t window;
-  } cases[] = {
-      {"cannot scroll forward", 60, 30, false, 0, 25},
-      {"cannot scroll forward, virtual window", 60, 30, false, 0, 20},
-  };
-  for (const split_case& c : cases) {
+  for (int16_t window : {25, 20}) {
     start_editor();
-    config::cfg_window_lines = c.window;
-    if (!c.scroll_forward) config::cfg_scroll_forward[0] = 0;
-    screen::scroll_window = c.scroll_window;
-    load_lines(numbered_lines(c.lines));
-    buffer::move_lines(int16_t(c.line - 1));
+    config::cfg_window_lines = window;
+    config::cfg_scroll_forward[0] = 0;
+    load_lines(numbered_lines(60));
+    buffer::move_lines(29);
     buffer::line_end();
-    ASSERT_EQ(buffer::insert_char(13), 1) << c.name;
-    EXPECT_EQ(buffer::cur_line, c.line + 1) << c.name;
-    EXPECT_EQ(window_problem(), "") << c.name;
+    ASSERT_EQ(buffer::insert_char(13), 1);
+    EXPECT_EQ(buffer::cur_line, 31);
+    EXPECT_EQ(window_problem(), "") << "window " << window;
   }
 }
 
