@@ -128,6 +128,21 @@ int follow_up(int m, int& R) {
   return 1;
 }
 
+// A forward scroll of m lines takes a message on the bottom row up with the
+// text, to the row m above it.  Unless the lines drawn into the rows opened
+// at the bottom covered it, that row gets back what belongs there: its line
+// (R is the current line's row), or nothing below the window.
+void restore_row_above_message(int m, int R) {
+  int W = config::cfg_window_lines, row = config::cfg_screen_lines - m;
+  if (!message_shown || row < 1 || (row > W - m && row <= W)) return;
+  goto_xy(1, int16_t(row));
+  int line = buffer::cur_line - R + row;
+  if (row <= W && line < buffer::next_line_slot)
+    draw_lines(int16_t(line), 1);
+  else
+    erase_eol();
+}
+
 // Moving down by m lines; the same contract as follow_up.
 int follow_down(int m, int& R) {
   int L = buffer::cur_line, N = buffer::next_line_slot;
@@ -167,6 +182,7 @@ int follow_down(int m, int& R) {
   }
   scroll_up(int16_t(m));
   draw_lines(int16_t(W + L - R - m + 1), int16_t(m));
+  restore_row_above_message(m, R);
   return 1;
 }
 

@@ -150,6 +150,27 @@ TEST_F(WindowTest, FollowVerticalMove) {
   }
 }
 
+TEST_F(WindowTest, AScrollTakesNoMessageIntoTheText) {
+  // A message on the bottom row, shown in the middle of a command that then
+  // moves down (a save that compacts): the forward scroll moves it up too.
+  struct message_case {
+    int window, home, n;
+  } cases[] = {{25, 16, 1}, {25, 16, 3}, {24, 13, 1}, {24, 13, 2}, {20, 11, 1}, {20, 11, 4}};
+  for (const message_case& c : cases) {
+    SCOPED_TRACE("window " + std::to_string(c.window) + ", down " + std::to_string(c.n));
+    SetUp();
+    load_numbered(100);
+    config::cfg_window_lines = int16_t(c.window);
+    config::home_line = int16_t(c.home);
+    show_window_at(50, c.home);
+    screen::show_message("Compactor done");
+    go_to_line(50 + c.n);
+    screen::follow_vertical_move(int16_t(c.n));
+    EXPECT_EQ(config::cur_line_row, c.home);
+    expect_window_shows_current_state();
+  }
+}
+
 TEST_F(WindowTest, AnySequenceOfMovesKeepsTheScreenTrue) {
   struct setting {
     int lines, window, home, scroll_window;
