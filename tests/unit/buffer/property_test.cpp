@@ -6,14 +6,16 @@
 // lines cut and got again give the text back, a killed line comes back by
 // unkill, open line adds line breaks only.
 //
+// Each session runs in a window of its own size, home row and scroll window,
+// on a terminal that may lack reverse scroll, forward scroll, insert line or
+// delete line, and after every command the window is compared with the
+// store: each row shows its line and the window stays full unless line 1 is
+// on its top row.
+//
 // NEB_PROPERTY_COMMANDS sets how many commands run (CI: a few thousand);
 // NEB_PROPERTY_SEED picks another random sequence.  tools/property_run.sh
-// runs it long under the sanitizers.  NEB_PROPERTY_WINDOW=1 also compares
-// the window with the store after every command.  It is not on by default:
-// after joins or kills near the end of a long buffer the window keeps blank
-// rows below the last line, and the next downward move places the cursor
-// row as if the last line stood on the bottom row, so the screen falls out
-// of step with the text until the next full redraw.
+// runs it long under the sanitizers.  NEB_PROPERTY_WINDOW=0 leaves the
+// window out of the comparison.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -47,7 +49,10 @@ bool has_control_form(int16_t line) {
 }
 
 std::string window_mismatch() {
+  std::string shape = window_shape_problem();
+  if (!shape.empty()) return shape;
   for (int row = 1; row <= config::cfg_window_lines; ++row) {
+    if (row == config::cfg_screen_lines && screen::message_shown) continue;
     int line = buffer::cur_line - config::cur_line_row + row;
     std::string want;
     if (buffer::cur_line >= 1 && line >= 1 && line < buffer::next_line_slot) {
@@ -112,7 +117,7 @@ class Session {
   std::string log;       // the commands of this session, for a failure report
   long commands = 0;     // commands run so far, in all sessions
   std::string failure;   // the first broken invariant or round trip
-  int compare_window = int(env_number("NEB_PROPERTY_WINDOW", 0));
+  int compare_window = int(env_number("NEB_PROPERTY_WINDOW", 1));
 
   int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
   bool chance(int percent) { return pick(1, 100) <= percent; }
@@ -140,7 +145,15 @@ class Session {
     uint16_t sizes[] = {1200, 3000, 8000, 20000};
     start_editor(sizes[pick(0, 3)]);
     config::cfg_tab_width = int16_t(pick(0, 3) * 4);
-    config::cfg_window_lines = chance(20) ? 14 : 24;
+    static const int16_t windows[] = {14, 20, 24, 24, 25};
+    config::cfg_window_lines = windows[pick(0, 4)];
+    config::home_line = int16_t(config::cfg_window_lines / 2 + 1);
+    screen::scroll_window = chance(70) ? 0 : int16_t(pick(0, config::home_line - 1));
+    // Terminals without some of the optional control strings.
+    if (chance(15)) config::cfg_reverse_scroll[0] = 0;
+    if (chance(15)) config::cfg_insert_line[0] = 0;
+    if (chance(15)) config::cfg_delete_line[0] = 0;
+    if (chance(10)) config::cfg_scroll_forward[0] = 0;
     std::vector<std::string> lines;
     int n = chance(10) ? 0 : pick(1, 50);
     int bytes = 0;
@@ -158,9 +171,9 @@ class Session {
   bool check(const char* what) {
     commands++;
     std::string problem = store_problem();
-    // In a short window typed text stays in its echo form until the next
-    // redraw, so only a full window is compared with the store.
-    if (problem.empty() && compare_window && config::cfg_window_lines + 1 == config::cfg_screen_lines) {
+    // In a window more than 10 rows shorter than the screen typed text stays
+    // in its echo form until the insert ends, so it is not compared.
+    if (problem.empty() && compare_window && config::cfg_screen_lines - 10 <= config::cfg_window_lines) {
       std::string shown = screen::screen_updates ? window_mismatch() : "";
       if (!shown.empty()) problem = "window: " + shown + "\n" + window_dump();
     }
