@@ -61,7 +61,7 @@ int copy_streams_with_record(copy_streams& s, const uint8_t* record) {
   }
 }
 
-void print_failure(const char* text, const char* path, const char* tail) {
+void print_with_name(const char* text, const char* path, const char* tail) {
   config::print_text(text);
   config::print_text(path);
   config::print_line(tail);
@@ -87,25 +87,21 @@ int copy_with_record(platform::dos_file* in, platform::dos_file* out, const uint
   return found;
 }
 
-void patch_editor_file(char* path) {
-  print_failure("Patching ", path, "");
-  path[0] = temp_path[0];
-  patched = 0;
+namespace {
 
-  const std::string editor_file = drive_file_path(path);
-  const std::string temp_file = drive_file_path(temp_path);
+// The copy of the executable named by `path` to the temporary file, with
+// the record behind the marker.  Every failure ends the program, leaving
+// the executable as it was.
+void copy_to_temp(const char* path, const std::string& editor_file, const std::string& temp_file) {
   platform::dos_file* in = editor_file.empty() ? nullptr : platform::dos_open(editor_file.c_str());
   if (in == nullptr) {
-    print_failure("Unable to find file to patch: ", path, ".  Aborting to operating system.");
+    print_with_name("Unable to find file to patch: ", path, ".  Aborting to operating system.");
     abort_installation();
   }
-  struct stat editor_info;
-  const int have_mode = stat(editor_file.c_str(), &editor_info) == 0;
-
   platform::dos_file* out = temp_file.empty() ? nullptr : platform::dos_create(temp_file.c_str());
   if (out == nullptr) {
     platform::dos_close(in);
-    print_failure("Unable to create new file, aborting: ", temp_path, "");
+    print_with_name("Unable to create new file, aborting: ", temp_path, "");
     abort_installation();
   }
 
@@ -117,20 +113,34 @@ void patch_editor_file(char* path) {
 
   // A copy that is not complete must not take the executable's place.
   if (read_failed) {
-    print_failure("Unable to read file to patch, aborting: ", path, "");
+    print_with_name("Unable to read file to patch, aborting: ", path, "");
     abort_installation();
   }
   if (write_failed) {
-    print_failure("Unable to write new file, aborting: ", temp_path, "");
+    print_with_name("Unable to write new file, aborting: ", temp_path, "");
     abort_installation();
   }
   if (!patched) {
     show_not_a_proper_version();
     abort_installation();
   }
+}
+
+}  // namespace
+
+void patch_editor_file(char* path) {
+  print_with_name("Patching ", path, "");
+  path[0] = temp_path[0];
+  patched = 0;
+
+  const std::string editor_file = drive_file_path(path);
+  const std::string temp_file = drive_file_path(temp_path);
+  copy_to_temp(path, editor_file, temp_file);
 
   // The replacement must still run: it gets the executable's permissions.
-  if (have_mode) chmod(temp_file.c_str(), editor_info.st_mode & 07777);
+  struct stat editor_info;
+  if (stat(editor_file.c_str(), &editor_info) == 0)
+    chmod(temp_file.c_str(), editor_info.st_mode & 07777);
   platform::dos_delete(editor_file.c_str());
   path[0] = temp_path[0];
   if (!platform::dos_rename(temp_file.c_str(), editor_file.c_str())) {
