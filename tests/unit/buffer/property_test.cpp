@@ -42,8 +42,8 @@ long env_number(const char* name, long fallback) {
 // the rows whose line has no control character to show: a caret that
 // reaches the last screen column drops its letter, which depends on where
 // the drawing started.
-bool has_control_form(int16_t line) {
-  for (char ch : line_string(line))
+bool has_control_form(const std::string& text) {
+  for (char ch : text)
     if (uint8_t(ch) < 32 && !(ch == '\t' && config::cfg_tab_width > 0)) return true;
   return false;
 }
@@ -56,15 +56,16 @@ std::string window_mismatch() {
     int line = buffer::cur_line - config::cur_line_row + row;
     std::string want;
     if (buffer::cur_line >= 1 && line >= 1 && line < buffer::next_line_slot) {
-      if (has_control_form(int16_t(line))) continue;
-      want = display_form(line_string(int16_t(line)));
+      std::string text = line_string(int16_t(line));
+      if (has_control_form(text)) continue;
+      want = display_form(text);
     }
     want = want.size() >= size_t(config::left_column) ? want.substr(config::left_column - 1, 80) : "";
     while (!want.empty() && want.back() == ' ') want.pop_back();
     if (screen_row(row) != want)
       return "row " + std::to_string(row) + " shows \"" + screen_row(row) + "\", not \"" + want + "\"";
   }
-  if (buffer::cur_line < 1 || has_control_form(buffer::cur_line)) return "";
+  if (buffer::cur_line < 1 || has_control_form(line_string(buffer::cur_line))) return "";
   uint8_t row = 0, col = 0;
   platform::screen_cursor(row, col);
   std::string before = line_string(buffer::cur_line).substr(0, buffer::cur_pos - buffer::line_text(buffer::cur_line));
