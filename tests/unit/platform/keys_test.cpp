@@ -129,15 +129,22 @@ TEST(KeyRead, TerminalBytesToPcKeys) {
       {"backspace as BS", "\x08", "\x08"},
       {"enter", "\r", "\r"},
       {"control keys arrive as bytes", "\x03\x13\x11\x1a\x0f\x16", "\x03\x13\x11\x1a\x0f\x16"},
-      {"unknown sequence unchanged", "\x1b[Z", "\x1b[Z"},
+      {"unknown sequence unchanged", "\x1b[25~", "\x1b[25~"},
       {"unknown with DEL unchanged", "\x1bx\x7f", "\x1bx\x7f"},
       {"ESC before an arrow", "\x1b\x1b[B", std::string("\x1b\0\x50", 3)},
       {"two keys in one read", "\x1b[5~\x1b[6~", std::string("\0\x49\0\x51", 4)},
   };
   for (const read_case& c : cases) {
     reset_platform_state();
-    key_pipe keys(c.typed, false, 1);
-    EXPECT_EQ(read_n(c.delivered.size()), c.delivered) << c.name;
+    // The pipe closes behind the typed bytes, so a case that delivers too
+    // few keys fails at the end of the input instead of waiting for more.
+    key_pipe keys(c.typed, true, 1);
+    set_early_end_handler(platform_test::throw_early_end);
+    try {
+      EXPECT_EQ(read_n(c.delivered.size()), c.delivered) << c.name;
+    } catch (const platform_test::ended_early&) {
+      ADD_FAILURE() << c.name << ": fewer keys than " << c.delivered.size();
+    }
   }
 }
 
