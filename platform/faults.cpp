@@ -19,9 +19,12 @@ int renames_to_fail_at = 0;
 int links_to_fail_at = 0;
 std::string open_suffix;
 
-int count_down(int& left) {
-  if (left == 0) return 0;
-  return --left == 0;
+// 1 when this operation is the one to fail: errno then tells why, as the
+// system would.
+int fails_now(int& left, int error) {
+  if (left == 0 || --left != 0) return 0;
+  errno = error;
+  return 1;
 }
 
 }  // namespace
@@ -37,29 +40,14 @@ void clear_faults() {
   open_suffix.clear();
 }
 
-int fault_on_write() {
-  if (!count_down(writes_to_fail_at)) return 0;
-  errno = ENOSPC;
-  return 1;
-}
+int fault_on_write() { return fails_now(writes_to_fail_at, ENOSPC); }
 
-int fault_on_close() {
-  if (!count_down(closes_to_fail_at)) return 0;
-  errno = ENOSPC;
-  return 1;
-}
+int fault_on_close() { return fails_now(closes_to_fail_at, ENOSPC); }
 
-int fault_on_rename() {
-  if (!count_down(renames_to_fail_at)) return 0;
-  errno = EACCES;
-  return 1;
-}
+int fault_on_rename() { return fails_now(renames_to_fail_at, EACCES); }
 
-int fault_on_link() {
-  if (!count_down(links_to_fail_at)) return 0;
-  errno = EPERM;  // as on a file system without second names
-  return 1;
-}
+// EPERM: as on a file system without second names.
+int fault_on_link() { return fails_now(links_to_fail_at, EPERM); }
 
 int fault_on_open(const char* name) {
   if (open_suffix.empty() || name == nullptr) return 0;
