@@ -117,6 +117,25 @@ static int replace_file(const char* work, const char* dest) {
   return not_renamed(work, dest);
 }
 
+// The backup of the starting file, named into `backup`: a second name of
+// it, else the file renamed.  1 when it is a second name; `backup` is
+// emptied when there is no starting file to keep.
+static int make_backup(char* backup) {
+  if (!shell::replace_extension(orig_name, ".BAK", backup)) {
+    screen::write_line("No backup name can be formed; the starting file is kept.");
+    output_left("");
+  }
+  // A starting file removed during the edit leaves nothing to keep.
+  if (!file_exists(orig_name)) {
+    backup[0] = 0;
+    return 0;
+  }
+  platform::dos_delete(backup);
+  const int linked = platform::dos_link(orig_name, backup);
+  if (!linked && !rename_file(orig_name, backup)) output_left("");
+  return linked;
+}
+
 void finish_output() {
   if (!new_file && in_file != nullptr) platform::dos_close(in_file);
   in_file = nullptr;
@@ -137,21 +156,7 @@ void finish_output() {
   // takes the starting file's name in one step: a kill at any moment leaves
   // the starting file under its name, old or new.  Where the file system has
   // no second names, the starting file is renamed to the backup first.
-  int linked = 0;
-  if (std::strcmp(dest_name, orig_name) == 0) {
-    if (!shell::replace_extension(orig_name, ".BAK", backup)) {
-      screen::write_line("No backup name can be formed; the starting file is kept.");
-      output_left("");
-    }
-    // A starting file removed during the edit leaves nothing to keep.
-    if (file_exists(orig_name)) {
-      platform::dos_delete(backup);
-      linked = platform::dos_link(orig_name, backup);
-      if (!linked && !rename_file(orig_name, backup)) output_left("");
-    } else {
-      backup[0] = 0;
-    }
-  }
+  const int linked = std::strcmp(dest_name, orig_name) == 0 ? make_backup(backup) : 0;
   if (std::strcmp(in_name, orig_name) != 0) platform::dos_delete(in_name);
   if (replace_existing) platform::dos_delete(dest_name);
   if (!(linked ? replace_file(work_name, dest_name) : rename_file(work_name, dest_name))) {
