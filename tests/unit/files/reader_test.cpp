@@ -163,7 +163,7 @@ TEST_F(FilesTest, LaterFillsContinueAtTheNextLine) {
     EXPECT_EQ(buffer::cur_line, 1);
     for (const std::string& line : buffer_lines()) seen += line + "\r\n";
     files::write_buffer(1);
-  } while (files::fill_buffer() == 1);
+  } while (files::fill_buffer() == 1 && fills < 1000);
   EXPECT_GT(fills, 3);
   EXPECT_EQ(seen, numbered_lines(1, 500));
 }
@@ -313,13 +313,14 @@ TEST_F(FilesTest, LineLongerThanTheStoreIsKeptOrShownInParts) {
   begin({"G.TXT"});
   ASSERT_EQ(files::read_only, 1);
   std::string shown;
+  int parts = 0;
   do {
     for (const std::string& line : buffer_lines()) {
       EXPECT_LT(line.size(), 8000u);
       shown += line;
     }
     files::write_buffer(1);
-  } while (files::fill_buffer() == 1);
+  } while (files::fill_buffer() == 1 && ++parts < 1000);
   EXPECT_TRUE(shown == huge + "after");
 }
 
@@ -377,11 +378,12 @@ TEST_F(FilesTest, RandomFilesReadAsTheRulesSay) {
     write_file("R.TXT", file);
     begin({"R.TXT", ctrlz ? "-z" : "-noz"});
     std::vector<std::string> read;
+    int fills = 0;
     do {
       ASSERT_EQ(store_problem(), "");
       for (const std::string& line : buffer_lines()) read.push_back(line);
       files::write_buffer(1);
-    } while (files::fill_buffer() == 1);
+    } while (files::fill_buffer() == 1 && ++fills < 1000);
     std::vector<std::string> want = lines_by_the_rules(file, ctrlz);
     ASSERT_TRUE(read == want) << "round " << round << ": " << read.size() << " lines, want " << want.size();
     std::remove("R.TXT");
