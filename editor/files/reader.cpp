@@ -310,6 +310,16 @@ read_result end_line(uint16_t mark, uint16_t p, int continued) {
   return read_result::line;
 }
 
+// The line begun at mark has filled the room up to p and goes on: it waits
+// for an emptier buffer, or (in an empty one) is shown in parts read-only
+// or refused.
+read_result line_too_long(uint16_t mark, uint16_t p, int buffer_empty) {
+  if (buffer_empty && read_only) return end_line(mark, p, 1);
+  hold_line(mark, p);
+  if (!buffer_empty) return read_result::stop;
+  return refuse(why_held::length);
+}
+
 // What comes where a new line would begin: the end of the input (stop),
 // the LF of a CR LF pair, which is passed over (none), or a line (line).
 read_result next_line_start(int ctrlz_ends) {
@@ -365,11 +375,7 @@ read_result read_line_text() {
       std::memcpy(text_store + p, from, room);
       p = uint16_t(p + room);
       ahead_next += room;
-      // Read-only: a line too long for an empty buffer is shown in parts.
-      if (buffer_empty && read_only) return end_line(mark, p, 1);
-      hold_line(mark, p);
-      if (!buffer_empty) return read_result::stop;
-      return refuse(why_held::length);
+      return line_too_long(mark, p, buffer_empty);
     }
     std::memcpy(text_store + p, from, n);
     p = uint16_t(p + n);
