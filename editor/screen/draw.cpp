@@ -19,6 +19,10 @@ constexpr int image_size = image_columns + 16;
 
 uint8_t image[image_size];
 int image_length = 0;
+// Text columns lie this many columns to the right of draw_col: the rest of
+// a line is drawn from a screen column, while its tab stops and the end of
+// the image count text columns, as for the whole line.
+int tab_offset = 0;
 
 void append(uint8_t ch) {
   if (image_length >= image_size) return;
@@ -31,7 +35,7 @@ void append_display_form(uint8_t ch) {
     append(ch);
   } else if (ch == 9 && config::cfg_tab_width > 0) {
     append(' ');
-    while ((draw_col - 1) % config::cfg_tab_width != 0 && image_length < image_size) append(' ');
+    while ((draw_col - 1 + tab_offset) % config::cfg_tab_width != 0 && image_length < image_size) append(' ');
   } else {
     append('^');
     // A caret in the column before the last leaves its letter out.
@@ -48,13 +52,15 @@ void put_run(const uint8_t* buf, int n) {
 
 void draw_text_from(uint16_t pos) {
   int16_t start_col = draw_col;
+  int whole_line = buffer::text_store[pos - 1] == buffer::line_mark;
+  tab_offset = whole_line ? 0 : config::left_column - 1;
   image_length = 0;
   last_drawn_col = 0;
-  for (uint16_t p = pos; buffer::text_store[p] != 0 && draw_col <= image_columns; ++p)
+  for (uint16_t p = pos; buffer::text_store[p] != 0 && draw_col + tab_offset <= image_columns; ++p)
     append_display_form(buffer::text_store[p]);
 
   int n;
-  if (buffer::text_store[pos - 1] == buffer::line_mark) {
+  if (whole_line) {
     // A whole line: the window's sideways offset applies.
     int from = config::left_column - 1;
     n = image_length - from;

@@ -96,6 +96,26 @@ TEST_F(DrawTest, RestOfALineFromTheCursor) {
   EXPECT_EQ(screen_row(2), "");
 }
 
+TEST_F(DrawTest, RestOfAShiftedLineKeepsItsTabStops) {
+  // With the window shifted sideways the rest of a line starts on a screen
+  // column that is not its text column; its tabs still stop where they do
+  // when the whole line is drawn.
+  for (int16_t tab : {12, 3, 8}) {
+    SetUp();
+    config::cfg_tab_width = tab;
+    store_lines({std::string(90, 'a') + "\tX\tY"});
+    buffer::cur_pos = uint16_t(buffer::line_index[1] + 85);  // text column 85
+    screen::redraw_window();
+    ASSERT_GT(config::left_column, 1);
+    std::string whole = screen_row(1);
+    int16_t col = buffer::cursor_column();
+    screen::goto_xy(col, 1);
+    screen::erase_eol();
+    screen::redraw_line_rest(buffer::cur_pos);
+    EXPECT_EQ(screen_row(1), whole) << "tab width " << tab;
+  }
+}
+
 TEST_F(DrawTest, LinesAreDrawnFromTheCursorRowAndErasedBehindTheirText) {
   load_numbered(5);
   for (int r = 1; r <= 25; ++r) {
