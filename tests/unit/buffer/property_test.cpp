@@ -26,6 +26,7 @@
 #include <random>
 
 #include "editor/buffer/save.h"
+#include "editor/buffer/tidy.h"
 #include "tests/unit/buffer/edit_fixture.h"
 #include "tests/unit/buffer/window_check.h"
 
@@ -339,7 +340,7 @@ class Session {
 
   void plain_command() {
     int16_t n = count();
-    int which = pick(0, 21);
+    int which = pick(0, 23);
     shell::command_code code = shell::cmd_right;
     std::string name;
     answer_prompts(chance(50) ? 'y' : 'n');
@@ -394,6 +395,23 @@ class Session {
         buffer::change_last();
         code = shell::cmd_change_last;
         name = "change_last";
+        break;
+      }
+      case 21: {
+        int16_t wrap = config::cfg_wrap_width;
+        config::cfg_wrap_width = int16_t(pick(2, 30));
+        buffer::tidy(n);
+        config::cfg_wrap_width = wrap;
+        code = shell::cmd_tidy;
+        name = "tidy";
+        break;
+      }
+      case 22: {
+        platform::clear_pushed_keys();
+        platform::push_keys(std::string(1, "abxy"[pick(0, 3)]) + (chance(50) ? "b" : "") + "\x1b");
+        search::find(n, 1);
+        code = shell::cmd_find;
+        name = "find";
         break;
       }
       default: {
