@@ -156,7 +156,7 @@ int join_next_line() {
   } else {
     screen::redraw_window();
   }
-  screen::goto_xy(cursor_column(), config::cur_line_row);
+  screen::place_cursor();
   return 1;
 }
 

@@ -34,7 +34,9 @@ static int short_window() {
   return config::cfg_screen_lines - 10 > config::cfg_window_lines;
 }
 
-static void cursor_to_column() { screen::goto_xy(cursor_column(), config::cur_line_row); }
+// The column is worked out first: a sideways shift redraws the window and
+// may put the current line on another row.
+static void cursor_to_column() { screen::place_cursor(); }
 
 // Starts line 1 of an empty buffer at free_start, cursor on its end byte.
 static int create_first_line() {

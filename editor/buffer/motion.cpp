@@ -98,7 +98,7 @@ void move_column(int16_t n) {
 void line_begin() {
   if (cur_line < 1) return;
   cur_pos = line_text(cur_line);
-  screen::goto_xy(cursor_column(), config::cur_line_row);
+  screen::place_cursor();
 }
 
 void line_end() {

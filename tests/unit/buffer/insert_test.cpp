@@ -203,6 +203,45 @@ TEST(Insert, SplitWhereTheWindowIsRedrawn) {
   }
 }
 
+// A sideways shift redraws the window, which can put the current line on
+// another row: the cursor follows it there.  Line 20 stands on row 5 (the
+// scroll window lets it), and a fresh window puts it on the home row.
+TEST(Insert, ASidewaysShiftPutsTheCursorOnTheLinesNewRow) {
+  struct shift_case {
+    const char* name;
+    int16_t left_column;
+    int pos;
+    void (*act)();
+  } cases[] = {
+      {"typing past the right edge",
+       1,
+       80,
+       [] {
+         platform::push_keys("xy\x1b");
+         buffer::insert_text(1, 1);
+       }},
+      {"going to the line start", 17, 90, [] { buffer::line_begin(); }},
+  };
+  for (const shift_case& c : cases) {
+    start_editor();
+    lines_t text = numbered_lines(40);
+    text[19] = std::string(100, 'a');
+    append_lines(text);
+    screen::scroll_window = 15;
+    buffer::cur_line = 20;
+    buffer::cur_pos = uint16_t(buffer::line_text(20) + c.pos - 1);
+    config::cur_line_row = 5;
+    config::left_column = c.left_column;
+    screen::clear_screen();
+    screen::draw_lines(16, config::cfg_window_lines);
+    screen::place_cursor();
+    ASSERT_EQ(window_problem(), "") << c.name;
+    c.act();
+    EXPECT_NE(config::left_column, c.left_column) << c.name;
+    EXPECT_EQ(window_problem(), "") << c.name;
+  }
+}
+
 TEST(Insert, LineThatIsNotLastMovesOnceToTheEnd) {
   start_with({"aaa", "bbb"});
   put_cursor(1, 2);
