@@ -193,6 +193,7 @@ int find(int16_t n, int prompt) {
   uint16_t old_pos = buffer::cur_pos;
   int16_t col = config::screen_col;
   int16_t row = config::screen_row;
+  int16_t old_left = config::left_column;
 
   if (prompt) {
     screen::insert_mode = 1;
@@ -225,7 +226,13 @@ int find(int16_t n, int prompt) {
 
   buffer::cur_pos = old_pos;
   buffer::cur_line = old_line;
-  screen::goto_xy(col, row);
+  if (config::left_column != old_left) {
+    // A backward search starts at the line's end, which may have shifted
+    // the window sideways: it follows the cursor back.
+    screen::place_cursor();
+  } else {
+    screen::goto_xy(col, row);
+  }
   if (entered_lines) screen::redraw_window();
   found_text[0] = 0;
   screen::show_error("Not found ");

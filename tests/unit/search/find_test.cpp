@@ -274,3 +274,19 @@ TEST(FoundText, KeepsOnlyTheFirstHundredCharactersOfALongMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// A backward find starts at the end of the line, which can shift the window
+// sideways; when nothing is found the window follows the cursor back.
+TEST(Find, AFailedBackwardFindLeavesTheWindowOnTheCursor) {
+  start_with({std::string(100, 'a'), "second"});
+  ASSERT_EQ(config::left_column, 1);
+  EXPECT_EQ(find_typed("zz\x1b", -1), 0);
+  EXPECT_EQ(message_row(), "Not found");
+  EXPECT_EQ(cursor_pos(), 1);
+  EXPECT_EQ(config::left_column, 1);
+  EXPECT_EQ(edit_fixture::window_problem(), "");
+}
+
+}  // namespace
