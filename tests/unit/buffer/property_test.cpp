@@ -67,14 +67,7 @@ std::string window_mismatch() {
       return "row " + std::to_string(row) + " shows \"" + screen_row(row) + "\", not \"" + want + "\"";
   }
   if (buffer::cur_line < 1 || has_control_form(line_string(buffer::cur_line))) return "";
-  uint8_t row = 0, col = 0;
-  platform::screen_cursor(row, col);
-  std::string before = line_string(buffer::cur_line).substr(0, buffer::cur_pos - buffer::line_text(buffer::cur_line));
-  int want_col = int(display_form(before).size()) + 2 - config::left_column;
-  if (row + 1 != config::cur_line_row || col + 1 != want_col)
-    return "cursor at row " + std::to_string(row + 1) + " column " + std::to_string(col + 1) + ", not row " +
-           std::to_string(int(config::cur_line_row)) + " column " + std::to_string(want_col);
-  return "";
+  return cursor_problem();
 }
 
 // The window rows and the lines that belong there, for a failure report.

@@ -43,6 +43,19 @@ inline std::string window_shape_problem() {
   return "";
 }
 
+// "" when the screen's cursor stands on the cursor's character of the
+// current line, else where it stands instead.
+inline std::string cursor_problem() {
+  uint8_t row = 0, col = 0;
+  platform::screen_cursor(row, col);
+  std::string before = line_string(buffer::cur_line).substr(0, buffer::cur_pos - buffer::line_text(buffer::cur_line));
+  int want_col = int(display_form(before).size()) + 2 - config::left_column;
+  if (row + 1 != config::cur_line_row || col + 1 != want_col)
+    return "cursor at row " + std::to_string(row + 1) + " column " + std::to_string(col + 1) + ", not row " +
+           std::to_string(int(config::cur_line_row)) + " column " + std::to_string(want_col);
+  return "";
+}
+
 // "" when the window matches, else the first difference.
 inline std::string window_problem() {
   if (!screen::screen_updates) return "";
@@ -65,14 +78,7 @@ inline std::string window_problem() {
   for (int row = window + 1; row < config::cfg_screen_lines; ++row)
     if (!screen_row(row).empty()) return "row " + std::to_string(row) + " below the window shows \"" + screen_row(row) + "\"";
   if (buffer::cur_line < 1) return "";
-  uint8_t row = 0, col = 0;
-  platform::screen_cursor(row, col);
-  std::string before = line_string(buffer::cur_line).substr(0, buffer::cur_pos - buffer::line_text(buffer::cur_line));
-  int want_col = int(display_form(before).size()) + 2 - config::left_column;
-  if (row + 1 != config::cur_line_row || col + 1 != want_col)
-    return "cursor at row " + std::to_string(row + 1) + " column " + std::to_string(col + 1) + ", not row " +
-           std::to_string(int(config::cur_line_row)) + " column " + std::to_string(want_col);
-  return "";
+  return cursor_problem();
 }
 
 }  // namespace edit_fixture
