@@ -454,7 +454,10 @@ int fill_buffer() {
 }
 
 int copy_held_input() {
-  if (!input_held) return 1;
+  // Besides a held line, input is left when the fills could read nothing
+  // more: a save buffer that leaves no more than the read reserve in an
+  // empty buffer.  It goes to the output as it stands rather than be lost.
+  if (!input_held && (input_eof || in_file == nullptr)) return 1;
   input_held = 0;
   int ok = write_out(held_text, held_length);
   held_length = 0;

@@ -45,7 +45,7 @@ int fill_buffer();
 
 // Writes the held line and the rest of the input to out_file unchanged (up
 // to a ^Z when the ^Z option is on) and ends the input; 0 when a write
-// failed.  Nothing to do unless input_held is 1.
+// failed.  Nothing to do once the input has ended with no line held.
 int copy_held_input();
 
 // Forgets any held or half-read line: a new input file starts.

@@ -333,3 +333,25 @@ TEST_F(FilesTest, AbortWithoutCyclesLeavesOnlyTheStartingFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save buffer so full that an empty buffer leaves no more than the read
+// reserve: the fills of the copy-through read nothing, and the rest of the
+// file still reaches the output, at the end of the edit and at ^B.
+TEST_F(FilesTest, AFullSaveBufferDoesNotCutTheCopyThrough) {
+  for (int begin_first : {0, 1}) {
+    SCOPED_TRACE(begin_first ? "after ^B" : "at the end");
+    start(8000);
+    std::string file = numbered_lines(1, 3000);
+    write_file("F.TXT", file);
+    begin({"F.TXT", "-s"});  // a reserve of 9000, more than this store holds
+    ASSERT_EQ(buffer::next_line_slot, 1);
+    if (begin_first) files::file_beginning();
+    finish();
+    EXPECT_TRUE(read_file("F.TXT") == file);
+    std::remove("F.BAK");
+  }
+}
+
+}  // namespace
