@@ -196,6 +196,13 @@ int dos_replace(const char* from, const char* to) {
   if (old_path.empty() || new_path.empty()) return 0;
   struct stat info;
   if (stat(new_path.c_str(), &info) == 0) chmod(old_path.c_str(), info.st_mode & 07777);
+  // The two names change places in one step, and the old file's name is then
+  // let go.  A plain rename over the file would do the same, but makes some
+  // file systems write the whole new file out at once.
+  if (renameat2(AT_FDCWD, old_path.c_str(), AT_FDCWD, new_path.c_str(), RENAME_EXCHANGE) == 0) {
+    unlink(old_path.c_str());
+    return 1;
+  }
   return std::rename(old_path.c_str(), new_path.c_str()) == 0;
 }
 
