@@ -2,6 +2,9 @@
 #include "editor/files/reader.h"
 
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdio>
 #include <cstring>
 
@@ -68,27 +71,34 @@ size_t ahead_end = 0;
 // so that each line's end is then one bit search away.
 uint64_t stop_bits[ahead_size / 64 + 1];
 
-// The sixteen lanes of a comparison (each 0 or all ones) as 16 bits.
-inline uint32_t lane_bits(uint64_t low, uint64_t high) {
-  constexpr uint64_t top = 0x8080808080808080ull;
-  constexpr uint64_t gather = 0x0002040810204081ull;
-  return uint32_t(((low & top) * gather) >> 56) | (uint32_t(((high & top) * gather) >> 56) << 8);
+// The stops among sixteen bytes, one bit each, lowest byte first.
+#if defined(__SSE2__)
+inline uint32_t stops_of_16(const uint8_t* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i line_end = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(13)),
+                                        _mm_cmpeq_epi8(v, _mm_set1_epi8(26)));
+  const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(242))),
+                                     _mm_cmpeq_epi8(v, _mm_set1_epi8(char(246))));
+  const __m128i hit = _mm_or_si128(_mm_or_si128(line_end, marks), _mm_cmpeq_epi8(v, _mm_setzero_si128()));
+  return uint32_t(_mm_movemask_epi8(hit));
 }
+#else
+inline uint32_t stops_of_16(const uint8_t* p) {
+  uint32_t bits = 0;
+  for (int i = 0; i < 16; ++i) {
+    const uint8_t b = p[i];
+    if (b == 13 || b == 26 || b == 0 || b == 242 || b == 246) bits |= 1u << i;
+  }
+  return bits;
+}
+#endif
 
 void mark_stops() {
-  typedef uint8_t v16 __attribute__((vector_size(16)));
   size_t words = (ahead_end + 63) / 64;
   for (size_t w = 0; w < words; ++w) {
-    uint64_t bits = 0;
-    for (size_t q = 0; q < 4; ++q) {
-      v16 v;
-      std::memcpy(&v, ahead + w * 64 + q * 16, 16);  // ahead has room past its end
-      v16 hit = (v == 13) | (v == 0) | (v == 242) | (v == 246) | (v == 26);
-      uint64_t half[2];
-      std::memcpy(half, &hit, 16);
-      bits |= uint64_t(lane_bits(half[0], half[1])) << (q * 16);
-    }
-    stop_bits[w] = bits;
+    const uint8_t* p = ahead + w * 64;  // ahead has room past its end
+    stop_bits[w] = uint64_t(stops_of_16(p)) | uint64_t(stops_of_16(p + 16)) << 16 |
+                   uint64_t(stops_of_16(p + 32)) << 32 | uint64_t(stops_of_16(p + 48)) << 48;
   }
 }
 

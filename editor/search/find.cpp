@@ -126,6 +126,33 @@ static const uint8_t* next_candidate(const uint8_t* p, const uint8_t* limit, uin
   return p;
 }
 
+// The first place at or after p where a or A is followed by b or B, or the
+// end byte 0; limit when none comes before it.  Looking for the first two
+// characters at once leaves few places for the whole pattern to be tried.
+static const uint8_t* next_pair(const uint8_t* p, const uint8_t* limit, uint8_t a, uint8_t A,
+                                uint8_t b, uint8_t B) {
+  typedef uint8_t v16 __attribute__((vector_size(16)));
+  while (limit - p >= 17) {
+    v16 v, w;
+    std::memcpy(&v, p, 16);
+    std::memcpy(&w, p + 1, 16);
+    v16 hit = (((v == a) | (v == A)) & ((w == b) | (w == B))) | (v == 0);
+    uint64_t half[2];
+    std::memcpy(half, &hit, 16);
+    if (half[0] != 0) return p + __builtin_ctzll(half[0]) / 8;
+    if (half[1] != 0) return p + 8 + __builtin_ctzll(half[1]) / 8;
+    p += 16;
+  }
+  while (p < limit && *p != 0 && !((*p == a || *p == A) && p + 1 < limit && (p[1] == b || p[1] == B)))
+    ++p;
+  return p;
+}
+
+// The other case of a letter when case is ignored, else the character itself.
+static uint8_t other_case(uint8_t folded) {
+  return !find_exact && folded >= 'a' && folded <= 'z' ? uint8_t(folded - 32) : folded;
+}
+
 // Scans one line from start for the leftmost match; 1 with the cursor
 // placed when there is one.  When case is ignored a letter is looked for in
 // both cases at once.
@@ -139,9 +166,16 @@ static int search_line(int16_t line, uint16_t start) {
     return 0;
   }
   uint8_t c1 = find_pattern[1];
-  const uint8_t other = !find_exact && c0 >= 'a' && c0 <= 'z' ? uint8_t(c0 - 32) : c0;
+  const uint8_t other = other_case(c0);
   // Every line ends in a 0 inside the store, so the scan stops there.
   const uint8_t* limit = text + buffer::store_size + 2;
+  if (pattern_len >= 2 && c1 >= 32) {
+    const uint8_t b = fold(c1), B = other_case(b);
+    for (const uint8_t* at = next_pair(text + start, limit, c0, other, b, B); at < limit && *at != 0;
+         at = next_pair(at + 1, limit, c0, other, b, B))
+      if (try_match(uint16_t(at - text), line)) return 1;
+    return 0;
+  }
   for (const uint8_t* at = next_candidate(text + start, limit, c0, other); at < limit && *at != 0;
        at = next_candidate(at + 1, limit, c0, other)) {
     uint16_t pos = uint16_t(at - text);

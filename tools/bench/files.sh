@@ -32,6 +32,9 @@ measure() {
   local times=() sizes=() start end
   for ((i = 0; i < runs; i++)); do
     rm -f ./*.BAK ./*.\$\$1 out.txt
+    # The previous run's output is on its way to the disk: let it get there
+    # first, so that no run pays for the one before it.
+    sync
     start=$(date +%s%N)
     /usr/bin/time -o "$work/rss" -f '%M' bash -c "$1" >/dev/null 2>&1 || true
     end=$(date +%s%N)
