@@ -290,3 +290,25 @@ TEST(Find, AFailedBackwardFindLeavesTheWindowOnTheCursor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first two pattern characters are looked for together, sixteen bytes at
+// a time: wherever the pair stands in a line, in either case, it is found,
+// and a pair split by a line end is not.
+TEST(Find, ThePairOfFirstCharactersAtEveryPlaceInALine) {
+  for (int at = 0; at <= 40; ++at) {
+    SCOPED_TRACE(at);
+    std::string line = std::string(size_t(at), 'x') + "aBc" + std::string(7, 'a');
+    start_with({"xa", "bc", line});
+    EXPECT_EQ(find_typed("abc\x1b"), 1);
+    EXPECT_EQ(buffer::cur_line, 3);
+    EXPECT_EQ(cursor_pos(), at + 4);
+    start_with({line});
+    search::find_exact = 1;
+    EXPECT_EQ(find_typed("abc\x1b"), 0);
+    search::find_exact = 0;
+  }
+}
+
+}  // namespace
