@@ -144,6 +144,25 @@ int dos_write(dos_file* file, const uint8_t* bytes, size_t count) {
   return 1;
 }
 
+uint8_t* dos_write_room(dos_file* file, size_t& room) {
+  room = 0;
+  if (file == nullptr || !file->writing || file->write_failed) return nullptr;
+  if (file->next == file_buffer_size && !flush_held(file)) return nullptr;
+  room = file_buffer_size - file->next;
+  return file->buffer + file->next;
+}
+
+int dos_commit(dos_file* file, size_t count) {
+  if (file == nullptr || !file->writing || file->write_failed) return 0;
+  if (fault_on_write()) {
+    file->write_failed = 1;
+    return 0;
+  }
+  if (count > file_buffer_size - file->next) return 0;
+  file->next += count;
+  return 1;
+}
+
 int dos_close(dos_file* file) {
   if (file == nullptr) return 0;
   int ok = 1;

@@ -162,6 +162,12 @@ inline int dos_read_byte(dos_file* file) {
 size_t dos_read_block(dos_file* file, uint8_t* out, size_t max);
 int dos_read_failed(dos_file* file);     // 1 when a read ended with an error, not at the end
 int dos_write(dos_file* file, const uint8_t* bytes, size_t count);  // 1 when all were written
+// Writing in place: room for `room` bytes in the file's own buffer, which the
+// caller fills and then hands over with dos_commit (counted as one write);
+// nullptr when the file cannot be written.  It saves copying bytes that are
+// made on the way out.
+uint8_t* dos_write_room(dos_file* file, size_t& room);
+int dos_commit(dos_file* file, size_t count);  // 1 when the bytes were taken
 int dos_close(dos_file* file);           // 1 when the file was closed with all its data
 int dos_delete(const char* name);        // 1 on success
 // 1 on success.  As on DOS, a rename never replaces an existing file: it fails

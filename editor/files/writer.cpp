@@ -79,9 +79,18 @@ int write_run(int16_t last, int& ok) {
   if (std::memchr(store + from, buffer::free_mark, size_t(to - from)) != nullptr) return 0;
   ok = 1;
   while (ok && from < to) {
-    size_t n = size_t(to - from) < sizeof stage ? size_t(to - from) : sizeof stage;
-    to_line_ends(store + from, stage, n);
-    ok = write_out(stage, n);
+    // Translated straight into the work file's own buffer.
+    size_t room = 0;
+    uint8_t* space = output_failed ? nullptr : platform::dos_write_room(out_file, room);
+    if (space == nullptr) {
+      work_file_failed();
+      ok = 0;
+      break;
+    }
+    size_t n = size_t(to - from) < room ? size_t(to - from) : room;
+    to_line_ends(store + from, space, n);
+    ok = platform::dos_commit(out_file, n);
+    if (!ok) work_file_failed();
     from = uint16_t(from + n);
   }
   static const uint8_t lf = 10;

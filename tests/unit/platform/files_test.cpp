@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -100,6 +101,42 @@ TEST(Files, ReplaceKeepsThePermissionsAndLinkGivesASecondName) {
   EXPECT_EQ(dos_replace(dir.at("work").c_str(), dir.at("start").c_str()), 0);  // gone
   fail_nth_link(1);
   EXPECT_EQ(dos_link(dir.at("start").c_str(), dir.at("other").c_str()), 0);
+  clear_faults();
+}
+
+// Bytes made in the file's own buffer and handed over arrive in order with
+// those written by copy, across many refills of the buffer; a failed
+// hand-over marks the file incomplete.
+TEST(Files, WritingInPlaceAndByCopyAgree) {
+  reset_platform_state();
+  scratch_dir dir;
+  dos_file* out = dos_create(dir.at("out").c_str());
+  ASSERT_NE(out, nullptr);
+  std::string want;
+  for (int round = 0; round < 40; ++round) {
+    size_t room = 0;
+    uint8_t* space = dos_write_room(out, room);
+    ASSERT_NE(space, nullptr);
+    ASSERT_GT(room, 0u);
+    size_t n = std::min<size_t>(room, 30000 + size_t(round) * 977);
+    for (size_t i = 0; i < n; ++i) space[i] = uint8_t('a' + (round + i) % 26);
+    want.append(reinterpret_cast<const char*>(space), n);
+    ASSERT_EQ(dos_commit(out, n), 1);
+    std::string copied = "<" + std::to_string(round) + ">";
+    ASSERT_EQ(write_text(out, copied), 1);
+    want += copied;
+  }
+  EXPECT_EQ(dos_close(out), 1);
+  EXPECT_TRUE(read_file(dir.at("out")) == want);
+
+  dos_file* failing = dos_create(dir.at("failing").c_str());
+  ASSERT_NE(failing, nullptr);
+  size_t room = 0;
+  ASSERT_NE(dos_write_room(failing, room), nullptr);
+  fail_nth_write(1);
+  EXPECT_EQ(dos_commit(failing, 10), 0);
+  EXPECT_EQ(dos_write_room(failing, room), nullptr);
+  EXPECT_EQ(dos_close(failing), 0);
   clear_faults();
 }
 
