@@ -73,33 +73,49 @@ uint64_t stop_bits[ahead_size / 64 + 1];
 
 // The stops among sixteen bytes, one bit each, lowest byte first.
 #if defined(__SSE2__)
-inline uint32_t stops_of_16(const uint8_t* p) {
+inline uint32_t stops_of_16(const uint8_t* p, uint32_t& others) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i line_end = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(13)),
-                                        _mm_cmpeq_epi8(v, _mm_set1_epi8(26)));
+  const __m128i cr = _mm_cmpeq_epi8(v, _mm_set1_epi8(13));
   const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(242))),
                                      _mm_cmpeq_epi8(v, _mm_set1_epi8(char(246))));
-  const __m128i hit = _mm_or_si128(_mm_or_si128(line_end, marks), _mm_cmpeq_epi8(v, _mm_setzero_si128()));
-  return uint32_t(_mm_movemask_epi8(hit));
+  const __m128i rest = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(26)), _mm_cmpeq_epi8(v, _mm_setzero_si128()));
+  const uint32_t other_bits = uint32_t(_mm_movemask_epi8(_mm_or_si128(marks, rest)));
+  others |= other_bits;
+  return uint32_t(_mm_movemask_epi8(cr)) | other_bits;
 }
 #else
-inline uint32_t stops_of_16(const uint8_t* p) {
+inline uint32_t stops_of_16(const uint8_t* p, uint32_t& others) {
   uint32_t bits = 0;
   for (int i = 0; i < 16; ++i) {
     const uint8_t b = p[i];
-    if (b == 13 || b == 26 || b == 0 || b == 242 || b == 246) bits |= 1u << i;
+    if (b == 13) bits |= 1u << i;
+    if (b == 26 || b == 0 || b == 242 || b == 246) {
+      bits |= 1u << i;
+      others |= 1u << i;
+    }
   }
   return bits;
 }
 #endif
 
+// 1 when every stop of the read-ahead is a CR, as in a plain text file: the
+// lines' ends then need no second look.
+int only_line_ends = 0;
+
 void mark_stops() {
   size_t words = (ahead_end + 63) / 64;
+  uint32_t others = 0;
   for (size_t w = 0; w < words; ++w) {
     const uint8_t* p = ahead + w * 64;  // ahead has room past its end
-    stop_bits[w] = uint64_t(stops_of_16(p)) | uint64_t(stops_of_16(p + 16)) << 16 |
-                   uint64_t(stops_of_16(p + 32)) << 32 | uint64_t(stops_of_16(p + 48)) << 48;
+    if (w + 1 == words) {
+      // The bytes after the end are left over from before: they count for
+      // nothing, so that they cannot spoil the check of the others.
+      std::memset(ahead + ahead_end, ' ', words * 64 - ahead_end);
+    }
+    stop_bits[w] = uint64_t(stops_of_16(p, others)) | uint64_t(stops_of_16(p + 16, others)) << 16 |
+                   uint64_t(stops_of_16(p + 32, others)) << 32 | uint64_t(stops_of_16(p + 48, others)) << 48;
   }
+  only_line_ends = others == 0;
 }
 
 // The first stop at or after i, or ahead_end.
@@ -172,9 +188,12 @@ int read_plain_lines(int ctrlz_ends) {
   while (buffer::max_lines - slot > 75 && uint16_t(buffer::save_bottom - mark) > read_reserve &&
          s < ahead_end && ahead[s] != 10) {
     size_t end = next_stop(s);
-    // A ^Z that does not end the input is text.
-    while (end < ahead_end && ahead[end] == 26 && !ctrlz_ends) end = next_stop(end + 1);
-    if (end == ahead_end || ahead[end] != 13) break;
+    if (end == ahead_end) break;
+    if (!only_line_ends) {
+      // A ^Z that does not end the input is text.
+      while (end < ahead_end && ahead[end] == 26 && !ctrlz_ends) end = next_stop(end + 1);
+      if (end == ahead_end || ahead[end] != 13) break;
+    }
     size_t n = end - s;
     if (n > size_t(limit - mark - 1)) break;
     buffer::line_index[slot++] = mark;
