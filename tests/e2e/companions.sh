@@ -110,8 +110,7 @@ byte() { od -An -tu1 -j "$1" -N 1 typed.cfg | tr -d ' '; }
 # The terminal is given back in its normal mode.
 type_text "stty -a | tr ' ;' '\n\n' | grep -Ex -- '-?(icanon|echo)' | tr '\n' ' ' > stty.out"
 type_keys Enter
-sleep 0.5
-grep -q '^icanon echo $' stty.out || fail "terminal modes after neb_cnfg: $(cat stty.out)"
+wait_file stty.out '^icanon echo $'
 
 # neb_ptch typed in the terminal too: the terminal echoes the replies.
 type_text "NEB_DRIVE_B=$E2E_DIR/bin $PTCH"

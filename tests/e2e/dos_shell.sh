@@ -22,7 +22,7 @@ type_text "!"
 wait_for 'DOS command \(any key'
 type_text "echo two >> ran.txt"
 type_keys Enter
-sleep 0.5
+wait_file "$E2E_DIR/ran.txt" '^two$'
 type_text "x"
 expect_row 1 "first line"
 expect_row 2 "second line"

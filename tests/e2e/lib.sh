@@ -66,3 +66,24 @@ expect_file() {
   local file=$1 want=$2
   cmp -s "$file" <(printf '%b' "$want") || fail "$file holds $(od -c "$file" | head -5)"
 }
+
+# Waits until the cursor stands at ROW COL (0-based, as tmux counts).
+wait_cursor() {
+  local want="$1 $2"
+  for ((i = 0; i < 100; i++)); do
+    [ "$(cursor_position)" = "$want" ] && return 0
+    sleep 0.05
+  done
+  fail "cursor at $(cursor_position), expected $want"
+}
+
+# Waits until FILE exists and holds a line matching the extended regular
+# expression: a command typed into the shell has then run.
+wait_file() {
+  local file=$1 pattern=$2
+  for ((i = 0; i < 100; i++)); do
+    [ -f "$file" ] && grep -Eq -- "$pattern" "$file" && return 0
+    sleep 0.05
+  done
+  fail "$file never held /$pattern/: $(cat "$file" 2>/dev/null)"
+}

@@ -12,8 +12,7 @@ expect_row 3 "third line"
 
 # Down arrow is ^D (down in column): the cursor goes to row 2.
 type_keys Down
-sleep 0.3
-[ "$(cursor_position)" = "1 0" ] || fail "cursor at $(cursor_position) after Down"
+wait_cursor 1 0
 
 # Insert mode until a lone ESC; the text goes in at the cursor.
 type_text "iNEW "
@@ -36,8 +35,7 @@ type_keys C-x
 wait_for '^notes.txt$'
 type_text "stty -a | tr ' ;' '\n\n' | grep -Ex -- '-?(icanon|echo)' | tr '\n' ' ' > stty.out"
 type_keys Enter
-sleep 0.5
-grep -q '^icanon echo $' "$E2E_DIR/stty.out" || fail "terminal modes after exit: $(cat "$E2E_DIR/stty.out")"
+wait_file "$E2E_DIR/stty.out" '^icanon echo $'
 expect_file "$E2E_DIR/notes.txt" 'first line\r\nNEW Fsecond line\r\nthird line\r\n'
 expect_file "$E2E_DIR/notes.BAK" 'first line\r\nsecond line\r\nthird line\r\n'
 echo "1 passed, 0 failed"
