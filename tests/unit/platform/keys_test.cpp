@@ -167,6 +167,10 @@ TEST(KeyRead, LoneEscAndStoppedSequence) {
 }
 
 TEST(KeyRead, SequenceCompletedWithinTheWait) {
+  // A longer wait than the default, so that a busy machine cannot delay the
+  // rest of the sequence past it.  (The wait is read once per process; ctest
+  // runs each test in a process of its own.)
+  setenv("ESCDELAY", "400", 1);
   reset_platform_state();
   key_pipe keys("\x1b[", false, 1);
   std::thread later([&] {
