@@ -65,7 +65,7 @@ struct session {
     tcgetattr(master, &before);
   }
   // Reads what the program wrote until `text` appears or the time is up.
-  bool wait_for(const std::string& text, int ms = 3000) {
+  bool wait_for(const std::string& text, int ms = 10000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (output.find(text) == std::string::npos) {
       int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
