@@ -2,6 +2,13 @@
 # 80x25 window running a plain shell, keys typed into it, its screen read back.
 set -euo pipefail
 
+# Without tmux there is no terminal to run in: the test is skipped (CTest
+# reads status 77 as "skipped"), not failed.
+if ! command -v tmux >/dev/null; then
+  echo "skipped: tmux is not installed (apt-get install tmux)"
+  exit 77
+fi
+
 : "${NEB_BINARY_DIR:?}"
 NEB="$NEB_BINARY_DIR/neb"
 E2E_DIR=$(mktemp -d /tmp/neb-e2e.XXXXXX)
