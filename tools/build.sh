@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds NEB (both editor variants and the two companions) into build/,
-# or into the folder given as the first argument with further CMake options.
+# Builds everything (both editor variants, the two companions, the tests)
+# with a CMake preset of CMakePresets.json: default (build/), release
+# (build-release/) or sanitize (build-sanitize/).  Further arguments go to
+# the configure step.
+#   tools/build.sh [preset] [-DNAME=VALUE ...]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/setup.sh"
-dir=${1:-$top/build}
+preset=${1:-default}
 shift || true
-cmake -S "$top" -B "$dir" "$@" >/dev/null
-cmake --build "$dir" -j"$(nproc)"
+cd "$top"
+cmake --preset "$preset" "$@" >/dev/null
+cmake --build --preset "$preset" -j"$(nproc)"

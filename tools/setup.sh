@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Installs what building and testing NEB needs, when it is missing (Debian).
+# Installs what NEB needs when it is missing (Debian packages, with apt-get):
+#   tools/setup.sh          building and testing everything
+#   tools/setup.sh editor   building the editor and its companions only
 set -euo pipefail
 need=()
 command -v cmake >/dev/null || need+=(cmake)
 command -v g++ >/dev/null || need+=(g++)
 command -v make >/dev/null || need+=(make)
-command -v tmux >/dev/null || need+=(tmux)
-[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/ncursesw/curses.h ] || [ -f /usr/include/ncurses.h ] || need+=(libncurses-dev)
-command -v infocmp >/dev/null || need+=(ncurses-bin)
+if [ "${1:-all}" != editor ]; then
+  command -v tmux >/dev/null || need+=(tmux)
+  [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+  command -v infocmp >/dev/null || need+=(ncurses-bin)
+  # The manual pages are rendered by the install test.
+  command -v groff >/dev/null || need+=(groff)
+  command -v man >/dev/null || need+=(man-db)
+fi
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
