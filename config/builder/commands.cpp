@@ -22,8 +22,7 @@ using config::command_count;
 using config::command_table;
 using enum config::command_id;
 
-// The summary's eleven lines of commands, by the letter of each label; a
-// short line ends at its first 0.
+// The summary's eleven lines of commands; a short line ends at its first 0.
 const command_code summary_lines[11][5] = {
     {cmd_append_to_save_buffer, cmd_buffer_beginning, cmd_file_beginning, cmd_change_characters,
      cmd_down_line},
