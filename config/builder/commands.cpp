@@ -22,6 +22,16 @@ using config::command_count;
 using config::command_table;
 using enum config::command_id;
 
+// The dialogue asks for every command the table gives a builder's name, and
+// its introduction says how many there are.
+constexpr int asked_commands = 51;
+constexpr int commands_with_names() {
+  int n = 0;
+  for (const config::command_row& row : command_table) n += row.builder_name != nullptr;
+  return n;
+}
+static_assert(commands_with_names() == asked_commands);
+
 // The summary's eleven lines of commands; a short line ends at its first 0.
 const command_code summary_lines[11][5] = {
     {cmd_append_to_save_buffer, cmd_buffer_beginning, cmd_file_beginning, cmd_change_characters,

@@ -15,6 +15,13 @@ constexpr help_entry entry(command_code code) {
   return {config::command_table[code].help_text, code};
 }
 
+constexpr int commands_with_help() {
+  int n = 0;
+  for (const config::command_row& row : config::command_table) n += row.help_text != nullptr;
+  return n;
+}
+static_assert(commands_with_help() == help_entry_count);
+
 }  // namespace
 
 const help_entry help_table[help_entry_count + 1] = {
