@@ -1,6 +1,6 @@
-// The manual page's command tables against the editor's own: every command
-// of the help list appears once, on its built-in key, and says "n" exactly
-// when the command takes a count.
+// The manual page's command tables against the command table: every command
+// of the help list appears once, on its standard key, and says "n" exactly
+// when the count changes what the command does.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "config/record/builtin.h"
-#include "editor/shell/command_names.h"
+#include "config/record/commands.h"
 
 namespace {
 
@@ -81,18 +80,19 @@ TEST(ManPage, CommandTablesMatchTheEditorsCommands) {
         << "key " << shown(row.key) << " listed twice (line " << row.line << ")";
   }
   std::map<std::string, int> expected;  // key -> takes a count
-  for (int i = 0; i < shell::help_entry_count; ++i) {
-    const shell::help_entry& entry = shell::help_table[i];
-    const std::string key(1, char(config::standard_key_table[entry.code]));
-    expected[key] = entry.text[0] == 'n';
+  for (const config::command_row& command : config::command_table) {
+    if (command.help_text == nullptr) continue;  // no command, or a reserved one
+    const std::string key(1, char(command.std_key));
+    expected[key] = command.takes_count;
     auto it = by_key.find(key);
     if (it == by_key.end()) {
-      ADD_FAILURE() << "command \"" << entry.text + 1 << "\" on key " << shown(key)
+      ADD_FAILURE() << "command \"" << command.name << "\" on key " << shown(key)
                     << " is missing from the manual page";
       continue;
     }
     EXPECT_EQ(it->second.takes_count, expected[key])
-        << "count column of key " << shown(key) << " (line " << it->second.line << ")";
+        << "count column of " << command.name << " on key " << shown(key) << " (line "
+        << it->second.line << ")";
   }
   for (const man_row& row : rows)
     EXPECT_TRUE(expected.count(row.key))
