@@ -139,13 +139,13 @@ int unkill() {
 }
 
 int delete_last() {
-  if (!leaves_last_thing(shell::prev_command)) return 0;
+  if (!leaves_last_thing(buffer::prev_command)) return 0;
   if (last_lines > 0) {
     // A save that took the last line leaves the cursor on it, as the last
     // of the saved lines.  Otherwise (a get, or a save or append that
     // stopped above the last line, even with the last line saved by an
     // earlier save) the lines concerned are all above the cursor.
-    int after_save = shell::prev_command == shell::cmd_save || shell::prev_command == shell::cmd_append;
+    int after_save = buffer::prev_command == shell::cmd_save || buffer::prev_command == shell::cmd_append;
     if (after_save && save_ended_on_last_line && on_last_line() && last_line_saved) {
       --last_lines;
       if (last_lines > 0) {

@@ -10,6 +10,8 @@
 
 namespace buffer {
 
+int16_t prev_command = shell::no_command;
+
 int16_t remembered_column = 0;
 
 void reset_motion_state() { remembered_column = 0; }
@@ -77,7 +79,7 @@ void move_column(int16_t n) {
   if (shifted) screen::screen_updates = 0;
 
   int16_t col;
-  if (shell::prev_command == shell::cmd_down_column || shell::prev_command == shell::cmd_up_column) {
+  if (buffer::prev_command == shell::cmd_down_column || buffer::prev_command == shell::cmd_up_column) {
     col = remembered_column;
   } else {
     col = cur_line >= 1 ? static_cast<int16_t>(cur_pos - line_index[cur_line]) : 1;

@@ -57,7 +57,7 @@ int file_beginning() {
   }
   new_file = 0;
   std::strcpy(in_name, work_name);
-  shell::make_work_name(work_name, 0);
+  files::make_work_name(work_name, 0);
   start_new_input();
   in_file = platform::dos_open(in_name);
   if (in_file == nullptr) {

@@ -4,9 +4,11 @@
 #include "editor/files/writer.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/shell/reply.h"
+#include "editor/input/reply.h"
 
 namespace shell {
+
+using namespace input;
 
 void confirm_abort() {
   screen::clear_screen();

@@ -8,10 +8,12 @@
 #include "editor/buffer/store.h"
 #include "editor/files/names.h"
 #include "editor/screen/output.h"
-#include "editor/shell/repeat.h"
+#include "editor/input/repeat.h"
 #include "editor/variants/variant.h"
 
 namespace shell {
+
+using namespace input;
 
 namespace {
 
