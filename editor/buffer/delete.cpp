@@ -7,9 +7,9 @@
 #include "editor/buffer/motion.h"
 #include "editor/buffer/save.h"
 #include "editor/buffer/store.h"
+#include "editor/input/reply.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/input/reply.h"
 
 namespace buffer {
 

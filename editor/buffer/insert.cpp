@@ -9,10 +9,10 @@
 #include "editor/buffer/delete.h"
 #include "editor/buffer/motion.h"
 #include "editor/buffer/store.h"
-#include "editor/screen/output.h"
-#include "editor/screen/window.h"
 #include "editor/input/arg_char.h"
 #include "editor/screen/echo.h"
+#include "editor/screen/output.h"
+#include "editor/screen/window.h"
 
 namespace buffer {
 

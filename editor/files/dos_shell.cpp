@@ -2,9 +2,9 @@
 // while it runs; afterwards the bell asks for a key, "!" for another command.
 #include "editor/files/dos_shell.h"
 
+#include "editor/input/reply.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/input/reply.h"
 #include "platform/platform.h"
 
 namespace files {

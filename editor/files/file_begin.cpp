@@ -10,7 +10,6 @@
 #include "editor/files/writer.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/shell/options.h"
 
 namespace files {
 

@@ -11,10 +11,9 @@
 #include "editor/files/reader.h"
 #include "editor/files/work_file.h"
 #include "editor/files/writer.h"
-#include "editor/screen/output.h"
 #include "editor/input/command_log.h"
-#include "editor/shell/options.h"
 #include "editor/input/reply.h"
+#include "editor/screen/output.h"
 
 namespace files {
 

@@ -13,8 +13,8 @@
 #include "editor/files/names.h"
 #include "editor/files/work_file.h"
 #include "editor/files/writer.h"
-#include "editor/screen/output.h"
 #include "editor/input/reply.h"
+#include "editor/screen/output.h"
 
 namespace files {
 

@@ -7,9 +7,9 @@
 #include "editor/buffer/store.h"
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
+#include "editor/input/reply.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/input/reply.h"
 #include "platform/platform.h"
 
 namespace files {

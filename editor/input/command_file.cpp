@@ -3,9 +3,9 @@
 #include "editor/input/command_file.h"
 
 #include "config/record/record.h"
-#include "editor/screen/output.h"
 #include "editor/input/keys.h"
 #include "editor/input/reply.h"
+#include "editor/screen/output.h"
 
 namespace input {
 

@@ -4,11 +4,11 @@
 #include "editor/input/keyboard.h"
 
 #include "config/record/record.h"
-#include "editor/screen/output.h"
 #include "editor/input/command_file.h"
 #include "editor/input/command_log.h"
 #include "editor/input/keys.h"
 #include "editor/input/reply.h"
+#include "editor/screen/output.h"
 #include "platform/platform.h"
 
 namespace input {

@@ -4,9 +4,9 @@
 // runs.
 #include "editor/input/reply.h"
 
-#include "editor/screen/output.h"
 #include "editor/input/command_log.h"
 #include "editor/input/keys.h"
+#include "editor/screen/output.h"
 #include "platform/platform.h"
 
 namespace input {

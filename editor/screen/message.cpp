@@ -3,8 +3,8 @@
 #include "editor/screen/message.h"
 
 #include "config/record/record.h"
-#include "editor/screen/output.h"
 #include "editor/screen/echo.h"
+#include "editor/screen/output.h"
 
 namespace screen {
 

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "config/record/record.h"
+#include "editor/input/arg_char.h"
+#include "editor/input/keys.h"
+#include "editor/input/repeat.h"
+#include "editor/screen/echo.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
 #include "editor/search/search.h"
-#include "editor/input/keys.h"
-#include "editor/input/arg_char.h"
-#include "editor/screen/echo.h"
-#include "editor/input/repeat.h"
 
 namespace search {
 

@@ -2,9 +2,9 @@
 #include "editor/shell/abort.h"
 
 #include "editor/files/writer.h"
+#include "editor/input/reply.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/input/reply.h"
 
 namespace shell {
 

@@ -7,10 +7,10 @@
 
 #include "config/record/record.h"
 #include "editor/files/names.h"
-#include "editor/screen/output.h"
 #include "editor/input/command_log.h"
 #include "editor/input/keyboard.h"
 #include "editor/input/reply.h"
+#include "editor/screen/output.h"
 #include "editor/variants/variant.h"
 #include "platform/platform.h"
 

@@ -5,16 +5,16 @@
 
 #include "config/record/record.h"
 #include "editor/files/names.h"
+#include "editor/input/arg_char.h"
+#include "editor/input/keyboard.h"
+#include "editor/input/repeat.h"
+#include "editor/input/reply.h"
+#include "editor/screen/echo.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
 #include "editor/search/search.h"
-#include "editor/input/keyboard.h"
 #include "editor/shell/options.h"
-#include "editor/input/arg_char.h"
-#include "editor/screen/echo.h"
 #include "editor/shell/reader.h"
-#include "editor/input/repeat.h"
-#include "editor/input/reply.h"
 
 namespace shell {
 

@@ -7,8 +7,8 @@
 #include "config/record/record.h"
 #include "editor/buffer/store.h"
 #include "editor/files/names.h"
-#include "editor/screen/output.h"
 #include "editor/input/repeat.h"
+#include "editor/screen/output.h"
 #include "editor/variants/variant.h"
 
 namespace shell {

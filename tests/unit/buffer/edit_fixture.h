@@ -14,13 +14,13 @@
 #include "editor/buffer/motion.h"
 #include "editor/buffer/store.h"
 #include "editor/files/names.h"
+#include "editor/input/command_file.h"
+#include "editor/input/keyboard.h"
+#include "editor/input/repeat.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
 #include "editor/search/search.h"
-#include "editor/input/command_file.h"
 #include "editor/shell/edit_loop.h"
-#include "editor/input/keyboard.h"
-#include "editor/input/repeat.h"
 #include "platform/platform.h"
 
 namespace edit_fixture {

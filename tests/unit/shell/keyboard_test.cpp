@@ -2,12 +2,12 @@
 // log and reply lines.
 #include <gtest/gtest.h>
 
-#include "editor/screen/output.h"
 #include "editor/input/command_file.h"
 #include "editor/input/command_log.h"
-#include "editor/shell/edit_loop.h"
 #include "editor/input/keyboard.h"
 #include "editor/input/reply.h"
+#include "editor/screen/output.h"
+#include "editor/shell/edit_loop.h"
 #include "tests/unit/shell/input_fixture.h"
 
 namespace input_test {

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "editor/buffer/invariants.h"
+#include "editor/input/arg_char.h"
+#include "editor/input/repeat.h"
+#include "editor/screen/echo.h"
 #include "editor/screen/output.h"
 #include "editor/shell/edit_loop.h"
-#include "editor/input/arg_char.h"
-#include "editor/screen/echo.h"
 #include "editor/shell/reader.h"
-#include "editor/input/repeat.h"
 #include "editor/shell/repeat_commands.h"
 #include "tests/unit/shell/input_fixture.h"
 
