@@ -33,7 +33,9 @@ foreach(page ${neb_man_pages})
   list(APPEND neb_man_outputs ${output})
 endforeach()
 add_custom_target(neb_man_pages ALL DEPENDS ${neb_man_outputs})
-install(FILES ${neb_man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# man neb-b shows the same page.
+file(CREATE_LINK neb.1.gz ${neb_stage}/neb-b.1.gz SYMBOLIC)
+install(FILES ${neb_man_outputs} ${neb_stage}/neb-b.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

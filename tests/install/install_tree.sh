@@ -17,6 +17,7 @@ done
 for page in neb neb_cnfg neb_ptch; do
   [ -f "$root/share/man/man1/$page.1.gz" ] || fail "no manual page $page.1.gz"
 done
+[ "$(readlink "$root/share/man/man1/neb-b.1.gz")" = neb.1.gz ] || fail "no manual page for neb-b"
 [ -f "$root/share/doc/neb/README.md" ] || fail "no README in share/doc/neb"
 for program in neb neb-b neb_cnfg neb_ptch; do
   [ -f "$root/share/bash-completion/completions/$program" ] || fail "no completion for $program"

@@ -32,7 +32,7 @@ depends=$(field Depends)
 contents=$(dpkg-deb --contents "$deb" | awk '{ print $6 ($7 ? " " $7 " " $8 : "") }')
 for path in ./usr/bin/neb ./usr/bin/neb_cnfg ./usr/bin/neb_ptch ./usr/libexec/neb/variant-b/neb \
   "./usr/bin/neb-b -> ../libexec/neb/variant-b/neb" ./usr/share/man/man1/neb.1.gz \
-  ./usr/share/man/man1/neb_cnfg.1.gz ./usr/share/man/man1/neb_ptch.1.gz \
+  "./usr/share/man/man1/neb-b.1.gz -> neb.1.gz" ./usr/share/man/man1/neb_cnfg.1.gz ./usr/share/man/man1/neb_ptch.1.gz \
   ./usr/share/doc/neb/README.md ./usr/share/bash-completion/completions/neb \
   ./usr/share/bash-completion/completions/neb_ptch; do
   grep -qxF -- "$path" <<<"$contents" || fail "the package lacks $path"
