@@ -1,6 +1,7 @@
 // The file names, open files and flags of the edit.
 #include "editor/files/names.h"
 
+#include "editor/files/input_check.h"
 #include "editor/files/reader.h"
 #include "editor/files/writer.h"
 
@@ -26,6 +27,7 @@ void reset_files_state() {
   read_reserve = 3000;
   reset_reader_state();
   reset_writer_state();
+  reset_input_check();
 }
 
 }  // namespace files

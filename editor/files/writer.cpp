@@ -6,6 +6,7 @@
 #include "config/record/record.h"
 #include "editor/buffer/delete.h"
 #include "editor/buffer/store.h"
+#include "editor/files/input_check.h"
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
 #include "editor/files/work_file.h"
@@ -251,6 +252,7 @@ void copy_rest() {
   if (read_only) return;
   while (fill_buffer() == 1)
     if (!write_buffer(1)) return;
+  check_input();
   copy_held_input();
 }
 
