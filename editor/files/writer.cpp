@@ -73,12 +73,14 @@ void to_line_ends(const uint8_t* from, uint8_t* to, size_t n) {
 int write_run(int16_t last, int& ok) {
   const uint8_t* store = buffer::text_store;
   const uint16_t* index = buffer::line_index;
-  // Short of the buffer's last line, the run ends at the next line's mark.
-  const int16_t bound = last < buffer::next_line_slot - 1 ? int16_t(last + 1) : last;
-  for (int16_t i = 1; i < bound; ++i)
+  // Every line of the buffer in order, so that no other line can lie among
+  // those written.  Short of the last line, the run ends at the next line's
+  // mark.
+  const int16_t lines = int16_t(buffer::next_line_slot - 1);
+  for (int16_t i = 1; i < lines; ++i)
     if (index[i + 1] <= index[i]) return 0;
   uint16_t from = uint16_t(index[1] + 1);
-  uint16_t to = bound > last ? index[bound] : buffer::free_start;  // one past the last end byte
+  uint16_t to = last < lines ? index[last + 1] : buffer::free_start;  // one past the last end byte
   if (std::memchr(store + from, buffer::free_mark, size_t(to - from)) != nullptr) return 0;
   ok = 1;
   while (ok && from < to) {
