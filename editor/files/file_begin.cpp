@@ -11,7 +11,6 @@
 #include "editor/files/writer.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/shell/options.h"
 
 namespace files {
 
@@ -58,7 +57,7 @@ int file_beginning() {
   }
   new_file = 0;
   std::strcpy(in_name, work_name);
-  shell::make_work_name(work_name, 0);
+  files::make_work_name(work_name, 0);
   start_new_input();
   forget_input_state();
   in_file = platform::dos_open(in_name);
