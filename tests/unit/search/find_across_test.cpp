@@ -277,6 +277,20 @@ TEST_F(FindAcrossParts, TheLinesKeptAreSearchedFromTheCursorOn) {
   }
 }
 
+// Read-only, the parts are dropped rather than written, and a match over a
+// boundary is still found.
+TEST_F(FindAcrossParts, ReadOnlyAMatchOverAPartBoundaryIsFoundWithNothingWritten) {
+  open_short_file();
+  files::read_only = 1;
+  const std::string pattern = spanning_pattern(part_lines - 1, 2);
+  EXPECT_EQ(across_typed(pattern + "\x1b"), 1);
+  EXPECT_EQ(line_string(buffer::cur_line), short_line(part_lines + 1));
+  EXPECT_EQ(cursor_pos(), 5);
+  EXPECT_EQ(line_string(1), short_line(part_lines - 1));
+  EXPECT_EQ(store_problem(), "");
+  EXPECT_EQ(work_file(), "");
+}
+
 // Lines edited before the search lie out of their order in the store; the
 // ones kept for the next part keep their text and their order.
 TEST_F(FindAcrossParts, EditedLinesKeptForTheNextPartKeepTheirText) {
