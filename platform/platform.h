@@ -151,7 +151,7 @@ struct dos_file {
 
 dos_file* dos_open(const char* name);    // for reading; nullptr on failure
 dos_file* dos_create(const char* name);  // for writing, truncating; nullptr on failure
-int dos_refill(dos_file* file);          // the rest of dos_read_byte: the next buffer's first byte
+[[nodiscard]] int dos_refill(dos_file* file);          // the rest of dos_read_byte: the next buffer's first byte
 // The byte, or -1 at the end or on an error.
 inline int dos_read_byte(dos_file* file) {
   if (file != nullptr && file->next < file->end) return file->buffer[file->next++];
@@ -161,25 +161,28 @@ inline int dos_read_byte(dos_file* file) {
 // or on an error.  The same bytes dos_read_byte would deliver, a block at a time.
 size_t dos_read_block(dos_file* file, uint8_t* out, size_t max);
 int dos_read_failed(dos_file* file);     // 1 when a read ended with an error, not at the end
-int dos_write(dos_file* file, const uint8_t* bytes, size_t count);  // 1 when all were written
+[[nodiscard]] int dos_write(dos_file* file, const uint8_t* bytes, size_t count);  // 1 when all were written
 // Writing in place: room for `room` bytes in the file's own buffer, which the
 // caller fills and then hands over with dos_commit (counted as one write);
 // nullptr when the file cannot be written.  It saves copying bytes that are
 // made on the way out.
 uint8_t* dos_write_room(dos_file* file, size_t& room);
-int dos_commit(dos_file* file, size_t count);  // 1 when the bytes were taken
-int dos_close(dos_file* file);           // 1 when the file was closed with all its data
+[[nodiscard]] int dos_commit(dos_file* file, size_t count);  // 1 when the bytes were taken
+[[nodiscard]] int dos_close(dos_file* file);           // 1 when the file was closed with all its data
+// Closes a file whose close can lose nothing the caller needs: one that was
+// only read, or a written one that is given up.  Takes nullptr.
+void dos_release(dos_file* file);
 int dos_delete(const char* name);        // 1 on success
 // 1 on success.  As on DOS, a rename never replaces an existing file: it fails
 // when `to` exists.
-int dos_rename(const char* from, const char* to);
+[[nodiscard]] int dos_rename(const char* from, const char* to);
 // A second name for the file `from`; 1 on success.  Fails when `to` exists or
 // the file system has no such links.
-int dos_link(const char* from, const char* to);
+[[nodiscard]] int dos_link(const char* from, const char* to);
 // Puts `from` in the place of the existing file `to` in one step, so that `to`
 // names the old file or the new one at every moment; `from` first takes the
 // permission bits of `to`.  1 on success.
-int dos_replace(const char* from, const char* to);
+[[nodiscard]] int dos_replace(const char* from, const char* to);
 std::string dos_path(const char* name);  // the Linux path a DOS name stands for
 
 // Fault injection for tests: the n-th write, the n-th close, the n-th rename or

@@ -193,7 +193,9 @@ void copy_rest() {
   if (read_only) return;
   while (fill_buffer() == 1)
     if (!write_buffer(1)) return;
-  copy_held_input();
+  // A failed write has marked the output failed, which the end of the edit
+  // checks before anything is renamed.
+  (void)copy_held_input();
 }
 
 void reset_writer_state() {

@@ -30,7 +30,7 @@ void ask_exit(char* buf, int n) {
   uint8_t answer = platform::read_key();
   if (answer == 'y' || answer == 'Y') {
     screen::write_line("y");
-    close_log();
+    (void)close_log();  // says so itself if the log is incomplete
     screen::term_reset();
     platform::exit_program(0);
   }

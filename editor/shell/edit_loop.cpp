@@ -9,10 +9,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "config/record/record.h"
+#include "config/record/commands.h"
 #include "editor/buffer/delete.h"
 #include "editor/buffer/insert.h"
+#include "editor/buffer/invariants.h"
 #include "editor/buffer/motion.h"
 #include "editor/buffer/save.h"
 #include "editor/buffer/store.h"
@@ -126,7 +131,9 @@ static void jump_back() {
 
 // ^W: write the buffer (or the lines above the cursor), read on, redisplay.
 static int write_command(int16_t n) {
-  files::write_buffer(n);
+  // A failed write has said so; the fill and the redisplay follow either
+  // way, as the buffer keeps every line that was not written.
+  (void)files::write_buffer(n);
   int r = files::fill_buffer();
   screen::clear_screen();
   if (r == 1 || n < 0) screen::verify_screen(1);
@@ -222,7 +229,8 @@ int dispatch_command(command_code code, int16_t n) {
   return 1;
 }
 
-int edit_pass() {
+// One pass: a command read and carried out.  0 when the edit ends.
+static int run_pass() {
   buffer::prev_command = cur_cmd;
   if (cmd_ok == 0) screen::screen_updates = 1;
   count_defaulted = read_command(&cur_cmd, &cmd_count, &cmd_char, cmd_ok);
@@ -243,6 +251,30 @@ int edit_pass() {
   }
   if (!keeps_jump_back(cur_cmd)) jump_back_line = buffer::cur_line;
   return dispatch_command(cur_cmd, cmd_count);
+}
+
+#ifdef NEB_CHECK_STORE
+// The checking build (the sanitizer build the tests run in) looks at the
+// whole store after every command, so that every session and random run
+// stops at the very command that broke it instead of much later.
+static void check_store_after_command() {
+  std::string why;
+  if (buffer::check_store_invariants(&why)) return;
+  const char* name = cur_cmd >= 1 && cur_cmd <= config::command_count
+                         ? config::command_table[cur_cmd].name
+                         : "no command";
+  std::fprintf(stderr, "neb: the text store is broken after command %d (%s): %s\n",
+               int(cur_cmd), name, why.c_str());
+  std::abort();
+}
+#else
+static void check_store_after_command() {}
+#endif
+
+int edit_pass() {
+  const int go_on = run_pass();
+  check_store_after_command();
+  return go_on;
 }
 
 void edit_loop() {

@@ -202,7 +202,7 @@ void reopen_input() {
     files::orig_name[0] = 0;
     return;
   }
-  platform::dos_close(files::in_file);
+  platform::dos_release(files::in_file);
   files::in_file = platform::dos_open(files::in_name);
   if (!files::in_file) {
     screen::write_line("Internal editor error, aborting");
@@ -230,7 +230,7 @@ void create_work_file() {
   if (!files::new_file) {
     screen::write_string("Continue in read only mode? (y/n) ");
     if (!ask_yes_no()) {
-      platform::dos_close(files::in_file);
+      platform::dos_release(files::in_file);
       end_program(100, 1);
     }
   }

@@ -14,7 +14,7 @@ namespace shell {
 // (1 when none was typed) and the key as typed.  Returns count_defaulted
 // (also stored there).  last_ok 0 stops a running loop with
 // "<> not complete ".
-int read_command(command_code* cmd, int16_t* count, uint8_t* key, int last_ok);
+[[nodiscard]] int read_command(command_code* cmd, int16_t* count, uint8_t* key, int last_ok);
 
 // Next character at command level: from the running repeat loop (a ">" ends
 // an iteration), otherwise from read_cmd_char, recorded in the ring of recent
