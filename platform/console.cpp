@@ -65,4 +65,6 @@ void console_write(const char* text) {
 
 void bell() { display_bell(); }
 
+int screen_shown() { return display_active(); }
+
 }  // namespace platform

@@ -57,6 +57,22 @@ void reset_platform_state();
 // runs.
 uint8_t read_key();
 
+// A bracketed paste from the terminal comes through read_key as its text:
+// each line end (CR LF, LF or CR) as 13, tabs and bytes from 32 on as they
+// are, ESC and the other control bytes dropped.  read_key_or_paste_end also
+// gives the end of a paste, as paste_end; key_pasted says whether the key
+// given last was pasted text.  Paste markers are recognised whether or not
+// the terminal's paste mode is on.
+constexpr int paste_end = 256;
+int read_key_or_paste_end();
+int key_pasted();
+
+// Between the commands of a running repeat loop: SIGHUP and SIGTERM are
+// acted on (the early end), and about every 50 ms the terminal is looked at
+// without waiting.  1 when ^C was typed; it and the keys typed before it
+// are taken away.
+int interrupt_typed();
+
 // 1 when keys come from a terminal (raw mode), 0 in batch mode.
 int keyboard_is_terminal();
 
@@ -77,6 +93,10 @@ void set_keyboard_fd(int fd, int is_terminal);
 // returns to column 1.
 void console_putc(uint8_t ch);
 void console_write(const char* text);
+
+// 1 when the emulated screen is shown on a terminal: otherwise what the
+// programs write there is seen nowhere.
+int screen_shown();
 
 // The bell (DOS function 02h with byte 7 from the screen driver).
 void bell();
