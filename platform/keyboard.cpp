@@ -268,12 +268,16 @@ int interrupt_typed() {
   if (now - last_look < std::chrono::milliseconds(interrupt_look_ms)) return 0;
   last_look = now;
   pollfd wait = {keyboard_fd, POLLIN, 0};
-  if (poll(&wait, 1, 0) <= 0 || !(wait.revents & POLLIN)) return 0;
-  uint8_t bytes[256];
-  ssize_t n = read(keyboard_fd, bytes, sizeof bytes);
-  if (n <= 0) return 0;  // a closed terminal is noticed at the next key wait
-  for (ssize_t i = 0; i < n; ++i) pending.push_back(bytes[i]);
-  // The last ^C typed outside a paste.
+  if (poll(&wait, 1, 0) > 0 && (wait.revents & POLLIN)) {
+    uint8_t bytes[256];
+    ssize_t n = read(keyboard_fd, bytes, sizeof bytes);
+    // A closed terminal is noticed at the next key wait.
+    for (ssize_t i = 0; i < n; ++i) pending.push_back(bytes[i]);
+  }
+  // The last ^C typed outside a paste, among the bytes not yet decoded
+  // first, then among the decoded keys before them.  What was typed before
+  // it goes with it, as a terminal's interrupt key throws away the keys
+  // typed ahead.
   int pasting = in_paste;
   size_t last_ctrl_c = 0, found = 0;
   for (size_t i = 0; i < pending.size(); ++i) {
@@ -284,11 +288,14 @@ int interrupt_typed() {
     }
   }
   if (found) {
-    // What was typed before the ^C goes with it, as a terminal's interrupt
-    // key throws away the keys typed ahead.
     pending.erase(pending.begin(), pending.begin() + long(last_ctrl_c) + 1);
     ready.clear();
     in_paste = 0;
+    return 1;
+  }
+  for (size_t i = ready.size(); i-- > 0;) {
+    if (ready[i] != ctrl_c) continue;
+    ready.erase(ready.begin(), ready.begin() + long(i) + 1);
     return 1;
   }
   return 0;

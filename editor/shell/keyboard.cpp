@@ -8,6 +8,7 @@
 #include "editor/shell/command_file.h"
 #include "editor/shell/command_log.h"
 #include "editor/shell/keys.h"
+#include "editor/shell/paste.h"
 #include "editor/shell/reply.h"
 #include "platform/platform.h"
 
@@ -23,7 +24,9 @@ int16_t tty_line_pos = tty_line_used_up;
 namespace {
 
 uint8_t read_one_key() {
-  return screen::tty_mode ? tty_get_char() : platform::read_key();
+  if (!screen::tty_mode) return next_key();
+  char_pasted = 0;  // a paste in tty mode lands on the typed line
+  return tty_get_char();
 }
 
 }  // namespace
@@ -55,7 +58,7 @@ uint8_t tty_get_char() {
 uint8_t get_key() {
   for (;;) {
     uint8_t k = read_one_key();
-    if (k != config::cfg_fkey_escape) return k;
+    if (k != config::cfg_fkey_escape || char_pasted) return k;
     uint8_t second = read_one_key();
     for (int i = 0; i < fkey_entries && config::cfg_fkey_codes[i] != 0; ++i) {
       if (config::cfg_fkey_codes[i] == second) return config::cfg_fkey_values[i];
@@ -67,15 +70,18 @@ uint8_t get_key() {
 void read_cmd_char(uint8_t* ch) {
   if (cmdfile_active) {
     cmdfile_char(ch);
+    char_pasted = 0;
   } else {
     do {
       *ch = get_key();
     } while (*ch == 0);
   }
   log_char(*ch);
+  log_paste_tail();
 }
 
 void reset_keyboard_state() {
+  reset_paste_state();
   for (auto& byte : tty_line) byte = 0;
   tty_line_pos = tty_line_used_up;
 }

@@ -9,7 +9,9 @@
 #include "editor/shell/command_file.h"
 #include "editor/shell/keyboard.h"
 #include "editor/shell/keys.h"
+#include "editor/shell/paste.h"
 #include "editor/shell/repeat.h"
+#include "platform/platform.h"
 
 namespace shell {
 
@@ -146,7 +148,10 @@ void define_loop(int16_t count) {
 
   for (;;) {
     uint8_t ch;
+    // A paste would be run as the loop's commands: it is not taken.
+    paste_use = paste_refused;
     read_cmd_char(&ch);
+    paste_use = paste_by_mode;
     if (ch == config::cfg_erase_char) {
       erase_in_definition(b);
       continue;
@@ -191,6 +196,14 @@ void rub_out_echo(uint8_t ch) {
 
 void next_command_char(uint8_t* ch) {
   while (rpt_running()) {
+    if (platform::interrupt_typed()) {
+      // ^C stops a loop that runs away, as a failed command stops it.
+      stop_repeat();
+      screen::screen_updates = 1;
+      screen::redraw_window();
+      screen::show_error("<> not complete ");
+      break;
+    }
     int16_t b = rpt_current;
     uint8_t c = rpt_char_at(b, rpt_pos[b]);
     if (c != '>') {
@@ -249,7 +262,10 @@ int read_command(command_code* cmd, int16_t* count, uint8_t* key, int last_ok) {
   for (;;) {
     int16_t n = 1;
     uint8_t ch;
+    // A paste arriving instead of a command is inserted at the cursor.
+    paste_use = paste_as_command;
     next_command_char(&ch);
+    paste_use = paste_by_mode;
     if (rpt_running() && ch == '<') {
       stop_repeat();
       screen::screen_updates = 1;
