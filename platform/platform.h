@@ -94,9 +94,9 @@ void set_keyboard_fd(int fd, int is_terminal);
 void console_putc(uint8_t ch);
 void console_write(const char* text);
 
-// 1 when the emulated screen is shown on a terminal: otherwise what the
-// programs write there is seen nowhere.
-int screen_shown();
+// 1 when standard output is a terminal.  When it is not, nothing is drawn,
+// and what the programs write on the emulated screen is seen nowhere.
+int output_is_terminal();
 
 // The bell (DOS function 02h with byte 7 from the screen driver).
 void bell();

@@ -3,7 +3,10 @@
 #include "editor/shell/options.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "config/record/record.h"
 #include "editor/files/names.h"
@@ -41,6 +44,17 @@ const char* const usage_lines[] = {
   platform::exit_program(status);
 }
 
+// The usage text as plain lines, for standard output.
+void print_usage() {
+  for (const char* line : usage_lines) {
+    if (line) {
+      std::printf("%s\n", line);
+    } else {
+      std::printf(" Options: %s\n", version_tag);
+    }
+  }
+}
+
 [[noreturn]] void show_usage() {
   for (const char* line : usage_lines) {
     if (line) {
@@ -50,6 +64,9 @@ const char* const usage_lines[] = {
       screen::write_line(version_tag);
     }
   }
+  // Nothing is drawn when standard output is no terminal: the text goes
+  // there as plain lines instead.
+  if (!platform::output_is_terminal()) print_usage();
   end_program(0, 1);
 }
 
@@ -276,6 +293,26 @@ int make_work_name(char* name, int fresh) {
   if (len == 0) return 0;
   name[len - 1] = name[len - 1] == '1' ? '2' : '1';
   return 1;
+}
+
+void answer_help_or_version(int argc, char** argv) {
+  if (argc != 2) return;
+  if (std::strcmp(argv[1], "--help") == 0) {
+    print_usage();
+  } else if (std::strcmp(argv[1], "--version") == 0) {
+    // The version tag is framed by " - " for the sign-on line.
+    std::string tag = version_tag;
+    while (!tag.empty() && (tag.back() == ' ' || tag.back() == '-')) tag.pop_back();
+#ifdef NEB_VERSION
+    std::printf("neb %s%s\n", NEB_VERSION, tag.c_str());
+#else
+    std::printf("neb%s\n", tag.c_str());
+#endif
+  } else {
+    return;
+  }
+  std::fflush(stdout);
+  std::exit(0);
 }
 
 void read_options(int argc, char** argv) {

@@ -11,6 +11,11 @@ namespace shell {
 // read-only) and every file name settled, or ends the program.
 void read_options(int argc, char** argv);
 
+// "--help" or "--version" as the only argument: the usage text, or the name
+// and version, on standard output, and the program ends with status 0.
+// Otherwise it returns.
+void answer_help_or_version(int argc, char** argv);
+
 // Turns a file name into a work-file name in place.  fresh = 1: the first
 // work name (the extension becomes ".$$1"); fresh = 0: the next name of the
 // file-beginning cycle (a last "1" becomes "2", anything else "1").  Returns
