@@ -52,9 +52,11 @@ void reset_platform_state();
 
 // One key without echo.  On a terminal the emulated screen is refreshed first;
 // extended keys arrive as 0 followed by the PC scan code; a lone ESC after a
-// short wait (ESCDELAY, 50 ms by default); Backspace as 8.  From a pipe or a
-// file the bytes come exactly as they are; at their end the early-end handler
-// runs.
+// short wait (ESCDELAY, 50 ms by default); Backspace as 8; any other
+// complete control sequence as the PC's extended key for it, or not at all.
+// From a pipe or a file the bytes come exactly as they are (NEB_DECODE_KEYS=1
+// decodes them as a terminal's, for tests); at their end the early-end
+// handler runs.
 uint8_t read_key();
 
 // A bracketed paste from the terminal comes through read_key as its text:
