@@ -9,10 +9,11 @@
 #include "editor/buffer/delete.h"
 #include "editor/buffer/motion.h"
 #include "editor/buffer/store.h"
+#include "editor/input/arg_char.h"
+#include "editor/input/paste.h"
+#include "editor/screen/echo.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/shell/paste.h"
-#include "editor/shell/reader.h"
 
 namespace buffer {
 
@@ -69,8 +70,8 @@ static void put_char(uint8_t c, int16_t& count) {
   count++;
   if (short_window()) {
     screen::erase_eol();
-    shell::echo_char(c);
-    shell::echo_char('+');
+    screen::echo_char(c);
+    screen::echo_char('+');
   } else {
     screen::redraw_line_rest(cur_pos);
   }
@@ -125,12 +126,12 @@ static int copy_indent() {
 
 // The insert's next character; a paste arriving now is text for it.
 static int next_text_char(uint8_t* c, int& pasted) {
-  int16_t before = shell::paste_use;
-  shell::paste_use = shell::paste_into_insert;
-  shell::char_pasted = 0;
-  int ok = shell::next_arg_char(c);
-  pasted = shell::char_pasted;
-  shell::paste_use = before;
+  int16_t before = input::paste_use;
+  input::paste_use = input::paste_into_insert;
+  input::char_pasted = 0;
+  int ok = input::next_arg_char(c);
+  pasted = input::char_pasted;
+  input::paste_use = before;
   return ok;
 }
 

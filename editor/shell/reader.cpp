@@ -4,16 +4,21 @@
 #include "editor/shell/reader.h"
 
 #include "config/record/record.h"
+#include "editor/input/command_file.h"
+#include "editor/input/keyboard.h"
+#include "editor/input/keys.h"
+#include "editor/input/paste.h"
+#include "editor/input/repeat.h"
+#include "editor/screen/echo.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/shell/command_file.h"
-#include "editor/shell/keyboard.h"
-#include "editor/shell/keys.h"
-#include "editor/shell/paste.h"
-#include "editor/shell/repeat.h"
 #include "platform/platform.h"
 
 namespace shell {
+
+using namespace input;
+using screen::echo_char;
+using screen::rub_out_echo;
 
 namespace {
 
@@ -171,29 +176,6 @@ void define_loop(int16_t count) {
 
 }  // namespace
 
-void echo_char(uint8_t ch) {
-  if (ch >= 32) {
-    screen::screen_putc(ch);
-  } else if (ch == cr) {
-    screen::screen_putc(cr);
-    screen::screen_putc(lf);
-  } else if (ch == esc) {
-    screen::screen_putc('$');
-  } else {
-    screen::screen_putc('^');
-    screen::screen_putc(uint8_t(ch + 64));
-  }
-}
-
-void rub_out_echo(uint8_t ch) {
-  int columns = (ch < 32 && ch != esc) ? 2 : 1;
-  for (int i = 0; i < columns; ++i) {
-    screen::screen_putc(backspace);
-    screen::screen_putc(' ');
-    screen::screen_putc(backspace);
-  }
-}
-
 void next_command_char(uint8_t* ch) {
   while (rpt_running()) {
     if (platform::interrupt_typed()) {
@@ -223,19 +205,6 @@ void next_command_char(uint8_t* ch) {
   remember_recent(*ch);
 }
 
-int next_arg_char(uint8_t* ch) {
-  if (rpt_running()) {
-    int16_t b = rpt_current;
-    int16_t pos = rpt_pos[b];
-    if (pos > rpt_len[b] || pos < 0 || pos >= rpt_size) return 0;
-    *ch = rpt_text[b][pos];
-    rpt_pos[b] = int16_t(pos + 1);
-    return 1;
-  }
-  read_cmd_char(ch);
-  return 1;
-}
-
 int16_t key_to_command(uint8_t key) {
   uint8_t k = screen::to_lower(key);
   for (int i = 0; i < synonym_entries && config::cfg_syn_keys[i] != 0; ++i) {
@@ -248,6 +217,15 @@ int16_t key_to_command(uint8_t key) {
     if (config::cfg_key_table[code] == k) return int16_t(code);
   }
   return no_command;
+}
+
+uint8_t key_of_command(int16_t code) {
+  if (code < 1 || code > command_count) return 0;
+  uint8_t own = config::cfg_key_table[code];
+  if (own != 0 && key_to_command(own) == code) return own;
+  for (int k = 1; k < 256; ++k)
+    if (key_to_command(uint8_t(k)) == code) return uint8_t(k);
+  return 0;
 }
 
 int read_command(command_code* cmd, int16_t* count, uint8_t* key, int last_ok) {

@@ -10,23 +10,22 @@
 // paste inside an insert is logged as an insert of its own (ESC, the
 // settings, the insert key before the text; ESC, the settings, the insert
 // key after it), so the text around it is the same as well.
-#include "editor/shell/paste.h"
+#include "editor/input/paste.h"
 
-#include <cstdio>
 #include <string>
 
+#include "config/record/commands.h"
 #include "config/record/record.h"
+#include "editor/input/command_log.h"
+#include "editor/input/keys.h"
 #include "editor/screen/output.h"
-#include "editor/shell/command_log.h"
-#include "editor/shell/edit_loop.h"
-#include "editor/shell/keys.h"
-#include "editor/shell/reader.h"
 #include "platform/platform.h"
 
-namespace shell {
+namespace input {
 
 int16_t paste_use = paste_by_mode;
 int16_t char_pasted = 0;
+uint8_t (*command_key)(int16_t code) = nullptr;
 
 namespace {
 
@@ -40,21 +39,14 @@ int16_t restore_wrap = 0;
 int settings_off = 0;  // the log turned autoindent or the wrap off for the paste
 std::string tail;      // written to the log after the character just logged
 
-// A key that the key table and the synonyms turn into `code`, or 0.
-uint8_t key_for(command_code code) {
-  uint8_t own = config::cfg_key_table[code];
-  if (own != 0 && key_to_command(own) == code) return own;
-  for (int k = 1; k < 256; ++k)
-    if (key_to_command(uint8_t(k)) == code) return uint8_t(k);
-  return 0;
-}
+uint8_t key_for(int16_t code) { return command_key != nullptr ? command_key(code) : 0; }
 
 void log_text(const std::string& text) {
   for (char c : text) log_char(uint8_t(c));
 }
 
 std::string set_parameter_text(int value, char letter) {
-  uint8_t key = key_for(cmd_set_parameter);
+  uint8_t key = key_for(config::cmd_set_parameter);
   if (key == 0) return "";
   return std::to_string(value) + char(key) + letter;
 }
@@ -88,7 +80,7 @@ int text_wanted() {
 int begin_paste(uint8_t first, uint8_t& ch) {
   settings_off = 0;
   if (paste_use == paste_as_command) {
-    uint8_t insert_key = key_for(cmd_insert);
+    uint8_t insert_key = key_for(config::cmd_insert);
     if (insert_key != 0) {
       log_text(settings_off_text());
       state = pasting_insert;
@@ -101,7 +93,7 @@ int begin_paste(uint8_t first, uint8_t& ch) {
     if (paste_use == paste_into_insert) {
       std::string off = settings_off_text();
       if (settings_off) {
-        uint8_t insert_key = key_for(cmd_insert);
+        uint8_t insert_key = key_for(config::cmd_insert);
         log_text(std::string(1, char(esc)) + off + char(insert_key));
       }
     }
@@ -129,7 +121,7 @@ int end_paste(uint8_t& ch) {
     log_text(settings_back_text());
   } else if (was == pasting_text && settings_off) {
     if (insert_goes_on)
-      log_text(std::string(1, char(esc)) + settings_back_text() + char(key_for(cmd_insert)));
+      log_text(std::string(1, char(esc)) + settings_back_text() + char(key_for(config::cmd_insert)));
     else
       log_text(settings_back_text());
   }
@@ -200,4 +192,4 @@ void reset_paste_state() {
   tail.clear();
 }
 
-}  // namespace shell
+}  // namespace input

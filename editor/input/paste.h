@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace shell {
+namespace input {
 
 // How the reader now waiting takes a paste.
 enum : int16_t {
@@ -21,6 +21,10 @@ extern int16_t paste_use;
 // engine neither indents nor wraps it.
 extern int16_t char_pasted;
 
+// A key that the key table and the synonyms turn into the command `code`, or
+// 0 when none does: the command reader's mapping, set by the edit loop.
+extern uint8_t (*command_key)(int16_t code);
+
 // The next keyboard byte outside tty mode, a paste turned into what the
 // waiting reader takes.
 uint8_t next_key();
@@ -31,4 +35,4 @@ void log_paste_tail();
 
 void reset_paste_state();
 
-}  // namespace shell
+}  // namespace input
