@@ -34,6 +34,7 @@ enum { no_paste, pasting_text, pasting_insert, pasting_dropped };
 int state = no_paste;
 int dropping = 0;     // the rest of the paste goes: nothing takes it any more
 int held = -1;        // a pasted byte kept back behind the insert key
+int held_typed = -1;  // a typed key kept back behind the ESC that ends a paste's insert
 int restore_autoindent = 0;
 int16_t restore_wrap = 0;
 int settings_off = 0;  // the log turned autoindent or the wrap off for the paste
@@ -132,6 +133,12 @@ int end_paste(uint8_t& ch) {
 
 uint8_t next_key() {
   for (;;) {
+    if (held_typed >= 0) {
+      uint8_t typed = uint8_t(held_typed);
+      held_typed = -1;
+      char_pasted = 0;
+      return typed;
+    }
     if (held >= 0) {
       uint8_t first = uint8_t(held);
       held = -1;
@@ -154,8 +161,11 @@ uint8_t next_key() {
     if (!platform::key_pasted()) {
       // A typed key always comes after the paste's end; should the end have
       // been lost, the paste is over now.
-      if (state != no_paste) end_paste(ch);
       char_pasted = 0;
+      if (state != no_paste && end_paste(ch)) {
+        held_typed = k;
+        return ch;
+      }
       return uint8_t(k);
     }
     if (state == no_paste) {
@@ -188,6 +198,7 @@ void reset_paste_state() {
   state = no_paste;
   dropping = 0;
   held = -1;
+  held_typed = -1;
   settings_off = 0;
   tail.clear();
 }
