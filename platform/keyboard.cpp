@@ -1,14 +1,15 @@
-// DOS function 07h: one key, no echo.  A terminal is read in raw mode and its
-// key sequences become the PC's extended keys; a pipe or a file is read byte
-// for byte exactly as it comes.
+// DOS function 07h: one key, no echo.  A terminal is read in raw mode; each
+// control sequence it sends becomes one key (the PC's extended key, or
+// nothing), and a bracketed paste comes as its text, marked as pasted.  A
+// pipe or a file is read byte for byte exactly as it comes.
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <deque>
 
 #include "platform/internal.h"
@@ -317,6 +318,7 @@ void set_keyboard_fd(int fd, int is_terminal) {
   ready.clear();
   pending.clear();
   in_paste = paste_after_cr = last_pasted = 0;
+  last_look = {};
   batch_next = batch_end = 0;
 }
 
@@ -325,6 +327,7 @@ void reset_keyboard_state() {
   ready.clear();
   pending.clear();
   in_paste = paste_after_cr = last_pasted = 0;
+  last_look = {};
   batch_next = batch_end = 0;
 }
 

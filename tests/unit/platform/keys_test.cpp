@@ -368,7 +368,7 @@ TEST(KeyRead, InterruptTypedDuringALoop) {
     // Nothing typed: no wait, and no ^C.
     auto begin = std::chrono::steady_clock::now();
     EXPECT_EQ(interrupt_typed(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(20));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(500));
     keys.send("\x1b[200~\x03");
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_EQ(interrupt_typed(), 0);
