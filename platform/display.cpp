@@ -342,6 +342,10 @@ void display_leave_in_emergency() {
   (void)ignored;
 }
 
+void display_paste_mode(int on) {
+  if (active) set_paste_mode(on ? paste_mode_on : paste_mode_off);
+}
+
 void display_bell() {
   if (active && !suspended) {
     beep();
