@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/buffer/store.h"
+#include "editor/files/input_check.h"
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
 #include "editor/files/work_file.h"
@@ -58,6 +59,7 @@ int file_beginning() {
   std::strcpy(in_name, work_name);
   files::make_work_name(work_name, 0);
   start_new_input();
+  forget_input_state();
   in_file = platform::dos_open(in_name);
   if (in_file == nullptr) {
     input_eof = 1;

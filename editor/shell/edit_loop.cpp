@@ -18,6 +18,7 @@
 #include "editor/buffer/store.h"
 #include "editor/buffer/tidy.h"
 #include "editor/files/dos_shell.h"
+#include "editor/files/input_check.h"
 #include "editor/files/reader.h"
 #include "editor/files/writer.h"
 #include "editor/files/yank.h"
@@ -230,6 +231,7 @@ int dispatch_command(command_code code, int16_t n) {
 int edit_pass() {
   buffer::prev_command = cur_cmd;
   if (cmd_ok == 0) screen::screen_updates = 1;
+  files::show_change_again();
   count_defaulted = read_command(&cur_cmd, &cmd_count, &cmd_char, cmd_ok);
   if (screen::message_shown == 1) {
     screen::restore_bottom_line();
