@@ -52,10 +52,28 @@ void reset_platform_state();
 
 // One key without echo.  On a terminal the emulated screen is refreshed first;
 // extended keys arrive as 0 followed by the PC scan code; a lone ESC after a
-// short wait (ESCDELAY, 50 ms by default); Backspace as 8.  From a pipe or a
-// file the bytes come exactly as they are; at their end the early-end handler
-// runs.
+// short wait (ESCDELAY, 50 ms by default); Backspace as 8; any other
+// complete control sequence as the PC's extended key for it, or not at all.
+// From a pipe or a file the bytes come exactly as they are (NEB_DECODE_KEYS=1
+// decodes them as a terminal's, for tests); at their end the early-end
+// handler runs.
 uint8_t read_key();
+
+// A bracketed paste from the terminal comes through read_key as its text:
+// each line end (CR LF, LF or CR) as 13, tabs and bytes from 32 on as they
+// are, ESC and the other control bytes dropped.  read_key_or_paste_end also
+// gives the end of a paste, as paste_end; key_pasted says whether the key
+// given last was pasted text.  Paste markers are recognised whether or not
+// the terminal's paste mode is on.
+constexpr int paste_end = 256;
+int read_key_or_paste_end();
+int key_pasted();
+
+// Between the commands of a running repeat loop: SIGHUP and SIGTERM are
+// acted on (the early end), and about every 50 ms the terminal is looked at
+// without waiting.  1 when ^C was typed; it and the keys typed before it
+// are taken away.
+int interrupt_typed();
 
 // 1 when keys come from a terminal (raw mode), 0 in batch mode.
 int keyboard_is_terminal();
@@ -77,6 +95,10 @@ void set_keyboard_fd(int fd, int is_terminal);
 // returns to column 1.
 void console_putc(uint8_t ch);
 void console_write(const char* text);
+
+// 1 when standard output is a terminal.  When it is not, nothing is drawn,
+// and what the programs write on the emulated screen is seen nowhere.
+int output_is_terminal();
 
 // The bell (DOS function 02h with byte 7 from the screen driver).
 void bell();

@@ -29,6 +29,7 @@
 #include "editor/files/yank.h"
 #include "editor/input/arg_char.h"
 #include "editor/input/command_file.h"
+#include "editor/input/paste.h"
 #include "editor/input/repeat.h"
 #include "editor/screen/echo.h"
 #include "editor/screen/output.h"
@@ -53,9 +54,13 @@ int cmd_ok = 1;
 int16_t jump_back_line = 0;
 int16_t note_lines[10] = {};
 
-// The command stream lies below the window, so it is handed the window's
-// redraw for the end of a command file.
-static void connect_command_stream() { input::cmdfile_redraw = screen::redraw_window; }
+// The command stream lies below the window and the reader, so it is handed
+// the window's redraw for the end of a command file, and the key-to-command
+// mapping for a paste that becomes an insert.
+static void connect_command_stream() {
+  input::cmdfile_redraw = screen::redraw_window;
+  input::command_key = key_of_command;
+}
 
 void reset_edit_loop() {
   connect_command_stream();

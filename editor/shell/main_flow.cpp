@@ -139,6 +139,7 @@ void show_sign_on() {
 }
 
 void main_flow(int argc, char** argv) {
+  answer_help_or_version(argc, argv);
   platform::start(1);
   check_dos_version();
   set_up_memory();

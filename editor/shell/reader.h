@@ -26,4 +26,7 @@ void next_command_char(uint8_t* ch);
 // and looks the key up in the key table.  no_command when nothing matches.
 int16_t key_to_command(uint8_t key);
 
+// A key that key_to_command turns into `code` (its own key first), or 0.
+uint8_t key_of_command(int16_t code);
+
 }  // namespace shell
