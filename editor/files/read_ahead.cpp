@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "editor/files/line_ends.h"
 #include "editor/files/names.h"
 #include "editor/files/work_file.h"
 #include "platform/platform.h"
@@ -77,14 +78,19 @@ int map_stops(const uint8_t* bytes, size_t n, uint8_t line_end, uint64_t* map) {
   return (any[0] | any[1]) == 0;
 }
 
+void map_ahead() { ahead_only_line_ends = map_stops(ahead, ahead_end, line_end_byte(), ahead_stops); }
+
 int fetch_ahead() {
-  const size_t n = platform::dos_read_block(in_file, ahead, ahead_size);
+  const size_t kept = ahead_end - ahead_next;
+  if (kept != 0 && ahead_next != 0) std::memmove(ahead, ahead + ahead_next, kept);
+  const size_t wanted = ahead_size - kept;
+  const size_t n = platform::dos_read_block(in_file, ahead + kept, wanted);
   ahead_next = 0;
-  ahead_end = n;
-  ahead_only_line_ends = map_stops(ahead, n, 13, ahead_stops);
+  ahead_end = kept + n;
+  map_ahead();
   // A read error looks like the end of the file; it must not pass for one,
   // or the rest of the file would silently go missing from the output.
-  if (n < ahead_size && platform::dos_read_failed(in_file) && !read_error_seen) {
+  if (n < wanted && platform::dos_read_failed(in_file) && !read_error_seen) {
     read_error_seen = 1;
     input_read_failed();
   }

@@ -49,13 +49,18 @@ extern uint8_t ahead[ahead_size];
 extern size_t ahead_next;
 extern size_t ahead_end;
 
-// 1 when every stop of the block is a CR, as in a plain text file.
+// 1 when every stop of the block is a line end, as in a plain text file.
 extern int ahead_only_line_ends;
 
-// Refills the empty block from in_file and maps its stops; 0 at the end of
+// Moves the bytes not yet used (ahead_next to ahead_end) to the front of
+// the block, fills the rest from in_file and maps the block's stops, with
+// the edit's line end (line_ends.h); 0 when no more bytes came: the end of
 // the input.  A read error is reported once (input_read_failed), so that it
 // never passes for the end of the file.
 int fetch_ahead();
+
+// Maps the block's stops again, after the edit's line end was chosen.
+void map_ahead();
 
 // The block emptied and the read error forgotten: a new input starts.
 void start_ahead();

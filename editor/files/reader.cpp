@@ -21,14 +21,17 @@
 // copy_held_input copies what is left straight from the block to the output.
 #include "editor/files/reader.h"
 
+#include <bit>
 #include <cstring>
 
 #include "config/record/record.h"
 #include "editor/buffer/store.h"
+#include "editor/files/line_ends.h"
 #include "editor/files/names.h"
 #include "editor/files/read_ahead.h"
 #include "editor/files/refused_line.h"
 #include "editor/files/work_file.h"
+#include "editor/files/writer.h"
 #include "editor/screen/output.h"
 
 namespace files {
@@ -119,6 +122,58 @@ int read_plain_lines(int ctrlz_ends) {
   return lines;
 }
 
+// The same for LF text: whole lines, each ended by LF, that lie in the
+// read-ahead and fit, each copied to its place behind its mark, as the
+// store's lines take one byte more than the file's.
+int read_plain_lf_lines(int ctrlz_ends) {
+  if (line_pending) return 0;
+  const int16_t first_slot = buffer::next_line_slot;
+  const uint16_t limit = uint16_t(buffer::save_bottom - line_keep_free - 1);
+  size_t s = ahead_next;
+  uint16_t mark = buffer::free_start;
+  int16_t slot = first_slot;
+  while (buffer::max_lines - slot > 75 && uint16_t(buffer::save_bottom - mark) > read_reserve && s < ahead_end) {
+    size_t end = next_stop(s);
+    if (end == ahead_end) break;
+    if (!ahead_only_line_ends) {
+      while (end < ahead_end && ahead[end] == 26 && !ctrlz_ends) end = next_stop(end + 1);
+      if (end == ahead_end || ahead[end] != 10) break;
+    }
+    size_t n = end - s;
+    if (n > size_t(limit - mark - 1)) break;
+    buffer::line_index[slot++] = mark;
+    text_store[mark] = buffer::line_mark;
+    std::memcpy(text_store + mark + 1, ahead + s, n);
+    text_store[mark + 1 + n] = 0;
+    mark = uint16_t(mark + n + 2);
+    s = end + 1;
+  }
+  int lines = slot - first_slot;
+  buffer::free_start = mark;
+  buffer::next_line_slot = slot;
+  input_line_number += lines;
+  ahead_next = s;
+  return lines;
+}
+
+// The starting file's first line end chooses the edit's line ends, once;
+// a new file takes the setting for new files.  Only the first block is
+// looked at: a first line longer than a block is longer than the store can
+// ever hold, and such a file keeps the DOS rules.
+void choose_line_ends() {
+  if (new_file) {
+    lf_text = new_files_lf();
+    return;
+  }
+  lf_text = 0;
+  if (in_file == nullptr) return;
+  if (ahead_next == ahead_end) fetch_ahead();
+  if (starts_lf_text(ahead + ahead_next, ahead_end - ahead_next)) {
+    lf_text = 1;
+    map_ahead();
+  }
+}
+
 // Moves the text of the line begun at mark (up to end) out of the store,
 // which is left as it was before the line.
 void hold_line(uint16_t mark, uint16_t end) {
@@ -197,7 +252,7 @@ read_result next_line_start(int ctrlz_ends) {
     input_eof = 1;
     return read_result::stop;
   }
-  if (first == 10) {
+  if (first == 10 && !lf_text) {
     ++ahead_next;
     return read_result::none;
   }
@@ -208,6 +263,7 @@ read_result next_line_start(int ctrlz_ends) {
 // a line and what follows it.
 read_result read_line_text() {
   const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
+  const uint8_t line_end = line_end_byte();
   if (!line_pending) {
     const read_result start = next_line_start(ctrlz_ends);
     if (start != read_result::line) return start;
@@ -251,7 +307,7 @@ read_result read_line_text() {
     if (stop == ahead + ahead_end) continue;
     uint8_t ch = *stop;
     ++ahead_next;
-    if (ch == 13) break;
+    if (ch == line_end) break;
     if (ch == 26 && ctrlz_ends) {
       input_eof = 1;
       break;
@@ -291,6 +347,7 @@ int read_text_char(platform::dos_file* file) { return next_byte(file, config::cf
 int fill_buffer() {
   first_fill = first_fill_pending;
   first_fill_pending = 0;
+  if (first_fill) choose_line_ends();
   if (new_file) return 0;
   if (buffer::next_line_slot > buffer::max_lines ||
       buffer::free_start > uint16_t(buffer::store_size - 130)) {
@@ -303,7 +360,7 @@ int fill_buffer() {
     if (buffer::max_lines - buffer::next_line_slot <= 75) break;
     if (uint16_t(buffer::save_bottom - buffer::free_start) <= read_reserve) break;
     if (input_eof || input_held || in_file == nullptr) break;
-    if (int lines = read_plain_lines(ctrlz_ends)) {
+    if (int lines = lf_text ? read_plain_lf_lines(ctrlz_ends) : read_plain_lines(ctrlz_ends)) {
       lines_read += lines;
       continue;
     }
@@ -319,6 +376,75 @@ int fill_buffer() {
     buffer::cur_pos = uint16_t(buffer::line_index[1] + 1);
   }
   return lines_read > 0;
+}
+
+int copy_plain_lines() {
+  if (line_pending || input_held || input_eof || in_file == nullptr || read_only || output_failed) return 1;
+  if (buffer::next_line_slot != 1 || buffer::free_start != 1) return 1;
+  // A fill of the empty buffer would read no line at all: copy_held_input
+  // takes the rest as it stands.
+  if (uint16_t(buffer::save_bottom - 1) <= read_reserve) return 1;
+  // The longest line an empty buffer takes; a longer one is refused.
+  const size_t longest = size_t(buffer::save_bottom - line_keep_free - 1) - 2;
+  const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
+  const uint8_t line_end = line_end_byte();
+  for (;;) {
+    size_t s = ahead_next;  // where a line begins
+    size_t run = s;         // the bytes from run to s go out as they stand
+    int32_t lines = 0;
+    int careful = 0;
+    int ok = 1;
+    // The stops from s on, in order, a word of the stop map at a time: each
+    // line costs one bit taken from a word.
+    size_t w = s / 64;
+    uint64_t bits = s < ahead_end ? ahead_stops[w] & (~0ull << (s % 64)) : 0;
+    const size_t words = stop_words(ahead_end);
+    auto following_stop = [&]() {
+      while (bits == 0) {
+        if (++w >= words) return ahead_end;
+        bits = ahead_stops[w];
+      }
+      const size_t at = w * 64 + size_t(std::countr_zero(bits));
+      bits &= bits - 1;
+      return at;
+    };
+    for (;;) {
+      if (s < ahead_end && ahead[s] == 10 && !lf_text) {
+        // An LF where a line would begin is dropped.
+        ok = write_out(ahead + run, s - run);
+        run = ++s;
+        if (!ok) break;
+        continue;
+      }
+      size_t end = following_stop();
+      if (!ahead_only_line_ends)
+        while (end < ahead_end && ahead[end] == 26 && !ctrlz_ends) end = following_stop();
+      if (end == ahead_end) break;  // the line goes on past the block
+      if ((!ahead_only_line_ends && ahead[end] != line_end) || end - s > longest) {
+        careful = 1;
+        break;
+      }
+      if (!lf_text) {
+        if (end + 1 == ahead_end) break;  // its LF, if it has one, is in the next block
+        if (ahead[end + 1] != 10) {
+          careful = 1;  // a CR alone ends the line, but is written as CR LF
+          break;
+        }
+        ++end;
+      }
+      s = end + 1;
+      ++lines;
+    }
+    if (ok) ok = write_out(ahead + run, s - run);
+    input_line_number += lines;
+    ahead_next = s;
+    if (!ok) return 0;
+    if (careful) return 1;
+    // The block ends inside a line: it is kept, and more is read after it,
+    // unless it fills the block, which no store can hold.
+    if (ahead_next == 0 && ahead_end == ahead_size) return 1;
+    if (!fetch_ahead() || output_failed) return 1;
+  }
 }
 
 int copy_held_input() {
@@ -355,6 +481,7 @@ void start_new_input() {
 
 void reset_reader_state() {
   start_new_input();
+  lf_text = 0;
   first_fill_pending = 1;
   first_fill = 0;
 }

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Benchmarks of the file layer, run headless in batch mode (keys piped in):
+# Benchmarks of the file layer, run headless in batch mode (keys piped in),
+# on a file system in memory (/dev/shm when there is one), so that the flush
+# to the disk does not hide the editor's own cost:
 #   copy-through   start on a 100 MB CR LF file and exit at once (^X),
-#                  against `cat FILE > OUT` on the same file;
+#                  against `cat FILE > OUT` on the same file; the same for a
+#                  100 MB LF file;
 #   find across    ^F for a line at the very end, then ^X, against the
 #                  copy-through;
 #   first screen   start and abort at once (^T y) on 1 MB and on 100 MB;
@@ -15,7 +18,9 @@ neb=${1:-$top/build/neb}
 runs=${2:-5}
 [ -x "$neb" ] || { echo "no editor at $neb (build it first)" >&2; exit 2; }
 neb=$(cd "$(dirname "$neb")" && pwd)/$(basename "$neb")
-work=$(mktemp -d /tmp/neb_bench_XXXXXX)
+shm=/tmp
+[ -d /dev/shm ] && [ -w /dev/shm ] && shm=/dev/shm
+work=$(mktemp -d "$shm/neb_bench_XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
@@ -26,6 +31,7 @@ make_file() {  # name megabytes
 }
 make_file small.txt 1
 make_file big.txt 100
+(set +o pipefail; yes 'NEB benchmark text line, some words to fill it out' | head -c $((100 * 1024 * 1024)) > lf.txt)
 
 # Runs a command RUNS times; prints "median-seconds median-peak-KB".
 measure() {
@@ -50,8 +56,12 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) b = 0.005; printf "%.2f",
 read -r cat_t cat_m < <(measure "cat big.txt > out.txt")
 read -r copy_t copy_m < <(measure "printf '\\030' | '$neb' big.txt")
 # Each run must have written the file through unchanged.
-check() { cmp -s big.txt big.BAK || { echo "the $1 run did not write the file through unchanged" >&2; exit 1; }; }
+check() { cmp -s "${2:-big}.txt" "${2:-big}.BAK" || { echo "the $1 run did not write the file through unchanged" >&2; exit 1; }; }
 check copy-through
+read -r lf_cat_t lf_cat_m < <(measure "cat lf.txt > out.txt")
+read -r lf_copy_t lf_copy_m < <(measure "printf '\\030' | '$neb' lf.txt")
+check "LF copy-through" lf
+rm -f lf.txt lf.BAK
 read -r find_t find_m < <(measure "printf '\\006the needle at the end\\033\\030' | '$neb' big.txt")
 check find
 # And the find did find it: one more run marks the match with "#".
@@ -66,10 +76,13 @@ read -r small_t small_m < <(measure "printf '\\030' | '$neb' small.txt")
 read -r first_small_t first_small_m < <(measure "printf '\\024y' | '$neb' small.txt")
 read -r first_big_t first_big_m < <(measure "printf '\\024y' | '$neb' big.txt")
 
-echo "medians of $runs runs, 100 MB file unless named"
+echo "medians of $runs runs in $shm, 100 MB file unless named"
 printf '%-34s %8s s %8s KB\n' "cat FILE > OUT" "$cat_t" "$cat_m"
-printf '%-34s %8s s %8s KB   ratio to cat %s (target <= 2)\n' "copy-through (^X)" "$copy_t" "$copy_m" \
+printf '%-34s %8s s %8s KB   ratio to cat %s (target <= 1.5)\n' "copy-through (^X)" "$copy_t" "$copy_m" \
   "$(ratio "$copy_t" "$cat_t")"
+printf '%-34s %8s s %8s KB\n' "cat LF-FILE > OUT" "$lf_cat_t" "$lf_cat_m"
+printf '%-34s %8s s %8s KB   ratio to cat %s (target <= 1.5)\n' "copy-through of the LF file (^X)" "$lf_copy_t" \
+  "$lf_copy_m" "$(ratio "$lf_copy_t" "$lf_cat_t")"
 printf '%-34s %8s s %8s KB   ratio to copy-through %s (target <= 1.5)\n' "find across for the last line" \
   "$find_t" "$find_m" "$(ratio "$find_t" "$copy_t")"
 printf '%-34s %8s s %8s KB\n' "copy-through of 1 MB" "$small_t" "$small_m"
