@@ -1,24 +1,28 @@
 // Reading the input file into the text buffer.
 //
 // Design.  The input is read ahead a block (128 KiB) at a time; one scan of
-// the block maps every byte at which a line cannot simply go on (a CR, a
-// ^Z, a byte the store cannot hold), so that finding a line's end is a bit
-// search and its text is copied as a whole, never byte by byte.  Lines then
-// enter the store in one of two ways:
-//   - quickly (read_plain_lines): a run of whole lines that lie in the
-//     block, end in CR LF and fit is copied into the store in one piece, and
-//     each CR LF is overwritten in place by the line's end byte and the next
-//     line's mark;
+// the block maps every byte at which a line cannot simply go on (the line
+// end, CR or in LF text LF; a ^Z; a byte the store cannot hold), so that
+// finding a line's end is a bit search and its text is copied as a whole,
+// never byte by byte.  Lines then enter the store in one of two ways:
+//   - quickly (read_plain_lines, read_plain_lf_lines): a run of whole lines
+//     that lie in the block, end in CR LF (or LF) and fit; CR LF lines are
+//     copied in one piece and each CR LF is overwritten in place by the end
+//     byte and the next line's mark, LF lines are copied one by one;
 //   - carefully (read_line): one line, from the block or across blocks, with
 //     the room checked inside the line, a ^Z that ends the input, and the
 //     lines the store cannot hold (kept out of the store in held_text, and
 //     the user asked or told, refused_line.cpp).
+// At the end of the edit (copy_plain_lines) the lines that would come out
+// exactly as they went in skip the store: they go from the block to the
+// output in one write per block.
 // What is buffered: the block (ahead, in read_ahead.cpp), and the part of a
 // line that is waiting for the next fill (held_text, at most a store full).
 // What each step costs: the read copies each byte once into the block, the
 // scan reads it once, the store takes it once more with one memcpy per run
-// of lines; per line there is one bit search and two bytes written.
-// copy_held_input copies what is left straight from the block to the output.
+// (or per LF line); per line there is one bit search and two bytes written.
+// The copy-through checks each line with one bit taken from the stop map
+// and a byte or two, and writes the block without copying it.
 #include "editor/files/reader.h"
 
 #include <bit>
