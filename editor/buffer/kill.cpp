@@ -94,11 +94,11 @@ void show_kill(int16_t killed) {
 int leaves_last_thing(shell::command_code code) {
   switch (code) {
     case shell::cmd_find:
-    case shell::cmd_find_across:
-    case shell::cmd_save:
-    case shell::cmd_get:
+    case shell::cmd_find_across_buffer:
+    case shell::cmd_save_lines:
+    case shell::cmd_get_save_buffer:
     case shell::cmd_find_again:
-    case shell::cmd_append:
+    case shell::cmd_append_to_save_buffer:
     case shell::cmd_word_right:
     case shell::cmd_word_left: return 1;
     default: return 0;
@@ -145,7 +145,7 @@ int delete_last() {
     // of the saved lines.  Otherwise (a get, or a save or append that
     // stopped above the last line, even with the last line saved by an
     // earlier save) the lines concerned are all above the cursor.
-    int after_save = shell::prev_command == shell::cmd_save || shell::prev_command == shell::cmd_append;
+    int after_save = shell::prev_command == shell::cmd_save_lines || shell::prev_command == shell::cmd_append_to_save_buffer;
     if (after_save && save_ended_on_last_line && on_last_line() && last_line_saved) {
       --last_lines;
       if (last_lines > 0) {

@@ -84,8 +84,8 @@ TEST(HelpScreen, CommandListShowsTheKeysInForce) {
   EXPECT_EQ(screen_row(21), "Wild cards:");
   EXPECT_EQ(screen_row(23), "^X-any character ^U-user set  -- ^W-word of ^..  ^N-not in word of ^..");
 
-  config::cfg_key_table[shell::cmd_append] = 'z';
-  config::cfg_key_table[shell::cmd_buffer_begin] = 0x02;
+  config::cfg_key_table[shell::cmd_append_to_save_buffer] = 'z';
+  config::cfg_key_table[shell::cmd_buffer_beginning] = 0x02;
   from_the_top();
   shell::write_command_list();
   EXPECT_EQ(screen_row(2), "   nZ  Apnd to sv buff    ^B Buffer beg         ^B File beg");

@@ -56,16 +56,16 @@ struct CountCase {
 
 TEST_F(ReaderTest, CountsAndKeys) {
   const CountCase cases[] = {
-      {"d", shell::cmd_down, 1, 1, 'd'},
-      {"12d", shell::cmd_down, 12, 0, 'd'},
-      {"0d", shell::cmd_down, 0, 0, 'd'},
-      {"-d", shell::cmd_down, -1, 0, 'd'},
-      {"-0d", shell::cmd_down, -1, 0, 'd'},
+      {"d", shell::cmd_down_line, 1, 1, 'd'},
+      {"12d", shell::cmd_down_line, 12, 0, 'd'},
+      {"0d", shell::cmd_down_line, 0, 0, 'd'},
+      {"-d", shell::cmd_down_line, -1, 0, 'd'},
+      {"-0d", shell::cmd_down_line, -1, 0, 'd'},
       {"-7u", shell::cmd_up, -7, 0, 'u'},
-      {"70000d", shell::cmd_down, 4464, 0, 'd'},  // 16 bits wrap
-      {"D", shell::cmd_down, 1, 1, 'D'},
+      {"70000d", shell::cmd_down_line, 4464, 0, 'd'},  // 16 bits wrap
+      {"D", shell::cmd_down_line, 1, 1, 'D'},
       {" ", shell::cmd_right, 1, 1, ' '},
-      {"\r", shell::cmd_down, 1, 1, '\r'},
+      {"\r", shell::cmd_down_line, 1, 1, '\r'},
       {"]", shell::cmd_word_left, 1, 1, ']'},
       {"\x04", shell::cmd_down_column, 1, 1, 4},
       {"\x03", shell::no_command, 1, 1, 3},
@@ -93,8 +93,8 @@ TEST_F(ReaderTest, FullSynonymTableIsBounded) {
   config::cfg_syn_keys[19] = 'z';
   config::cfg_syn_cmds[19] = 'd';
   config::cfg_syn_cmds[0] = 'v';
-  EXPECT_EQ(shell::key_to_command('z'), shell::cmd_down);
-  EXPECT_EQ(shell::key_to_command('v'), shell::cmd_verify);
+  EXPECT_EQ(shell::key_to_command('z'), shell::cmd_down_line);
+  EXPECT_EQ(shell::key_to_command('v'), shell::cmd_verify_screen);
 }
 
 TEST_F(ReaderTest, SynonymsChainAndUpperCaseEntriesNeverMatch) {
@@ -145,7 +145,7 @@ TEST_F(ReaderTest, LoopRunsItsBodyCountTimes) {
       EXPECT_EQ(screen_row(25), "repeat[1]: 3<ifoo$>$$");
     }
   }
-  EXPECT_EQ(read().code, shell::cmd_down);  // the loop has ended
+  EXPECT_EQ(read().code, shell::cmd_down_line);  // the loop has ended
   EXPECT_EQ(screen::screen_updates, 1);
   EXPECT_EQ(shell::rpt_count[0], 0);
   EXPECT_EQ(stored(0), "ifoo\x1b>");
@@ -155,9 +155,9 @@ TEST_F(ReaderTest, LoopRunsItsBodyCountTimes) {
 TEST_F(ReaderTest, LoopUsesTheCurrentBuffer) {
   shell::rpt_current = 3;
   platform::push_keys("-2<k>\x1b\x1b" "u");
-  EXPECT_EQ(read().code, shell::cmd_kill_char);
+  EXPECT_EQ(read().code, shell::cmd_kill_character);
   EXPECT_EQ(screen_row(25), "repeat[4]: -2<k>$$");
-  EXPECT_EQ(read().code, shell::cmd_kill_char);
+  EXPECT_EQ(read().code, shell::cmd_kill_character);
   EXPECT_EQ(read().code, shell::cmd_up);
   EXPECT_EQ(stored(3), "k>");
   EXPECT_EQ(stored(0), ">");
@@ -192,7 +192,7 @@ TEST_F(ReaderTest, EraseInADefinition) {
 
 TEST_F(ReaderTest, ErasedLineBreakEchoesBackwards) {
   platform::push_keys("2<a\rb\b\b\bk>\x1b\x1b" "d");
-  EXPECT_EQ(read().code, shell::cmd_kill_char);
+  EXPECT_EQ(read().code, shell::cmd_kill_character);
   // The line break and every erase after it can no longer be wiped: the
   // erased characters are shown with a "\".
   EXPECT_EQ(screen_row(23), "repeat[1]: 2<a");
@@ -201,8 +201,8 @@ TEST_F(ReaderTest, ErasedLineBreakEchoesBackwards) {
   EXPECT_EQ(stored(0), "k>");
   EXPECT_EQ(shell::rpt_newline, 1);
   EXPECT_EQ(screen::screen_updates, 0);
-  EXPECT_EQ(read().code, shell::cmd_kill_char);
-  EXPECT_EQ(read().code, shell::cmd_down);
+  EXPECT_EQ(read().code, shell::cmd_kill_character);
+  EXPECT_EQ(read().code, shell::cmd_down_line);
   EXPECT_EQ(screen::screen_updates, 1);
 }
 
@@ -211,7 +211,7 @@ TEST_F(ReaderTest, ErasedLineBreakEchoesBackwards) {
 TEST_F(ReaderTest, StoredOnlyBodyKeepsUpdatesOn) {
   store_lines({"one", "two"});
   platform::push_keys("0<\r\b>\x1b\x1b" "d");
-  EXPECT_EQ(read().code, shell::cmd_down);
+  EXPECT_EQ(read().code, shell::cmd_down_line);
   EXPECT_EQ(screen::screen_updates, 1);
   EXPECT_EQ(screen_row(1), "one");
   EXPECT_EQ(screen_row(2), "two");
@@ -220,7 +220,7 @@ TEST_F(ReaderTest, StoredOnlyBodyKeepsUpdatesOn) {
 TEST_F(ReaderTest, DefinitionCapacity) {
   // 96 body characters and the closing ">" ESC ESC make 99: accepted.
   platform::push_keys("0<" + std::string(96, 'x') + ">\x1b\x1b" "d");
-  EXPECT_EQ(read().code, shell::cmd_down);
+  EXPECT_EQ(read().code, shell::cmd_down_line);
   EXPECT_EQ(shell::rpt_len[0], 96);
   EXPECT_EQ(stored(0), std::string(96, 'x') + ">");
   EXPECT_EQ(screen::insert_mode, 0);
@@ -238,8 +238,8 @@ TEST_F(ReaderTest, DefinitionCapacity) {
 
 TEST_F(ReaderTest, NoNesting) {
   platform::push_keys("2<d<u>\x1b\x1b" "k");
-  EXPECT_EQ(read().code, shell::cmd_down);
-  EXPECT_EQ(read().code, shell::cmd_kill_char);  // from the keyboard
+  EXPECT_EQ(read().code, shell::cmd_down_line);
+  EXPECT_EQ(read().code, shell::cmd_kill_character);  // from the keyboard
   EXPECT_EQ(screen_row(25), "?No nesting");
   EXPECT_EQ(shell::rpt_count[0], 0);
   EXPECT_EQ(shell::rpt_pos[0], 0);
@@ -248,7 +248,7 @@ TEST_F(ReaderTest, NoNesting) {
 
 TEST_F(ReaderTest, FailureStopsTheLoop) {
   platform::push_keys("3<dd>\x1b\x1b" "u");
-  EXPECT_EQ(read().code, shell::cmd_down);
+  EXPECT_EQ(read().code, shell::cmd_down_line);
   EXPECT_EQ(read(0).code, shell::cmd_up);
   EXPECT_EQ(screen_row(25), "<> not complete");
   EXPECT_EQ(shell::rpt_count[0], 0);
@@ -258,7 +258,7 @@ TEST_F(ReaderTest, FailureStopsTheLoop) {
   fresh_screen();
   screen::message_shown = 0;
   platform::push_keys("d");
-  EXPECT_EQ(read(0).code, shell::cmd_down);
+  EXPECT_EQ(read(0).code, shell::cmd_down_line);
   EXPECT_EQ(screen::message_shown, 0);
 }
 
@@ -287,7 +287,7 @@ TEST_F(ReaderTest, CommandFilePrefixKeepsTheTypedCount) {
   write_file("k.cmd", "d");
   platform::push_keys("7@k.cmd\r");
   Command c = read();
-  EXPECT_EQ(c.code, shell::cmd_down);
+  EXPECT_EQ(c.code, shell::cmd_down_line);
   EXPECT_EQ(c.count, 1);
   EXPECT_EQ(c.defaulted, 0);
 }
@@ -302,7 +302,7 @@ struct RunCase {
 
 TEST_F(ReaderTest, RepeatAgain) {
   platform::push_keys("0<d>\x1b\x1b" "k");
-  ASSERT_EQ(read().code, shell::cmd_kill_char);
+  ASSERT_EQ(read().code, shell::cmd_kill_character);
   const RunCase cases[] = {{0, 0, 1}, {1, 1, 1}, {5, 5, 0}, {-2, 2, 0}};
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.n);
@@ -310,7 +310,7 @@ TEST_F(ReaderTest, RepeatAgain) {
     EXPECT_EQ(screen::screen_updates, c.updates_while_running);
     platform::push_keys("u");
     int runs = 0;
-    while (runs < 10 && read().code == shell::cmd_down) ++runs;
+    while (runs < 10 && read().code == shell::cmd_down_line) ++runs;
     EXPECT_EQ(runs, c.runs);
     EXPECT_EQ(screen::screen_updates, 1);
   }
@@ -356,14 +356,14 @@ TEST_F(ReaderTest, ExecRepeatDigits) {
 TEST_F(ReaderTest, ExecRepeatRunsTheChosenBuffer) {
   shell::rpt_current = 2;
   platform::push_keys("0<u>\x1b\x1b" "k");
-  ASSERT_EQ(read().code, shell::cmd_kill_char);
+  ASSERT_EQ(read().code, shell::cmd_kill_character);
   shell::rpt_current = 0;
   platform::push_keys("3");
   ASSERT_EQ(shell::exec_repeat(1), 1);
   EXPECT_EQ(screen::screen_updates, 1);
   platform::push_keys("d");
   EXPECT_EQ(read().code, shell::cmd_up);
-  EXPECT_EQ(read().code, shell::cmd_down);
+  EXPECT_EQ(read().code, shell::cmd_down_line);
   EXPECT_EQ(shell::rpt_current, 2);
 }
 
@@ -373,7 +373,7 @@ TEST_F(ReaderTest, EditAndRestoreRoundTrip) {
   store_lines({"abc", "def"});
   shell::rpt_current = 1;
   platform::push_keys("0<ifoo\x1b>\x1b\x1b" "d");
-  ASSERT_EQ(read().code, shell::cmd_down);
+  ASSERT_EQ(read().code, shell::cmd_down_line);
 
   ASSERT_EQ(shell::edit_repeat(2), 1);
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"#2:<ifoo\x1b>\x1b\x1b", "abc", "def"}));
@@ -394,7 +394,7 @@ TEST_F(ReaderTest, EditAndRestoreRoundTrip) {
 TEST_F(ReaderTest, LineBreaksSurviveTheRoundTrip) {
   store_lines({"abc"});
   platform::push_keys("0<ix\ry\x1b>\x1b\x1b" "d");
-  ASSERT_EQ(read().code, shell::cmd_down);
+  ASSERT_EQ(read().code, shell::cmd_down_line);
   ASSERT_EQ(shell::edit_repeat(0), 1);  // 0: the current buffer
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"#1:<ix", "y\x1b>\x1b\x1b", "abc"}));
 
@@ -421,7 +421,7 @@ TEST_F(ReaderTest, EditRepeatBadNumbers) {
 TEST_F(ReaderTest, EditRepeatAfterAnOverlongDefinition) {
   store_lines({"abc"});
   platform::push_keys("<" + std::string(100, 'q') + "d");
-  ASSERT_EQ(read().code, shell::cmd_down);
+  ASSERT_EQ(read().code, shell::cmd_down_line);
   ASSERT_EQ(shell::edit_repeat(1), 1);
   EXPECT_EQ(line_string(1), "#1:<" + std::string(100, 'q') + ">\x1b\x1b");
   EXPECT_EQ(line_string(2), "abc");
@@ -433,7 +433,7 @@ TEST_F(ReaderTest, EditRepeatWithACharacterTheTextRefuses) {
   store_lines({"abc"});
   config::cfg_ctrlz_eof = 1;
   platform::push_keys("0<a\x1a" "b>\x1b\x1b" "d");
-  ASSERT_EQ(read().code, shell::cmd_down);
+  ASSERT_EQ(read().code, shell::cmd_down_line);
   EXPECT_EQ(shell::edit_repeat(1), 0);
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"#1:<ab>\x1b\x1b", "abc"}));
   EXPECT_EQ(buffer::cur_pos, buffer::line_text(1));
