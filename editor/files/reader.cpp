@@ -391,8 +391,10 @@ int copy_plain_lines() {
   // The longest line an empty buffer takes; a longer one is refused.
   const size_t longest = size_t(buffer::save_bottom - line_keep_free - 1) - 2;
   const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
+  const int lf = lf_text;
   const uint8_t line_end = line_end_byte();
   for (;;) {
+    const int only_line_ends = ahead_only_line_ends;
     size_t s = ahead_next;  // where a line begins
     size_t run = s;         // the bytes from run to s go out as they stand
     int32_t lines = 0;
@@ -413,7 +415,7 @@ int copy_plain_lines() {
       return at;
     };
     for (;;) {
-      if (s < ahead_end && ahead[s] == 10 && !lf_text) {
+      if (s < ahead_end && ahead[s] == 10 && !lf) {
         // An LF where a line would begin is dropped.
         ok = write_out(ahead + run, s - run);
         run = ++s;
@@ -421,14 +423,14 @@ int copy_plain_lines() {
         continue;
       }
       size_t end = following_stop();
-      if (!ahead_only_line_ends)
+      if (!only_line_ends)
         while (end < ahead_end && ahead[end] == 26 && !ctrlz_ends) end = following_stop();
       if (end == ahead_end) break;  // the line goes on past the block
-      if ((!ahead_only_line_ends && ahead[end] != line_end) || end - s > longest) {
+      if ((!only_line_ends && ahead[end] != line_end) || end - s > longest) {
         careful = 1;
         break;
       }
-      if (!lf_text) {
+      if (!lf) {
         if (end + 1 == ahead_end) break;  // its LF, if it has one, is in the next block
         if (ahead[end + 1] != 10) {
           careful = 1;  // a CR alone ends the line, but is written as CR LF
