@@ -1,6 +1,7 @@
 // Reading the input into the buffer: line ends, ^Z, the room and line-slot
 // stops at their exact thresholds, the continuation of a later fill, and
 // the lines the store cannot hold.
+#include "editor/files/read_ahead.h"
 #include "tests/unit/files/files_fixture.h"
 
 using namespace files_fixture;
@@ -488,4 +489,51 @@ TEST_F(FilesTest, CopyThroughWritesTheLinesTheRulesGive) {
   }
 }
 
+
+// The first block of the input ends at a known place: each case puts the
+// bytes before "|" at the end of it and the rest after it, behind filler
+// lines of the same kind of text, and the copy-through must write what the
+// rules give.
+struct edge_case {
+  const char* name;
+  int lf;
+  std::string around;  // "|" marks the end of the first block
+};
+
+TEST_F(FilesTest, CopyThroughAtTheBlockEdge) {
+  const std::vector<edge_case> cases = {
+      {"CR last, its LF first in the next block", 0, "ab\r|\ncd\r\n"},
+      {"CR LF last, an LF to drop first in the next block", 0, "ab\r\n|\ncd\r\n"},
+      {"CR LF last, the file ends", 0, "ab\r\n|"},
+      {"a lone CR last", 0, "ab\r|cd\r\n"},
+      {"a line across the edge", 0, "ab|cd\r\nef\r\n"},
+      {"an unfinished last line across the edge", 0, "ab|cd"},
+      {"LF last", 1, "ab\n|cd\n"},
+      {"an LF line across the edge", 1, "ab|cd\nef\n"},
+      {"a CR last in LF text", 1, "ab\r|\ncd\n"},
+      {"an empty LF line first in the next block", 1, "ab\n|\ncd\n"},
+  };
+  for (const edge_case& c : cases) {
+    const size_t edge = c.around.find('|');
+    const std::string after = c.around.substr(edge + 1);
+    const std::string before = c.around.substr(0, edge);
+    const std::string end = c.lf ? "\n" : "\r\n";
+    std::string file;
+    while (file.size() + 100 < files::ahead_size - before.size()) file += std::string(60, 'f') + end;
+    file += std::string(files::ahead_size - before.size() - file.size() - end.size(), 'g') + end;
+    file += before;
+    ASSERT_EQ(file.size(), files::ahead_size) << c.name;
+    file += after;
+    start(20000);
+    write_file("E.TXT", file);
+    begin({"E.TXT"});
+    ASSERT_EQ(files::lf_text, c.lf) << c.name;
+    finish();
+    std::string want;
+    for (const std::string& line : lines_by_the_rules(file, 0, c.lf)) want += line + end;
+    EXPECT_TRUE(read_file("E.TXT") == want) << c.name;
+    std::remove("E.TXT");
+    std::remove("E.BAK");
+  }
+}
 }  // namespace
