@@ -414,8 +414,25 @@ int copy_plain_lines() {
       bits &= bits - 1;
       return at;
     };
-    for (;;) {
-      if (s < ahead_end && ahead[s] == 10 && !lf) {
+    if (lf && only_line_ends && longest >= 64) {
+      // Every stop is an LF, and every LF ends a line that goes out as it
+      // stands: the map is taken a word at a time.  The lines that end in a
+      // word after its first are shorter than 64 bytes; only the first can
+      // be too long.
+      for (;;) {
+        while (bits == 0 && ++w < words) bits = ahead_stops[w];
+        if (bits == 0) break;  // the rest of the block is one line unfinished
+        if (w * 64 + size_t(std::countr_zero(bits)) - s > longest) {
+          careful = 1;
+          break;
+        }
+        lines += std::popcount(bits);
+        s = w * 64 + 64 - size_t(std::countl_zero(bits));
+        bits = 0;
+      }
+    }
+    while (!careful) {
+      if (!lf && s < ahead_end && ahead[s] == 10) {
         // An LF where a line would begin is dropped.
         ok = write_out(ahead + run, s - run);
         run = ++s;

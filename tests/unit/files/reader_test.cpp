@@ -490,6 +490,27 @@ TEST_F(FilesTest, CopyThroughWritesTheLinesTheRulesGive) {
 }
 
 
+// A line too long for the store met in the copy-through at the end of the
+// edit is reported with its number, and it and the rest go out unchanged.
+TEST_F(FilesTest, CopyThroughReportsALineTooLongForTheStore) {
+  for (int lf : {0, 1}) {
+    const std::string end = lf ? "\n" : "\r\n";
+    std::string file;
+    for (int i = 1; i <= 3000; ++i) file += "line " + std::to_string(i) + end;
+    file += std::string(25000, 'x') + end + "after" + end;
+    start(20000);
+    write_file("T.TXT", file);
+    begin({"T.TXT"});
+    ASSERT_EQ(files::lf_text, lf);
+    platform::reset_screen();
+    finish();
+    EXPECT_NE(message_row().find("Line 3001 is too long"), std::string::npos) << lf << ": " << message_row();
+    EXPECT_TRUE(read_file("T.TXT") == file) << lf;
+    std::remove("T.TXT");
+    std::remove("T.BAK");
+  }
+}
+
 // The first block of the input ends at a known place: each case puts the
 // bytes before "|" at the end of it and the rest after it, behind filler
 // lines of the same kind of text, and the copy-through must write what the
