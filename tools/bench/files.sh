@@ -33,33 +33,55 @@ make_file small.txt 1
 make_file big.txt 100
 (set +o pipefail; yes 'NEB benchmark text line, some words to fill it out' | head -c $((100 * 1024 * 1024)) > lf.txt)
 
+# Runs a command once; prints "seconds peak-KB".
+run_once() {
+  local start end
+  rm -f ./*.BAK ./*.\$\$1 out.txt
+  # The previous run's output is on its way to the disk: let it get there
+  # first, so that no run pays for the one before it.
+  sync
+  start=$(date +%s%N)
+  /usr/bin/time -o "$work/rss" -f '%M' bash -c "$1" >/dev/null 2>&1 || true
+  end=$(date +%s%N)
+  printf '%s %s\n' "$(awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }')" "$(tail -1 "$work/rss")"
+}
+
+median() { sort -n | sed -n "$(((runs + 1) / 2))p"; }
+
 # Runs a command RUNS times; prints "median-seconds median-peak-KB".
 measure() {
-  local times=() sizes=() start end
+  local times=() sizes=() t m
   for ((i = 0; i < runs; i++)); do
-    rm -f ./*.BAK ./*.\$\$1 out.txt
-    # The previous run's output is on its way to the disk: let it get there
-    # first, so that no run pays for the one before it.
-    sync
-    start=$(date +%s%N)
-    /usr/bin/time -o "$work/rss" -f '%M' bash -c "$1" >/dev/null 2>&1 || true
-    end=$(date +%s%N)
-    times+=("$(awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }')")
-    sizes+=("$(tail -1 "$work/rss")")
+    read -r t m < <(run_once "$1")
+    times+=("$t")
+    sizes+=("$m")
   done
-  printf '%s %s\n' "$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")" \
-    "$(printf '%s\n' "${sizes[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")"
+  printf '%s %s\n' "$(printf '%s\n' "${times[@]}" | median)" "$(printf '%s\n' "${sizes[@]}" | median)"
+}
+
+# Two commands RUNS times each, taking turns, so that a busy machine slows
+# both alike; prints the medians of the first, then of the second.
+measure_pair() {
+  local a_times=() a_sizes=() b_times=() b_sizes=() t m
+  for ((i = 0; i < runs; i++)); do
+    read -r t m < <(run_once "$1")
+    a_times+=("$t")
+    a_sizes+=("$m")
+    read -r t m < <(run_once "$2")
+    b_times+=("$t")
+    b_sizes+=("$m")
+  done
+  printf '%s %s %s %s\n' "$(printf '%s\n' "${a_times[@]}" | median)" "$(printf '%s\n' "${a_sizes[@]}" | median)" \
+    "$(printf '%s\n' "${b_times[@]}" | median)" "$(printf '%s\n' "${b_sizes[@]}" | median)"
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) b = 0.005; printf "%.2f", a / b }'; }
 
-read -r cat_t cat_m < <(measure "cat big.txt > out.txt")
-read -r copy_t copy_m < <(measure "printf '\\030' | '$neb' big.txt")
+read -r cat_t cat_m copy_t copy_m < <(measure_pair "cat big.txt > out.txt" "printf '\\030' | '$neb' big.txt")
 # Each run must have written the file through unchanged.
 check() { cmp -s "${2:-big}.txt" "${2:-big}.BAK" || { echo "the $1 run did not write the file through unchanged" >&2; exit 1; }; }
 check copy-through
-read -r lf_cat_t lf_cat_m < <(measure "cat lf.txt > out.txt")
-read -r lf_copy_t lf_copy_m < <(measure "printf '\\030' | '$neb' lf.txt")
+read -r lf_cat_t lf_cat_m lf_copy_t lf_copy_m < <(measure_pair "cat lf.txt > out.txt" "printf '\\030' | '$neb' lf.txt")
 check "LF copy-through" lf
 rm -f lf.txt lf.BAK
 read -r find_t find_m < <(measure "printf '\\006the needle at the end\\033\\030' | '$neb' big.txt")
