@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "editor/files/input_check.h"
 #include "editor/files/line_ends.h"
 #include "editor/files/names.h"
 #include "editor/files/work_file.h"
@@ -84,7 +85,7 @@ int fetch_ahead() {
   const size_t kept = ahead_end - ahead_next;
   if (kept != 0 && ahead_next != 0) std::memmove(ahead, ahead + ahead_next, kept);
   const size_t wanted = ahead_size - kept;
-  const size_t n = platform::dos_read_block(in_file, ahead + kept, wanted);
+  const size_t n = read_input_block(in_file, ahead + kept, wanted);
   ahead_next = 0;
   ahead_end = kept + n;
   map_ahead();

@@ -30,6 +30,7 @@
 
 #include "config/record/record.h"
 #include "editor/buffer/store.h"
+#include "editor/files/input_check.h"
 #include "editor/files/line_ends.h"
 #include "editor/files/names.h"
 #include "editor/files/read_ahead.h"
@@ -353,6 +354,7 @@ int fill_buffer() {
   first_fill_pending = 0;
   if (first_fill) choose_line_ends();
   if (new_file) return 0;
+  check_input();
   if (buffer::next_line_slot > buffer::max_lines ||
       buffer::free_start > uint16_t(buffer::store_size - 130)) {
     screen::show_error("Lines filled ");
@@ -383,6 +385,9 @@ int fill_buffer() {
 }
 
 int copy_plain_lines() {
+  // What was read ahead of the buffer counts only while the input is the
+  // file it was read from.
+  check_input();
   if (line_pending || input_held || input_eof || in_file == nullptr || read_only || output_failed) return 1;
   if (buffer::next_line_slot != 1 || buffer::free_start != 1) return 1;
   // A fill of the empty buffer would read no line at all: copy_held_input

@@ -5,8 +5,8 @@
 
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
+#include "editor/input/reply.h"
 #include "editor/screen/output.h"
-#include "editor/shell/reply.h"
 #include "platform/platform.h"
 
 namespace files {
@@ -35,7 +35,7 @@ int ask_read_only(why_refused why, int32_t line) {
   screen::write_line("can be edited and it and the rest of the file are kept as they are.");
   screen::write_string("Continue in read only mode? (y/n) ");
   char reply[2] = {0, 0};
-  shell::get_reply_upper(reply, 1);
+  input::get_reply_upper(reply, 1);
   screen::tty_mode = saved_tty;
   return reply[0] == 'Y';
 }
