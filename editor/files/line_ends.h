@@ -27,7 +27,7 @@ inline size_t line_break_size() { return lf_text ? 1 : 2; }
 
 // 1 when bytes[0, n) begin LF text: their first CR or LF is an LF, and
 // NEB_DOS_LINES does not ask for the DOS rules.
-int starts_lf_text(const uint8_t* bytes, size_t n);
+[[nodiscard]] int starts_lf_text(const uint8_t* bytes, size_t n);
 
 // 1 when an LF met before any CR makes the file LF text (NEB_DOS_LINES not
 // set): how a file read byte by byte decides.

@@ -26,10 +26,10 @@ constexpr size_t stop_words(size_t n) { return (n + 63) / 64; }
 // word i / 64 is byte i): every byte line_end, 26, 0, 242 and 246.  Returns 1
 // when every stop is a line_end (or there is none): the bytes between line
 // ends then need no second look.  Reads nothing outside bytes[0, n).
-int map_stops(const uint8_t* bytes, size_t n, uint8_t line_end, uint64_t* map);
+[[nodiscard]] int map_stops(const uint8_t* bytes, size_t n, uint8_t line_end, uint64_t* map);
 
 // The first stop at or after i in the map of n bytes, or n when there is none.
-inline size_t find_stop(const uint64_t* map, size_t n, size_t i) {
+[[nodiscard]] inline size_t find_stop(const uint64_t* map, size_t n, size_t i) {
   if (i >= n) return n;
   size_t w = i / 64;
   uint64_t bits = map[w] & (~0ull << (i % 64));
@@ -57,7 +57,7 @@ extern int ahead_only_line_ends;
 // the edit's line end (line_ends.h); 0 when no more bytes came: the end of
 // the input.  A read error is reported once (input_read_failed), so that it
 // never passes for the end of the file.
-int fetch_ahead();
+[[nodiscard]] int fetch_ahead();
 
 // Maps the block's stops again, after the edit's line end was chosen.
 void map_ahead();

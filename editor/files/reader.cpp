@@ -172,7 +172,8 @@ void choose_line_ends() {
   }
   lf_text = 0;
   if (in_file == nullptr) return;
-  if (ahead_next == ahead_end) fetch_ahead();
+  // An empty input has no line end to go by.
+  if (ahead_next == ahead_end && !fetch_ahead()) return;
   if (starts_lf_text(ahead + ahead_next, ahead_end - ahead_next)) {
     lf_text = 1;
     map_ahead();

@@ -50,7 +50,7 @@ int fill_buffer();
 // (one without its line end at the end of the input, a ^Z that ends the
 // input, a byte or a length the store cannot hold, a CR without its LF) and
 // leaves it to fill_buffer.  0 when a write failed.
-int copy_plain_lines();
+[[nodiscard]] int copy_plain_lines();
 
 // Writes the held line and the rest of the input to out_file unchanged (up
 // to a ^Z when the ^Z option is on) and ends the input; 0 when a write

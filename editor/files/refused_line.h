@@ -14,7 +14,7 @@ enum class why_refused { bytes, length };
 // (first_fill 1) the user is asked whether to go on read-only; on yes the
 // work file is given up and the result is 1: reading goes on.  Otherwise
 // input_held is set, the reason is shown, and the result is 0.
-int refuse_line(why_refused why, int32_t line, int first_fill);
+[[nodiscard]] int refuse_line(why_refused why, int32_t line, int first_fill);
 
 // Shows again why the input is held.
 void show_held_reason();
