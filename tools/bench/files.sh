@@ -84,7 +84,9 @@ check copy-through
 read -r lf_cat_t lf_cat_m lf_copy_t lf_copy_m < <(measure_pair "cat lf.txt > out.txt" "printf '\\030' | '$neb' lf.txt")
 check "LF copy-through" lf
 rm -f lf.txt lf.BAK
-read -r find_t find_m < <(measure "printf '\\006the needle at the end\\033\\030' | '$neb' big.txt")
+# The find takes turns with a copy-through of its own, for its ratio.
+read -r find_copy_t _ find_t find_m < <(measure_pair "printf '\\030' | '$neb' big.txt" \
+  "printf '\\006the needle at the end\\033\\030' | '$neb' big.txt")
 check find
 # And the find did find it: one more run marks the match with "#".
 rm -f big.BAK
@@ -106,7 +108,7 @@ printf '%-34s %8s s %8s KB\n' "cat LF-FILE > OUT" "$lf_cat_t" "$lf_cat_m"
 printf '%-34s %8s s %8s KB   ratio to cat %s (target <= 1.5)\n' "copy-through of the LF file (^X)" "$lf_copy_t" \
   "$lf_copy_m" "$(ratio "$lf_copy_t" "$lf_cat_t")"
 printf '%-34s %8s s %8s KB   ratio to copy-through %s (target <= 1.5)\n' "find across for the last line" \
-  "$find_t" "$find_m" "$(ratio "$find_t" "$copy_t")"
+  "$find_t" "$find_m" "$(ratio "$find_t" "$find_copy_t")"
 printf '%-34s %8s s %8s KB\n' "copy-through of 1 MB" "$small_t" "$small_m"
 printf '%-34s %8s s %8s KB\n' "first screen, 1 MB" "$first_small_t" "$first_small_m"
 printf '%-34s %8s s %8s KB   ratio to 1 MB %s (target close to 1)\n' "first screen, 100 MB" \
