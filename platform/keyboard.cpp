@@ -56,8 +56,7 @@ int esc_delay_ms() {
 // into `pending`.  0 on a timeout; the early end when the terminal is gone.
 int read_terminal_bytes(int timeout_ms) {
   for (;;) {
-    pollfd wait = {keyboard_fd, POLLIN, 0};
-    int got = poll(&wait, 1, timeout_ms);
+    int got = wait_for_key_bytes(keyboard_fd, timeout_ms);
     if (got < 0 && errno == EINTR) {
       act_on_pending_signal();
       display_refresh();
@@ -151,6 +150,14 @@ uint8_t read_key() {
   act_on_pending_signal();
   if (keyboard_fd < 0) early_end("no keys are left");
   uint8_t key = keyboard_terminal ? read_terminal_key() : read_batch_byte();
+  // Nothing is run blind on a terminal too small for the screen: each key
+  // (an extended one with its scan code) goes with the bell.
+  while (display_too_small()) {
+    if (key == 0 && !ready.empty()) ready.pop_front();
+    display_bell();
+    display_refresh();
+    key = keyboard_terminal ? read_terminal_key() : read_batch_byte();
+  }
   display_key_arrived();
   return key;
 }
@@ -201,6 +208,8 @@ void keyboard_enter_raw() {
   mode.c_cc[VTIME] = 0;
   if (tcsetattr(keyboard_fd, TCSANOW, &mode) == 0) raw_active = 1;
 }
+
+int keyboard_is_raw() { return raw_active; }
 
 // Only tcsetattr, so that it may run from a signal handler too.
 void keyboard_leave_raw() {

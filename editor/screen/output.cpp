@@ -7,6 +7,7 @@
 #include "config/record/record.h"
 #include "editor/screen/message.h"
 #include "editor/screen/pc_driver.h"
+#include "editor/screen/screen_size.h"
 #include "editor/screen/window.h"
 #include "editor/shell/command_file.h"
 #include "platform/platform.h"
@@ -28,6 +29,7 @@ void reset_screen_state() {
   reset_message_state();
   reset_window_state();
   reset_pc_driver();
+  reset_screen_size_state();
 }
 
 void raw_putc(uint8_t ch) {
