@@ -286,12 +286,9 @@ int cannot_draw(const char* name) {
   if (isatty(STDIN_FILENO)) {
     teletype = 1;
     if (name == nullptr || *name == '\0')
-      std::fprintf(stderr, "neb: TERM is not set, so no screen can be drawn: editing in tty mode\n");
+      std::fprintf(stderr, "neb: TERM is not set, so no screen can be drawn: tty mode\n");
     else
-      std::fprintf(stderr,
-                   "neb: the terminal \"%s\" has no usable description (terminfo), so no screen "
-                   "can be drawn: editing in tty mode\n",
-                   name);
+      std::fprintf(stderr, "neb: the terminal \"%s\" cannot show the screen: tty mode\n", name);
     return 0;
   }
   std::fprintf(stderr, "neb: the terminal \"%s\" cannot show the screen; nothing is drawn\r\n",
