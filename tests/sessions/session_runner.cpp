@@ -132,6 +132,8 @@ run_result run_editor(const fs::path& exe, const std::vector<std::string>& args,
     dup2(null_out, 1);
     dup2(err, 2);
     if (chdir(work.c_str()) != 0) _exit(126);
+    // The screen's size is the case's own (80x25 unless its env says).
+    unsetenv("NEB_SCREEN");
     for (auto& e : env) putenv(strdup(e.c_str()));
     std::vector<char*> argv;
     argv.push_back(strdup("neb"));
