@@ -390,6 +390,12 @@ void display_refresh() {
   shown_generation = screen_generation();
 }
 
+// A new size is taken only where a key is awaited, where the editor can lay
+// its window out again; until then the screen is shown as it is.
+void show_screen_now() {
+  if (!resized) display_refresh();
+}
+
 void display_key_arrived() {
   if (!active) return;
   if (suspended) display_resume();

@@ -163,6 +163,20 @@ int dos_commit(dos_file* file, size_t count) {
   return 1;
 }
 
+uint64_t dos_read_offset(dos_file* file) {
+  if (file == nullptr) return 0;
+  off_t at = lseek(file->fd, 0, SEEK_CUR);
+  if (at < 0) return 0;
+  uint64_t held = file->writing ? 0 : file->end - file->next;
+  return uint64_t(at) > held ? uint64_t(at) - held : 0;
+}
+
+uint64_t dos_file_size(dos_file* file) {
+  struct stat st;
+  if (file == nullptr || fstat(file->fd, &st) != 0 || st.st_size < 0) return 0;
+  return uint64_t(st.st_size);
+}
+
 int dos_close(dos_file* file) {
   if (file == nullptr) return 0;
   int ok = 1;

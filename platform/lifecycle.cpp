@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 
@@ -234,6 +235,19 @@ int take_continued() {
   return 1;
 }
 
+namespace {
+uint64_t (*test_clock)() = nullptr;
+}  // namespace
+
+uint64_t clock_ms() {
+  if (test_clock != nullptr) return test_clock();
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return uint64_t(now.tv_sec) * 1000 + uint64_t(now.tv_nsec) / 1000000;
+}
+
+void replace_clock(uint64_t (*replacement)()) { test_clock = replacement; }
+
 void hold_signals() { hold_depth = hold_depth + 1; }
 
 void release_signals() {
@@ -261,6 +275,7 @@ void reset_platform_state() {
   dos_minor = default_dos_minor;
   free_memory = default_free_memory;
   early_end_handler = nullptr;
+  test_clock = nullptr;
   hold_depth = 0;
   pending_signal = 0;
 }

@@ -198,6 +198,10 @@ inline int dos_read_byte(dos_file* file) {
 // or on an error.  The same bytes dos_read_byte would deliver, a block at a time.
 size_t dos_read_block(dos_file* file, uint8_t* out, size_t max);
 int dos_read_failed(dos_file* file);     // 1 when a read ended with an error, not at the end
+// How far reading has come (the bytes delivered so far) and the file's size,
+// for telling how much of a long job is done; 0 when not known.
+uint64_t dos_read_offset(dos_file* file);
+uint64_t dos_file_size(dos_file* file);
 int dos_write(dos_file* file, const uint8_t* bytes, size_t count);  // 1 when all were written
 // Writing in place: room for `room` bytes in the file's own buffer, which the
 // caller fills and then hands over with dos_commit (counted as one write);
@@ -229,6 +233,17 @@ void fail_nth_rename(int n);
 void fail_nth_link(int n);  // as on a file system without second names
 void fail_open_of(const char* suffix);
 void clear_faults();
+
+// ---- Time and showing the screen during long work ----------------------------
+
+// Milliseconds of a steady clock (the start is arbitrary).  A test may put
+// its own clock in place (nullptr puts the real one back).
+uint64_t clock_ms();
+void replace_clock(uint64_t (*clock)());
+
+// The terminal brought up to date with the screen now, not only when a key
+// is awaited: for a progress line during long work.
+void show_screen_now();
 
 // ---- Running a command line (COMSPEC) ----------------------------------------
 

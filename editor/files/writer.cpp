@@ -7,6 +7,7 @@
 #include "editor/buffer/delete.h"
 #include "editor/buffer/store.h"
 #include "editor/files/names.h"
+#include "editor/files/progress.h"
 #include "editor/files/reader.h"
 #include "editor/files/work_file.h"
 #include "editor/screen/output.h"
@@ -191,9 +192,14 @@ void copy_rest() {
   if (!write_buffer(1)) return;
   // Read-only: nothing is written, so the rest need not be read either.
   if (read_only) return;
-  while (fill_buffer() == 1)
-    if (!write_buffer(1)) return;
-  copy_held_input();
+  progress_begin("Writing");
+  int ok = 1;
+  while (ok && fill_buffer() == 1) {
+    progress_step();
+    ok = write_buffer(1);
+  }
+  if (ok) copy_held_input();
+  progress_end();
 }
 
 void reset_writer_state() {

@@ -1,5 +1,6 @@
 // Find across the file: the buffer is written out and the next part of the
 // input read in until the pattern turns up or the file ends.
+#include "editor/files/progress.h"
 #include "editor/files/reader.h"
 #include "editor/files/writer.h"
 #include "editor/screen/output.h"
@@ -8,12 +9,10 @@
 
 namespace search {
 
-int find_across(int16_t n, int prompt) {
-  if (n < 0) {
-    screen::show_error("Search fails");
-    return 0;
-  }
-  if (find(n, prompt)) return 1;
+namespace {
+
+// The parts after the buffer, one after the other.
+int search_on(int16_t n) {
   for (;;) {
     // A failed write keeps the text in the buffer; its message is shown and
     // the search ends there rather than reading over unwritten text.
@@ -23,11 +22,26 @@ int find_across(int16_t n, int prompt) {
       screen::show_error("Search fails");
       return 0;
     }
+    files::progress_step();
     if (find(n, 0)) {
       screen::redraw_window();
       return 1;
     }
   }
+}
+
+}  // namespace
+
+int find_across(int16_t n, int prompt) {
+  if (n < 0) {
+    screen::show_error("Search fails");
+    return 0;
+  }
+  if (find(n, prompt)) return 1;
+  files::progress_begin("Searching");
+  int found = search_on(n);
+  files::progress_end();
+  return found;
 }
 
 }  // namespace search
