@@ -14,6 +14,7 @@
 
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/utf8_view.h"
 
 // After the platform headers: term.h defines names like `columns` as macros.
 #define NCURSES_WIDECHAR 1
@@ -30,6 +31,7 @@ int suspended = 0;
 int plain_at_end = 0; // no screen could be drawn: the last one is printed at the end
 int teletype = 0;     // no screen can be drawn on this terminal: tty-mode lines instead
 int unicode = 0;      // the terminal takes UTF-8: glyphs as Unicode
+int utf8_view = 0;    // UTF-8 sequences of the cells shown as their characters
 int colour_pairs = 0; // the 64 PC colour pairs fit the terminal's
 int pair_ready[65];
 
@@ -122,6 +124,38 @@ void draw_cell(int row, int col, uint8_t ch, uint8_t attr) {
 int needed_rows() { return pinned_rows ? pinned_rows : classic_rows; }
 int needed_columns() { return pinned_columns ? pinned_columns : classic_columns; }
 
+// A row in the UTF-8 view: drawn whole when any of its cells changed, since
+// a change can move the rest of the row.  The terminal column of each cell
+// is kept for the cursor.
+int view_column[max_screen_rows][max_screen_columns + 1];
+
+void draw_view_row(int row, int cols) {
+  uint8_t chars[max_screen_columns], attrs[max_screen_columns];
+  for (int c = 0; c < screen_columns; ++c) {
+    chars[c] = screen_char(row, c);
+    attrs[c] = screen_attr(row, c);
+  }
+  view_glyph glyphs[max_screen_columns];
+  int count = utf8_view_row(chars, attrs, screen_columns, glyphs, view_column[row]);
+  move(row, 0);
+  int column = 0;
+  for (int i = 0; i < count && column + glyphs[i].width <= cols; ++i) {
+    attr_t a;
+    short pair;
+    attribute_for(glyphs[i].attr, a, pair);
+    wchar_t glyph[2] = {static_cast<wchar_t>(glyphs[i].ch), 0};
+    cchar_t cell;
+    setcchar(&cell, glyph, a, pair, nullptr);
+    mvadd_wch(row, column, &cell);
+    column += glyphs[i].width;
+  }
+  if (column < cols) {
+    move(row, column);
+    attrset(A_NORMAL);
+    clrtoeol();
+  }
+}
+
 void check_size() {
   too_small = LINES < needed_rows() || COLS < needed_columns();
 }
@@ -177,6 +211,24 @@ int cursor_mode() {
   return end - start >= 3 ? 2 : 1;
 }
 
+void append_utf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
 // The last screen as plain lines, for the user's terminal after ncurses has
 // gone: every row up to the last one written or the cursor's, so that the
 // shell's prompt comes below.
@@ -195,19 +247,19 @@ void print_last_screen() {
     std::string row = screen_row_text(r);
     size_t end = row.find_last_not_of(' ');
     row = end == std::string::npos ? std::string() : row.substr(0, end + 1);
-    for (unsigned char ch : row) {
-      char32_t glyph = cp437_unicode[ch];
-      if (!unicode) {
-        out += (ch >= 32 && ch < 127) ? static_cast<char>(ch) : (ch == 0 ? ' ' : '?');
-      } else if (glyph < 0x80) {
-        out += static_cast<char>(glyph);
-      } else if (glyph < 0x800) {
-        out += static_cast<char>(0xC0 | (glyph >> 6));
-        out += static_cast<char>(0x80 | (glyph & 0x3F));
-      } else {
-        out += static_cast<char>(0xE0 | (glyph >> 12));
-        out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (glyph & 0x3F));
+    if (utf8_view) {
+      uint8_t attrs[max_screen_columns] = {};
+      view_glyph glyphs[max_screen_columns];
+      int column_of[max_screen_columns + 1];
+      int glyph_count = utf8_view_row(reinterpret_cast<const uint8_t*>(row.data()), attrs,
+                                      int(row.size()), glyphs, column_of);
+      for (int i = 0; i < glyph_count; ++i) append_utf8(out, glyphs[i].ch);
+    } else {
+      for (unsigned char ch : row) {
+        if (!unicode)
+          out += (ch >= 32 && ch < 127) ? static_cast<char>(ch) : (ch == 0 ? ' ' : '?');
+        else
+          append_utf8(out, cp437_unicode[ch]);
       }
     }
     out += '\n';
@@ -301,6 +353,7 @@ int display_start() {
   if (active) return 1;
   std::setlocale(LC_CTYPE, "");
   unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  utf8_view = unicode && utf8_view_wanted();
   const char* name = std::getenv("TERM");
   if (name == nullptr || *name == '\0') return cannot_draw(name);
   int error = 0;
@@ -367,13 +420,18 @@ void display_refresh() {
   int rows = LINES < screen_rows ? LINES : screen_rows;
   int cols = COLS < screen_columns ? COLS : screen_columns;
   for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
+    int changed = 0;
+    // The view maps the whole row, also the cells beyond the terminal's edge.
+    int row_cells = utf8_view ? screen_columns : cols;
+    for (int c = 0; c < row_cells; ++c) {
       uint8_t ch = screen_char(r, c), attr = screen_attr(r, c);
       if (shown_valid && shown_char[r][c] == ch && shown_attr[r][c] == attr) continue;
-      draw_cell(r, c, ch, attr);
+      if (!utf8_view) draw_cell(r, c, ch, attr);
+      changed = 1;
       shown_char[r][c] = ch;
       shown_attr[r][c] = attr;
     }
+    if (utf8_view && changed) draw_view_row(r, cols);
   }
   shown_valid = 1;
   int mode = cursor_mode();
@@ -384,7 +442,10 @@ void display_refresh() {
   uint8_t crow, ccol;
   screen_cursor(crow, ccol);
   int row = crow < rows ? crow : rows - 1;
-  int col = ccol < cols ? ccol : cols - 1;
+  int col = ccol;
+  // In the view the cursor stands on the character whose bytes hold it.
+  if (utf8_view && row >= 0) col = view_column[row][ccol < screen_columns ? ccol : screen_columns];
+  if (col >= cols) col = cols - 1;
   move(row < 0 ? 0 : row, col < 0 ? 0 : col);
   refresh();
   shown_generation = screen_generation();

@@ -2,7 +2,8 @@
 # a resize is followed; a too small one gets a notice and no key runs until it
 # is large enough; without a usable terminal description the edit goes on in
 # tty mode; a stop and continue gives the raw keyboard and the screen back; a
-# crash gives the terminal back and ends with the signal's status.
+# crash gives the terminal back and ends with the signal's status; the
+# opt-in UTF-8 view shows UTF-8 text as its characters.
 source "$(dirname "$0")/lib.sh"
 
 long=$(printf 'x%.0s' $(seq 1 150))
@@ -103,4 +104,30 @@ type_keys Enter
 wait_for '^status=139$'
 wait_file "$E2E_DIR/stty.out" '^icanon echo $'
 expect_file "$E2E_DIR/notes.txt" 'first line\r\nsecond line\r\nthird line\r\n'
+stop_terminal
+
+# ---- The UTF-8 view: each valid sequence one character, the cursor on the
+# character whose bytes hold it; a broken sequence keeps its PC glyphs.
+start_terminal
+printf 'h\xc3\xa9llo w\xc3\xb6rld\r\n\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e text\r\nbroken \xc3( end\r\n' > "$E2E_DIR/utf.txt"
+type_text "LANG=C.UTF-8 NEB_UTF8=1 $NEB utf.txt"
+type_keys Enter
+expect_row 1 "héllo wörld"
+expect_row 2 "日本語 text"
+expect_row 3 "broken ├( end"
+# Down, then three bytes right: the first byte of 本, then its second.
+type_text "d3r"
+wait_cursor 1 2
+type_text "r"
+wait_cursor 1 2
+# The last byte of 語, then the space after it.
+type_text "4r"
+wait_cursor 1 4
+type_text "r"
+wait_cursor 1 6
+type_keys C-t
+wait_for 'Abort'
+type_text "y"
+wait_for '^\$ ?$'
+expect_file "$E2E_DIR/utf.txt" 'h\xc3\xa9llo w\xc3\xb6rld\r\n\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e text\r\nbroken \xc3( end\r\n'
 echo "1 passed, 0 failed"
