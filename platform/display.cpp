@@ -397,9 +397,10 @@ void display_adopt_tty_mode() {
 void display_refresh() {
   if (!active || suspended) return;
   if (take_continued()) {
-    // Whatever the terminal was made to show while the process was stopped,
-    // it gets ncurses' modes and the whole screen again.
-    reset_prog_mode();
+    // Whatever the terminal was made to show while the process was stopped
+    // (a stop by SIGTSTP left the screen modes), it gets them and the whole
+    // screen again: the refresh after endwin takes the terminal anew.
+    endwin();
     clearok(curscr, TRUE);
     shown_valid = 0;
     shown_cursor_mode = -1;
