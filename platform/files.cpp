@@ -87,6 +87,18 @@ int dos_refill(dos_file* file) {
   return file->buffer[0];
 }
 
+int dos_state(dos_file* file, dos_file_state& state) {
+  struct stat info;
+  // Only a regular file has a size that tells how much it holds.
+  if (file == nullptr || fstat(file->fd, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  off_t at = lseek(file->fd, 0, SEEK_CUR);
+  if (at < 0) return 0;
+  state.size = int64_t(info.st_size);
+  state.changed_ns = int64_t(info.st_mtim.tv_sec) * 1000000000 + int64_t(info.st_mtim.tv_nsec);
+  state.read_to = int64_t(at);
+  return 1;
+}
+
 size_t dos_read_block(dos_file* file, uint8_t* out, size_t max) {
   size_t got = 0;
   while (got < max) {
@@ -161,20 +173,6 @@ int dos_commit(dos_file* file, size_t count) {
   if (count > file_buffer_size - file->next) return 0;
   file->next += count;
   return 1;
-}
-
-uint64_t dos_read_offset(dos_file* file) {
-  if (file == nullptr) return 0;
-  off_t at = lseek(file->fd, 0, SEEK_CUR);
-  if (at < 0) return 0;
-  uint64_t held = file->writing ? 0 : file->end - file->next;
-  return uint64_t(at) > held ? uint64_t(at) - held : 0;
-}
-
-uint64_t dos_file_size(dos_file* file) {
-  struct stat st;
-  if (file == nullptr || fstat(file->fd, &st) != 0 || st.st_size < 0) return 0;
-  return uint64_t(st.st_size);
 }
 
 int dos_close(dos_file* file) {

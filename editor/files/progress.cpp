@@ -50,9 +50,20 @@ void keep_last_row() {
   }
 }
 
+int last_row_still_drawn() {
+  int row = platform::screen_rows - 1;
+  if (platform::screen_columns != kept_width) return 0;
+  for (int c = 0; c < kept_width; ++c)
+    if (platform::screen_char(row, c) != uint8_t(drawn[c])) return 0;
+  return 1;
+}
+
+// Not for an input whose size the system does not tell (a pipe, a device).
 void draw_line() {
-  uint64_t size = platform::dos_file_size(in_file);
-  uint64_t done = platform::dos_read_offset(in_file);
+  platform::dos_file_state state{};
+  if (!platform::dos_state(in_file, state) || state.size <= 0) return;
+  uint64_t size = uint64_t(state.size);
+  uint64_t done = state.read_to > 0 ? uint64_t(state.read_to) : 0;
   if (done > size) done = size;
   int percent = size > 0 ? int(done * 100 / size) : 0;
   int width = platform::screen_columns;
@@ -62,6 +73,10 @@ void draw_line() {
   uint8_t row_chars[platform::max_screen_columns];
   size_t length = std::strlen(text);
   for (int c = 0; c < width; ++c) row_chars[c] = size_t(c) < length ? uint8_t(text[c]) : ' ';
+  // What the row holds now is what it must hold again after the job, unless
+  // it is still the line drawn last time.
+  if (!shown || !last_row_still_drawn()) keep_last_row();
+  shown = 1;
   uint8_t crow, ccol;
   platform::screen_cursor(crow, ccol);
   write_row(row_chars, nullptr, 0x07, width);
@@ -71,13 +86,6 @@ void draw_line() {
   platform::show_screen_now();
 }
 
-int last_row_still_drawn() {
-  int row = platform::screen_rows - 1;
-  if (platform::screen_columns != kept_width) return 0;
-  for (int c = 0; c < kept_width; ++c)
-    if (platform::screen_char(row, c) != uint8_t(drawn[c])) return 0;
-  return 1;
-}
 
 }  // namespace
 
@@ -97,10 +105,6 @@ void progress_step() {
   if (screen::tty_mode || in_file == nullptr) return;
   uint64_t now = platform::clock_ms();
   if (now - started < quiet_ms || (shown && now - shown_at < update_ms)) return;
-  // What the row holds now is what it must hold again after the job, unless
-  // it is still the line drawn last time.
-  if (!shown || !last_row_still_drawn()) keep_last_row();
-  shown = 1;
   shown_at = now;
   draw_line();
 }

@@ -24,11 +24,13 @@ trap e2e_cleanup EXIT
 E2E_TERM=${E2E_TERM:-screen}
 
 # Starts the window (COLUMNS ROWS, 80 25 unless given) with a plain shell in
-# the test's directory.
+# the test's directory.  The sanitizers' settings of the suite reach the
+# programs run there, so that a sanitizer build reports no leaks over the
+# screen at the end.
 start_terminal() {
   local width=${1:-80} height=${2:-25}
   tm new-session -d -x "$width" -y "$height" -s e2e -c "$E2E_DIR" \
-    "env -i PATH=/usr/bin:/bin HOME=$E2E_DIR HISTFILE=/dev/null TERM=$E2E_TERM PS1='$ ' ESCDELAY=${ESCDELAY:-50} bash --norc --noprofile"
+    "env -i PATH=/usr/bin:/bin HOME=$E2E_DIR HISTFILE=/dev/null TERM=$E2E_TERM PS1='$ ' ESCDELAY=${ESCDELAY:-50} ASAN_OPTIONS=${ASAN_OPTIONS:-} bash --norc --noprofile"
   # The window keeps the size it is given, whatever client looks at it.
   tm set-option -t e2e window-size manual 2>/dev/null || true
   wait_for '\$'
