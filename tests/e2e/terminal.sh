@@ -81,7 +81,8 @@ stop_terminal
 # ---- Stopped (SIGSTOP, SIGTSTP) and continued by the shell's fg: keys work at once.
 start_terminal
 printf 'first line\r\nsecond line\r\nthird line\r\n' > "$E2E_DIR/notes.txt"
-type_text "$NEB notes.txt"
+# (A sanitizer build would report the crash itself and end with status 1.)
+type_text "ASAN_OPTIONS=\$ASAN_OPTIONS:handle_segv=0 $NEB notes.txt"
 type_keys Enter
 expect_row 1 "first line"
 pid=$(program_pid)

@@ -28,7 +28,7 @@ void put_text(int row, const std::string& text) {
   }
 }
 
-enum class ending { exit_status_3, terminated, aborted, segv_sent };
+enum class ending { exit_status_3, terminated, aborted, crash_sent };
 
 // The program on the terminal: shows a line, reads `keys` keys and writes
 // their codes on row 1, then ends as `how` says.
@@ -39,8 +39,9 @@ enum class ending { exit_status_3, terminated, aborted, segv_sent };
   unsetenv("NEB_SCREEN_DUMP");
   start(1);
   put_text(0, "on screen " + std::to_string(screen_columns) + "x" + std::to_string(screen_rows));
-  if (how == ending::segv_sent) {
-    kill(getpid(), SIGSEGV);
+  if (how == ending::crash_sent) {
+    // SIGILL: the sanitizers leave its handling to the program.
+    kill(getpid(), SIGILL);
     _exit(4);  // never reached: the signal ends the program
   }
   std::string codes = "keys";
@@ -230,9 +231,9 @@ TEST(Terminal, StopAndContinueTakeTheRawModeAgain) {
 // A fatal signal sent from outside ends the program with that signal, the
 // terminal given back, instead of returning into it.
 TEST(Terminal, FatalSignalEndsWithItsStatus) {
-  session run(25, 80, 0, ending::segv_sent);
-  EXPECT_EQ(run.finish(), 1000 + SIGSEGV);
-  run.expect_modes_as_before("SIGSEGV");
+  session run(25, 80, 0, ending::crash_sent);
+  EXPECT_EQ(run.finish(), 1000 + SIGILL);
+  run.expect_modes_as_before("SIGILL");
 }
 
 }  // namespace
