@@ -205,6 +205,9 @@ TEST_P(Session, Runs) {
 
   run_result r = run_editor(exe, args, env, work, decode_keys(read_file(dir / "keys")),
                             root / "stderr");
+  // The failures below say what differed; the run's directory never stays
+  // behind in the temporary folder.
+  if (r.timed_out) fs::remove_all(root);
   ASSERT_FALSE(r.timed_out) << "the editor did not end";
 
   int want_status = 0;
@@ -249,7 +252,7 @@ TEST_P(Session, Runs) {
     for (auto& [name, bytes] : have)
       if (!want.count(name)) ADD_FAILURE() << "unexpected file " << name;
   }
-  if (!HasFailure()) fs::remove_all(root);
+  fs::remove_all(root);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Session, ::testing::ValuesIn(find_cases()),
