@@ -218,7 +218,12 @@ int wait_for_key_bytes(int fd, int timeout_ms) {
   const int wake[] = {SIGCONT, SIGWINCH, SIGHUP, SIGTERM, SIGINT};
   for (int sig : wake) sigaddset(&block, sig);
   sigprocmask(SIG_BLOCK, &block, &before);
-  act_on_pending_signal();
+  if (pending_signal != 0 && hold_depth == 0) {
+    // The early end runs as it would anywhere else, a second signal ending
+    // the process at once.
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    act_on_pending_signal();
+  }
   display_refresh();
   pollfd wait = {fd, POLLIN, 0};
   timespec limit = {timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
