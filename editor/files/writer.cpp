@@ -261,7 +261,9 @@ void copy_rest() {
   }
   if (ok) {
     check_input();
-    copy_held_input();
+    // A failed write has marked the output failed, which the end of the edit
+    // checks before anything is renamed.
+    (void)copy_held_input();
   }
   progress_end();
 }

@@ -42,8 +42,8 @@ const job_case jobs[] = {
     {"copy-through at the end", "Writing: ", [] { files::copy_rest(); }},
     {"find across the file", "Searching: ",
      [] {
-       platform::push_keys("line 0199990\x1b");
-       search::find_across(1, 1);
+       platform::push_keys("line 199990\x1b");
+       EXPECT_EQ(search::find_across(1, 1), 1);
        platform::clear_pushed_keys();
      }},
 };
@@ -62,8 +62,12 @@ class Progress : public FilesTest {
     job.run();
     platform::replace_clock(nullptr);
     std::string screen = whole_screen();
-    if (files::in_file) platform::dos_close(files::in_file);
-    if (files::out_file) platform::dos_close(files::out_file);
+    if (files::in_file) {
+      EXPECT_EQ(platform::dos_close(files::in_file), 1);
+    }
+    if (files::out_file) {
+      EXPECT_EQ(platform::dos_close(files::out_file), 1);
+    }
     files::in_file = files::out_file = nullptr;
     auto files = directory();
     for (auto& [name, bytes] : directory())
