@@ -413,9 +413,11 @@ void display_refresh() {
   if (!active || suspended) return;
   if (take_continued()) {
     // Whatever the terminal was made to show while the process was stopped
-    // (a stop by SIGTSTP left the screen modes), it gets them and the whole
-    // screen again: the refresh after endwin takes the terminal anew.
+    // (a stop by SIGTSTP left the screen modes and the paste mode), it gets
+    // them and the whole screen again: the refresh after endwin takes the
+    // terminal anew.
     endwin();
+    set_paste_mode(paste_mode_on);
     clearok(curscr, TRUE);
     shown_valid = 0;
     shown_cursor_mode = -1;
