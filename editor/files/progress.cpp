@@ -109,6 +109,12 @@ void progress_step() {
   draw_line();
 }
 
+void progress_block() {
+  if (job == nullptr) return;
+  blocks = blocks_per_look - 1;
+  progress_step();
+}
+
 void progress_end() {
   if (shown && last_row_still_drawn()) {
     uint8_t crow, ccol;

@@ -11,6 +11,9 @@ void progress_begin(const char* what);
 // One more block of the input is done.  Costs a count; the clock is looked at
 // every few blocks, and the line is brought up to date a few times a second.
 void progress_step();
+// One block of the read-ahead is done: it is large enough that the clock is
+// looked at after each one.
+void progress_block();
 // The job is over: the message line as it was before the progress showed.
 void progress_end();
 
