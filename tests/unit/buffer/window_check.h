@@ -14,9 +14,9 @@
 namespace edit_fixture {
 
 // The screen form of text: tab stops every cfg_tab_width columns (or "^I"),
-// other control characters as "^" and a letter.  A row shows no more than
-// the line drawer builds: no character starts beyond its image, so a row
-// passes `screen::image_columns`; the cursor's column counts on without one.
+// other control characters as "^" and a letter, up to `columns`: a row shows
+// only what the line drawer builds, which starts no character past
+// screen::image_columns, while the cursor's column is counted without a limit.
 inline std::string display_form(const std::string& text, size_t columns = std::string::npos) {
   std::string shown;
   int16_t tab = config::cfg_tab_width;
