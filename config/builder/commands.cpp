@@ -1,12 +1,13 @@
 // The command keys: the summary of the standard commands and their
-// definition, standard or one by one.
+// definition, standard or one by one.  The commands' names, labels and
+// standard keys are the command table's.
 #include <cstring>
 #include <string>
 
 #include "config/builder/dialogue.h"
 #include "config/builder/output.h"
 #include "config/builder/reply.h"
-#include "config/record/builtin.h"
+#include "config/record/commands.h"
 #include "config/record/console.h"
 
 namespace builder {
@@ -16,93 +17,37 @@ uint8_t new_key_table[54];
 
 namespace {
 
-const char* const command_names[52] = {
-    "",
-    "cursor right (r)",
-    "cursor left (l)",
-    "cursor down (d)",
-    "cursor up (u)",
-    "cursor down in col (^d)",
-    "cursor up in col (^u)",
-    "del prev char (backspace)",
-    "kill character (k)",
-    "enter insert mode (i)",
-    "kill a line (^k)",
-    "delete to end of line (\")",
-    "delete to beginning of line (')",
-    "cursor to beginning of line (,)",
-    "cursor to end of line (.)",
-    "find (f)",
-    "find across buffer (^f)",
-    "scroll screen one page (p)",
-    "beginning of buffer (b)",
-    "end of buffer (e)",
-    "beginning of file (^b)",
-    "verify screen (v)",
-    "open line (o)",
-    "delete last thing (/)",
-    "save line in save buff (s)",
-    "get save buffer (g)",
-    "write buffer (^w)",
-    "save external file in save buffer (^y)",
-    "exit (^x)",
-    "find again (;)",
-    "execute repeat buffer (&)",
-    "memory status line (m)",
-    "set parameter (:)",
-    "delete last thing, enter insert (=)",
-    "get back last killed line (^g)",
-    "word rigth (tab)",
-    "word left ({)",
-    "append line to save buffer (a)",
-    "print screen (^p)",
-    "help (?)",
-    "scroll page half screen (h)",
-    "abort edit session (^t)",
-    "change characters (c)",
-    "jump back (j)",
-    "tidy (fill to margin) (t)",
-    "note position (n)",
-    "return to noted position (^n)",
-    "'push' to operating system (^O)",
-    "Edit repeat buffer (^E)",
-    "Restore repeat buffer (^R)",
-    "Execute repeat buffer k (#)",
-    "Insert last find match (*)",
-};
+using config::command_code;
+using config::command_count;
+using config::command_table;
+using enum config::command_id;
 
-// One entry of the summary: the command, whether it takes a count, what
-// follows its key (":p", "#k") and its label.
-struct summary_entry {
-  int code;
-  int counted;
-  const char* after_key;
-  const char* label;
-};
+// The dialogue asks for every command the table gives a builder's name, and
+// its introduction says how many there are.
+constexpr int asked_commands = 51;
+constexpr int commands_with_names() {
+  int n = 0;
+  for (const config::command_row& row : command_table) n += row.builder_name != nullptr;
+  return n;
+}
+static_assert(commands_with_names() == asked_commands);
 
-const summary_entry summary_lines[11][5] = {
-    {{37, 1, "", "Append lines"}, {18, 0, "", "Buff begin"}, {20, 0, "", "File begin"},
-     {42, 1, "", "Change chrs"}, {3, 1, "", "Down"}},
-    {{5, 1, "", "Down column"}, {19, 0, "", "Buff end"}, {15, 1, "", "Find"},
-     {16, 0, "", "Find-file"}, {25, 0, "", "Get save buf"}},
-    {{34, 0, "", "Unkill"}, {40, 1, "", "Half page"}, {9, 1, "", "Insert"},
-     {43, 0, "", "Jump back"}, {8, 1, "", "Kill ch"}},
-    {{10, 1, "", "Kill line"}, {2, 1, "", "Left"}, {31, 0, "", "Mem stat"},
-     {45, 1, "", "Note loc"}, {46, 1, "", "Reset loc"}},
-    {{22, 1, "", "Open line"}, {17, 1, "", "Page"}, {38, 0, "", "Print screen"},
-     {28, 0, "", "Quit"}, {1, 1, "", "Right"}},
-    {{24, 1, "", "Save lines"}, {27, 0, "", "Read file"}, {44, 1, "", "Tidy"},
-     {41, 0, "", "Abort"}, {4, 1, "", "Up"}},
-    {{6, 1, "", "Up column"}, {21, 0, "", "Verify"}, {26, 1, "", "Write buff"},
-     {7, 1, "", "Del ch"}, {29, 1, "", "Re-Find"}},
-    {{23, 0, "", "Delete last"}, {33, 0, "", "Change last"}, {12, 0, "", "Del ln beg"},
-     {11, 0, "", "Del ln end"}, {13, 0, "", "Ln beg"}},
-    {{14, 0, "", "Line end"}, {35, 1, "", "Word rt"}, {36, 1, "", "Word left"},
-     {30, 1, "", "Rpt agn"}, {0, 0, nullptr, nullptr}},
-    {{39, 0, "", "Help"}, {51, 0, "", "Ins find pat"}, {32, 1, "p", "Set param p"},
-     {47, 0, "", "Op. System"}, {0, 0, nullptr, nullptr}},
-    {{48, 1, "", "Edit rptbuf"}, {49, 0, "", "Restore rpt"}, {50, 1, "k", "Execute rpt n k times"},
-     {0, 0, nullptr, nullptr}, {0, 0, nullptr, nullptr}},
+// The summary's eleven lines of commands; a short line ends at its first 0.
+const command_code summary_lines[11][5] = {
+    {cmd_append_to_save_buffer, cmd_buffer_beginning, cmd_file_beginning, cmd_change_characters,
+     cmd_down_line},
+    {cmd_down_column, cmd_buffer_end, cmd_find, cmd_find_across_buffer, cmd_get_save_buffer},
+    {cmd_unkill_last_line, cmd_half_page, cmd_insert, cmd_jump_back, cmd_kill_character},
+    {cmd_kill_line, cmd_left, cmd_memory_status, cmd_note_location, cmd_reset_to_noted_location},
+    {cmd_open_line, cmd_page, cmd_print_screen, cmd_exit, cmd_right},
+    {cmd_save_lines, cmd_yank_file, cmd_tidy, cmd_abort, cmd_up},
+    {cmd_up_column, cmd_verify_screen, cmd_write_buffer, cmd_delete_previous_character,
+     cmd_find_again},
+    {cmd_delete_last, cmd_change_last, cmd_delete_to_line_beginning, cmd_delete_to_line_end,
+     cmd_line_beginning},
+    {cmd_line_end, cmd_word_right, cmd_word_left, cmd_repeat_again},
+    {cmd_help, cmd_insert_find_pattern, cmd_set_parameter, cmd_operating_system},
+    {cmd_edit_repeat_buffer, cmd_restore_repeat_buffer, cmd_execute_repeat_buffer},
 };
 
 // A key as the summary shows it: letters in upper case, backspace as BS,
@@ -115,19 +60,22 @@ std::string shown_key(uint8_t key) {
   return std::string(1, static_cast<char>(key));
 }
 
-std::string summary_text(const summary_entry& entry) {
-  const std::string key = shown_key(std_key_table[entry.code]) + entry.after_key;
+// One entry of the summary: the count mark, the key in force and what
+// follows it (":p", "#k"), a blank and the label.
+std::string summary_text(command_code code) {
+  const config::command_row& row = command_table[code];
+  const std::string key = shown_key(std_key_table[code]) + row.summary_after_key;
   std::string text;
-  if (entry.counted)
+  if (row.summary_counted)
     text = "n";
   else if (key.size() == 1)
     text = " ";
-  return text + key + " " + entry.label;
+  return text + key + " " + row.summary_label;
 }
 
 // 1 when `key` is the key of a command from 1 to 53 in `table`.
 int is_command_key(const uint8_t* table, uint8_t key) {
-  for (int code = 1; code <= 53; ++code)
+  for (int code = 1; code <= command_count; ++code)
     if (table[code] == key) return 1;
   return 0;
 }
@@ -135,7 +83,7 @@ int is_command_key(const uint8_t* table, uint8_t key) {
 void define_one_command(int code) {
   for (;;) {
     config::print_text("Enter new command for ");
-    config::print_text(command_names[code]);
+    config::print_text(command_table[code].builder_name);
     config::print_text(": ");
     const uint8_t key = read_key_reply();
     if (key == 0) {
@@ -157,7 +105,8 @@ void redefine_all_commands() {
     config::print_line("code of the key, followed by a RETURN.");
     config::print_line("");
     std::memset(new_key_table, 0, sizeof new_key_table);
-    for (int code = 1; code <= 51; ++code) define_one_command(code);
+    for (int code = 1; code <= command_count; ++code)
+      if (command_table[code].builder_name != nullptr) define_one_command(code);
     if (definitions_ok("Commands")) break;
   }
   write_config_bytes(new_key_table, 54);
@@ -171,10 +120,10 @@ int is_std_command_key(uint8_t key) { return is_command_key(std_key_table, key);
 void show_command_summary() {
   for (const auto& line : summary_lines) {
     std::string text;
-    for (const summary_entry& entry : line) {
-      if (entry.label == nullptr) break;
+    for (const command_code code : line) {
+      if (code == 0) break;
       if (!text.empty()) text.resize(((text.size() + 15) / 16) * 16, ' ');
-      text += summary_text(entry);
+      text += summary_text(code);
     }
     config::print_line(text.c_str());
   }
@@ -197,7 +146,7 @@ void define_commands() {
 }
 
 void reset_builder_state() {
-  std::memcpy(std_key_table, config::standard_key_table, sizeof std_key_table);
+  for (int code = 0; code <= command_count; ++code) std_key_table[code] = command_table[code].std_key;
   std::memset(new_key_table, 0, sizeof new_key_table);
   std::memset(syn_keys, 0, sizeof syn_keys);
   std::memset(syn_cmds, 0, sizeof syn_cmds);

@@ -1,22 +1,13 @@
 // The built-in values of the configuration record: the IBM-PC terminal
 // description for the editor's own PC screen driver, the parameter defaults,
-// the standard command keys, synonyms and PC function keys.
+// the standard command keys (from the command table), synonyms and PC
+// function keys.
 #pragma once
 
+#include "config/record/commands.h"
 #include "config/record/record.h"
 
 namespace config {
-
-// The standard command keys: byte i is the key of command_code i.
-inline constexpr uint8_t standard_key_table[54] = {
-    0,
-    'r', 'l', 'd', 'u', 4,   21,  8,   'k', 'i', 11,   // 1-10
-    '"', '\'', ',', '.', 'f', 6,  'p', 'b', 'e', 2,    // 11-20
-    'v', 'o', '/', 's', 'g', 23,  25,  24,  ';', '&',  // 21-30
-    'm', ':', '=', 7,   9,   '{', 'a', 16,  '?', 'h',  // 31-40
-    20,  'c', 'j', 't', 'n', 14,  15,  5,   18,  '#',  // 41-50
-    '*', '(', ')',                                     // 51-53
-};
 
 namespace builtin_detail {
 
@@ -32,6 +23,8 @@ constexpr word16 word(int16_t value) {
 }
 
 }  // namespace builtin_detail
+
+static_assert(sizeof(config_fields::cfg_key_table) == command_count + 1);
 
 constexpr config_fields make_builtin_fields() {
   using builtin_detail::put_text;
@@ -92,7 +85,7 @@ constexpr config_fields make_builtin_fields() {
     f.cfg_fkey_values[i] = values[i];
   }
 
-  for (int i = 0; i < 54; ++i) f.cfg_key_table[i] = standard_key_table[i];
+  for (int code = 0; code <= command_count; ++code) f.cfg_key_table[code] = command_table[code].std_key;
   f.cfg_wild_cards = 1;
   put_text(f.cfg_default_c_arg, "-c=\\bin\\config.neb");
   return f;

@@ -10,7 +10,6 @@
 #include "editor/files/writer.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/shell/options.h"
 
 namespace files {
 
@@ -57,7 +56,7 @@ int file_beginning() {
   }
   new_file = 0;
   std::strcpy(in_name, work_name);
-  shell::make_work_name(work_name, 0);
+  files::make_work_name(work_name, 0);
   start_new_input();
   in_file = platform::dos_open(in_name);
   if (in_file == nullptr) {

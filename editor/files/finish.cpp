@@ -11,10 +11,9 @@
 #include "editor/files/reader.h"
 #include "editor/files/work_file.h"
 #include "editor/files/writer.h"
+#include "editor/input/command_log.h"
+#include "editor/input/reply.h"
 #include "editor/screen/output.h"
-#include "editor/shell/command_log.h"
-#include "editor/shell/options.h"
-#include "editor/shell/reply.h"
 
 namespace files {
 
@@ -29,7 +28,7 @@ int file_exists(const char* name) {
 
 void ask_new_name() {
   screen::write_string("Enter new name for output file: ");
-  shell::get_line(dest_name, name_max);
+  input::get_line(dest_name, name_max);
 }
 
 // Settles dest_name before anything is renamed: a file of that name is
@@ -52,7 +51,7 @@ int settle_output_name() {
     screen::write_string(dest_name);
     screen::write_string(" already exists.  Overwrite it? (y/n) ");
     char reply[2] = {0, 0};
-    shell::get_reply_upper(reply, 1);
+    input::get_reply_upper(reply, 1);
     if (reply[0] == 'Y') return 1;
     ask_new_name();
   }
@@ -121,7 +120,7 @@ static int replace_file(const char* work, const char* dest) {
 // it, else the file renamed.  1 when it is a second name; `backup` is
 // emptied when there is no starting file to keep.
 static int make_backup(char* backup) {
-  if (!shell::replace_extension(orig_name, ".BAK", backup)) {
+  if (!files::replace_extension(orig_name, ".BAK", backup)) {
     screen::write_line("No backup name can be formed; the starting file is kept.");
     output_left("");
   }
@@ -171,7 +170,7 @@ void finish_output() {
 }
 
 void abort_edit() {
-  shell::close_log();
+  input::close_log();
   screen::clear_screen();
   if (!new_file && in_file != nullptr) platform::dos_close(in_file);
   if (!read_only && out_file != nullptr) platform::dos_close(out_file);

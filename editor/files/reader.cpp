@@ -13,8 +13,8 @@
 #include "editor/files/names.h"
 #include "editor/files/work_file.h"
 #include "editor/files/writer.h"
+#include "editor/input/reply.h"
 #include "editor/screen/output.h"
-#include "editor/shell/reply.h"
 
 namespace files {
 
@@ -253,7 +253,7 @@ int ask_read_only(why_held why, int32_t line) {
   screen::write_line("can be edited and it and the rest of the file are kept as they are.");
   screen::write_string("Continue in read only mode? (y/n) ");
   char reply[2] = {0, 0};
-  shell::get_reply_upper(reply, 1);
+  input::get_reply_upper(reply, 1);
   screen::tty_mode = saved_tty;
   return reply[0] == 'Y';
 }

@@ -1,4 +1,5 @@
-// The commands' help texts, in the order the command list shows them.
+// The help screen's command list: the commands in the order it shows them,
+// with their help texts from the command table.
 #pragma once
 
 #include <cstdint>

@@ -21,6 +21,10 @@
 #include "editor/files/reader.h"
 #include "editor/files/writer.h"
 #include "editor/files/yank.h"
+#include "editor/input/arg_char.h"
+#include "editor/input/command_file.h"
+#include "editor/input/repeat.h"
+#include "editor/screen/echo.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
 #include "editor/search/search.h"
@@ -28,54 +32,50 @@
 #include "editor/shell/help.h"
 #include "editor/shell/parameters.h"
 #include "editor/shell/reader.h"
-#include "editor/shell/repeat.h"
+#include "editor/shell/repeat_commands.h"
 #include "editor/shell/status.h"
 
 namespace shell {
+
+using namespace input;
 
 command_code cur_cmd = no_command;
 int16_t cmd_count = 1;
 int count_defaulted = 1;
 uint8_t cmd_char = 0;
 int cmd_ok = 1;
-command_code prev_command = no_command;
 int16_t jump_back_line = 0;
 int16_t note_lines[10] = {};
 
+// The command stream lies below the window, so it is handed the window's
+// redraw for the end of a command file.
+static void connect_command_stream() { input::cmdfile_redraw = screen::redraw_window; }
+
 void reset_edit_loop() {
+  connect_command_stream();
   cur_cmd = no_command;
   cmd_count = 1;
   count_defaulted = 1;
   cmd_char = 0;
   cmd_ok = 1;
-  prev_command = no_command;
+  buffer::prev_command = no_command;
   jump_back_line = 0;
   std::fill(std::begin(note_lines), std::end(note_lines), int16_t(0));
 }
 
 int allowed_on_empty_buffer(command_code code) {
-  switch (code) {
-    case cmd_insert:
-    case cmd_open_line:
-    case cmd_exit:
-    case cmd_abort:
-    case cmd_file_begin:
-    case cmd_get:
-    case cmd_yank:
-      return 1;
-    default:
-      return 0;
-  }
+  return code >= 1 && code <= command_count && config::command_table[code].on_empty_buffer;
 }
 
 // Jump back, note location, memory status, help and print screen leave the
 // jump-back line where the last real move started.
 static int keeps_jump_back(command_code code) {
-  return code == cmd_jump_back || code == cmd_memory || code == cmd_help ||
-         code == cmd_note || code == cmd_print_screen;
+  return code == cmd_jump_back || code == cmd_memory_status || code == cmd_help ||
+         code == cmd_note_location || code == cmd_print_screen;
 }
 
 void start_edit_loop() {
+  connect_command_stream();
   cur_cmd = no_command;
   screen::print_echo = 0;
   cmd_ok = 1;
@@ -159,60 +159,60 @@ int dispatch_command(command_code code, int16_t n) {
   switch (code) {
     case cmd_right: buffer::move_chars(n); break;
     case cmd_left: buffer::move_chars(opposite(n)); break;
-    case cmd_down: buffer::move_lines(n); break;
+    case cmd_down_line: buffer::move_lines(n); break;
     case cmd_up: buffer::move_lines(opposite(n)); break;
     case cmd_down_column: buffer::move_column(n); break;
     case cmd_up_column: buffer::move_column(opposite(n)); break;
-    case cmd_rubout: r = buffer::delete_chars(opposite(n)); break;
-    case cmd_kill_char: r = buffer::delete_chars(n); break;
+    case cmd_delete_previous_character: r = buffer::delete_chars(opposite(n)); break;
+    case cmd_kill_character: r = buffer::delete_chars(n); break;
     case cmd_insert: r = buffer::insert_text(n, count_defaulted); break;
     case cmd_kill_line: buffer::kill_lines(n); break;
-    case cmd_delete_to_end: buffer::delete_to_line_end(); break;
-    case cmd_delete_to_begin: buffer::delete_to_line_begin(); break;
-    case cmd_line_begin: buffer::line_begin(); break;
+    case cmd_delete_to_line_end: buffer::delete_to_line_end(); break;
+    case cmd_delete_to_line_beginning: buffer::delete_to_line_begin(); break;
+    case cmd_line_beginning: buffer::line_begin(); break;
     case cmd_line_end: buffer::line_end(); break;
     case cmd_find: r = search::find(n, 1); break;
-    case cmd_find_across: r = search::find_across(n, 1); break;
+    case cmd_find_across_buffer: r = search::find_across(n, 1); break;
     case cmd_page: buffer::move_page(n, 0); break;
-    case cmd_buffer_begin: buffer::buffer_begin(); break;
+    case cmd_buffer_beginning: buffer::buffer_begin(); break;
     case cmd_buffer_end: buffer::buffer_end(); break;
-    case cmd_file_begin: r = files::file_beginning(); break;
-    case cmd_verify: screen::verify_screen(n); break;
+    case cmd_file_beginning: r = files::file_beginning(); break;
+    case cmd_verify_screen: screen::verify_screen(n); break;
     case cmd_open_line:
       buffer::open_line(n);
       r = buffer::insert_text(1, 1);
       break;
     case cmd_delete_last: r = buffer::delete_last(); break;
-    case cmd_save: r = buffer::save_lines(n, 0); break;
-    case cmd_get: r = buffer::get_save_buffer(); break;
-    case cmd_write: r = write_command(n); break;
-    case cmd_yank: r = files::yank_or_write(n); break;
+    case cmd_save_lines: r = buffer::save_lines(n, 0); break;
+    case cmd_get_save_buffer: r = buffer::get_save_buffer(); break;
+    case cmd_write_buffer: r = write_command(n); break;
+    case cmd_yank_file: r = files::yank_or_write(n); break;
     case cmd_exit: exit_command(); return 0;
     case cmd_find_again: r = search::find(n, 0); break;
     case cmd_repeat_again: repeat_again(n); break;
-    case cmd_memory: show_status(); break;
+    case cmd_memory_status: show_status(); break;
     case cmd_set_parameter: set_parameter(n); break;
     case cmd_change_last: r = buffer::change_last(); break;
-    case cmd_unkill: r = buffer::unkill(); break;
+    case cmd_unkill_last_line: r = buffer::unkill(); break;
     case cmd_word_right: buffer::move_words(n); break;
     case cmd_word_left: buffer::move_words(opposite(n)); break;
-    case cmd_append: r = buffer::save_lines(n, 1); break;
+    case cmd_append_to_save_buffer: r = buffer::save_lines(n, 1); break;
     case cmd_print_screen: screen::print_screen(); break;
     case cmd_help: show_help(); break;
     case cmd_half_page: buffer::move_page(n, 1); break;
     case cmd_abort: confirm_abort(); break;
-    case cmd_change_chars: r = buffer::change_chars(n); break;
+    case cmd_change_characters: r = buffer::change_chars(n); break;
     case cmd_jump_back: jump_back(); break;
     case cmd_tidy: r = buffer::tidy(n); break;
-    case cmd_note: note_location(n); break;
-    case cmd_reset_to_note: reset_to_note(n); break;
-    case cmd_dos: files::dos_shell(); break;
-    case cmd_edit_repeat:
+    case cmd_note_location: note_location(n); break;
+    case cmd_reset_to_noted_location: reset_to_note(n); break;
+    case cmd_operating_system: files::dos_shell(); break;
+    case cmd_edit_repeat_buffer:
       r = edit_repeat(count_defaulted ? int16_t(rpt_current + 1) : n);
       break;
-    case cmd_restore_repeat: r = restore_repeat(); break;
-    case cmd_exec_repeat: r = exec_repeat(n); break;
-    case cmd_insert_found: r = search::insert_found_text(); break;
+    case cmd_restore_repeat_buffer: r = restore_repeat(); break;
+    case cmd_execute_repeat_buffer: r = exec_repeat(n); break;
+    case cmd_insert_find_pattern: r = search::insert_found_text(); break;
     case cmd_reserved_1:
     case cmd_reserved_2:
       break;
@@ -223,7 +223,7 @@ int dispatch_command(command_code code, int16_t n) {
 }
 
 int edit_pass() {
-  prev_command = cur_cmd;
+  buffer::prev_command = cur_cmd;
   if (cmd_ok == 0) screen::screen_updates = 1;
   count_defaulted = read_command(&cur_cmd, &cmd_count, &cmd_char, cmd_ok);
   if (screen::message_shown == 1) {

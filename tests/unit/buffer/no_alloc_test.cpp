@@ -28,7 +28,7 @@ TEST(NoAllocation, DeletionSaveAndTidyAllocateNothing) {
   platform::push_keys("y");
 
   alloc_counter::scope counted;
-  auto as = [](shell::command_code code) { shell::prev_command = code; };
+  auto as = [](shell::command_code code) { buffer::prev_command = code; };
   buffer::move_lines(5);
   buffer::move_chars(3);
   buffer::delete_chars(3);
@@ -50,20 +50,20 @@ TEST(NoAllocation, DeletionSaveAndTidyAllocateNothing) {
   buffer::delete_last();
   as(shell::cmd_delete_last);
   buffer::save_lines(3, 0);
-  as(shell::cmd_save);
+  as(shell::cmd_save_lines);
   buffer::save_lines(1, 0);
-  as(shell::cmd_save);
+  as(shell::cmd_save_lines);
   buffer::delete_last();
   as(shell::cmd_delete_last);
   buffer::move_chars(2);
   buffer::get_save_buffer();
-  as(shell::cmd_get);
+  as(shell::cmd_get_save_buffer);
   buffer::delete_last();
   as(shell::cmd_delete_last);
   buffer::save_lines(0, 0);
-  as(shell::cmd_save);
+  as(shell::cmd_save_lines);
   buffer::save_lines(2, 1);
-  as(shell::cmd_append);
+  as(shell::cmd_append_to_save_buffer);
   buffer::tidy(10);
   buffer::replace_chars(1, '-');
   buffer::compact_store();

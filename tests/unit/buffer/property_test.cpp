@@ -266,7 +266,7 @@ class Session {
     int to = flat_cursor();
     if (!expect(buffer::last_chars == to - from, "move_words counted other steps than it moved"))
       return false;
-    shell::prev_command = n > 0 ? shell::cmd_word_right : shell::cmd_word_left;
+    buffer::prev_command = n > 0 ? shell::cmd_word_right : shell::cmd_word_left;
     answer_prompts('y');
     int ok = buffer::delete_last();
     platform::clear_pushed_keys();
@@ -324,11 +324,11 @@ class Session {
     if (buffer::cur_line + n - 1 >= lines) return true;  // the last line takes another road
     buffer::line_begin();
     std::vector<std::string> before = buffer_lines();
-    shell::prev_command = shell::cmd_right;
+    buffer::prev_command = shell::cmd_right;
     int saved = buffer::save_lines(int16_t(n), 0);
     note("save_lines " + std::to_string(n));
     if (!check("save_lines") || !saved) return failure.empty();
-    shell::prev_command = shell::cmd_save;
+    buffer::prev_command = shell::cmd_save_lines;
     int deleted = buffer::delete_last();
     note("delete_last after save");
     if (!check("delete_last after save")) return false;
@@ -383,11 +383,11 @@ class Session {
     std::string name;
     answer_prompts(chance(50) ? 'y' : 'n');
     switch (which) {
-      case 0: buffer::move_lines(n); code = shell::cmd_down; name = "move_lines"; break;
+      case 0: buffer::move_lines(n); code = shell::cmd_down_line; name = "move_lines"; break;
       case 1: buffer::move_column(n); code = shell::cmd_down_column; name = "move_column"; break;
-      case 2: buffer::line_begin(); code = shell::cmd_line_begin; name = "line_begin"; break;
+      case 2: buffer::line_begin(); code = shell::cmd_line_beginning; name = "line_begin"; break;
       case 3: buffer::line_end(); code = shell::cmd_line_end; name = "line_end"; break;
-      case 4: buffer::buffer_begin(); code = shell::cmd_buffer_begin; name = "buffer_begin"; break;
+      case 4: buffer::buffer_begin(); code = shell::cmd_buffer_beginning; name = "buffer_begin"; break;
       case 5: buffer::buffer_end(); code = shell::cmd_buffer_end; name = "buffer_end"; break;
       case 6: buffer::move_page(n, chance(50)); code = shell::cmd_page; name = "page"; break;
       case 7: {
@@ -409,21 +409,21 @@ class Session {
         name = "insert mode";
         break;
       }
-      case 9: buffer::delete_chars(n); code = shell::cmd_kill_char; name = "delete_chars"; break;
+      case 9: buffer::delete_chars(n); code = shell::cmd_kill_character; name = "delete_chars"; break;
       case 10: buffer::kill_lines(n); code = shell::cmd_kill_line; name = "kill_lines"; break;
-      case 11: buffer::delete_to_line_end(); code = shell::cmd_delete_to_end; name = "delete_to_line_end"; break;
-      case 12: buffer::delete_to_line_begin(); code = shell::cmd_delete_to_begin; name = "delete_to_line_begin"; break;
-      case 13: buffer::unkill(); code = shell::cmd_unkill; name = "unkill"; break;
+      case 11: buffer::delete_to_line_end(); code = shell::cmd_delete_to_line_end; name = "delete_to_line_end"; break;
+      case 12: buffer::delete_to_line_begin(); code = shell::cmd_delete_to_line_beginning; name = "delete_to_line_begin"; break;
+      case 13: buffer::unkill(); code = shell::cmd_unkill_last_line; name = "unkill"; break;
       case 14: buffer::delete_last(); code = shell::cmd_delete_last; name = "delete_last"; break;
-      case 15: buffer::save_lines(n, 0); code = shell::cmd_save; name = "save_lines"; break;
-      case 16: buffer::save_lines(n, 1); code = shell::cmd_append; name = "append"; break;
-      case 17: buffer::get_save_buffer(); code = shell::cmd_get; name = "get"; break;
+      case 15: buffer::save_lines(n, 0); code = shell::cmd_save_lines; name = "save_lines"; break;
+      case 16: buffer::save_lines(n, 1); code = shell::cmd_append_to_save_buffer; name = "append"; break;
+      case 17: buffer::get_save_buffer(); code = shell::cmd_get_save_buffer; name = "get"; break;
       case 18: buffer::move_words(n); code = n > 0 ? shell::cmd_word_right : shell::cmd_word_left; name = "move_words"; break;
       case 19: {
         platform::clear_pushed_keys();
         platform::push_keys("yy" "ab\rc\x1b");
         buffer::change_chars(n);
-        code = shell::cmd_change_chars;
+        code = shell::cmd_change_characters;
         name = "change_chars";
         break;
       }
@@ -464,7 +464,7 @@ class Session {
     }
     platform::clear_pushed_keys();
     note(name + " " + std::to_string(n));
-    shell::prev_command = code;
+    buffer::prev_command = code;
     check(name.c_str());
   }
 

@@ -31,15 +31,15 @@ lines saved_text() {
 int command(shell::command_code code, int16_t n) {
   int r = 1;
   switch (code) {
-    case shell::cmd_save: r = buffer::save_lines(n, 0); break;
-    case shell::cmd_append: r = buffer::save_lines(n, 1); break;
-    case shell::cmd_get: r = buffer::get_save_buffer(); break;
+    case shell::cmd_save_lines: r = buffer::save_lines(n, 0); break;
+    case shell::cmd_append_to_save_buffer: r = buffer::save_lines(n, 1); break;
+    case shell::cmd_get_save_buffer: r = buffer::get_save_buffer(); break;
     case shell::cmd_delete_last: r = buffer::delete_last(); break;
-    case shell::cmd_down: buffer::move_lines(n); break;
+    case shell::cmd_down_line: buffer::move_lines(n); break;
     case shell::cmd_kill_line: buffer::kill_lines(n); break;
     default: ADD_FAILURE() << "no such command in this test: " << code;
   }
-  shell::prev_command = code;
+  buffer::prev_command = code;
   return r;
 }
 
@@ -48,7 +48,7 @@ const lines six = {"L1", "L2", "L3", "L4", "L5", "L6"};
 TEST(SaveLines, ThreeSavesCutThenGetPastes) {
   start_with(six);
   put_cursor(2, 1);
-  for (int i = 0; i < 3; ++i) ASSERT_EQ(command(shell::cmd_save, 1), 1);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(command(shell::cmd_save_lines, 1), 1);
   EXPECT_EQ(saved_text(), (lines{"L2", "L3", "L4"}));
   EXPECT_EQ(buffer::cur_line, 5);
   EXPECT_EQ(buffer::last_lines, 3);
@@ -61,7 +61,7 @@ TEST(SaveLines, ThreeSavesCutThenGetPastes) {
   EXPECT_EQ(window_problem(), "");
 
   put_cursor(3, 1);
-  EXPECT_EQ(command(shell::cmd_get, 1), 1);
+  EXPECT_EQ(command(shell::cmd_get_save_buffer, 1), 1);
   EXPECT_EQ(buffer_lines(), (lines{"L1", "L5", "L2", "L3", "L4", "L6"}));
   EXPECT_EQ(buffer::cur_line, 6);
   EXPECT_EQ(cursor_pos(), 1);
@@ -71,7 +71,7 @@ TEST(SaveLines, ThreeSavesCutThenGetPastes) {
 
   // The save buffer stays: the same lines come again, and delete last
   // takes back exactly the ones just got.
-  EXPECT_EQ(command(shell::cmd_get, 1), 1);
+  EXPECT_EQ(command(shell::cmd_get_save_buffer, 1), 1);
   EXPECT_EQ(buffer::next_line_slot, 10);
   EXPECT_EQ(command(shell::cmd_delete_last, 1), 1);
   EXPECT_EQ(buffer_lines(), (lines{"L1", "L5", "L2", "L3", "L4", "L6"}));
@@ -81,19 +81,19 @@ TEST(SaveLines, ThreeSavesCutThenGetPastes) {
 TEST(SaveLines, LastLineOnlyOnce) {
   start_with(six);
   put_cursor(4, 2);
-  EXPECT_EQ(command(shell::cmd_save, 3), 1);
+  EXPECT_EQ(command(shell::cmd_save_lines, 3), 1);
   EXPECT_EQ(saved_text(), (lines{"L4", "L5", "L6"}));
   EXPECT_EQ(buffer::cur_line, 6);
   EXPECT_EQ(buffer::last_line_saved, 1);
-  EXPECT_EQ(command(shell::cmd_save, 1), 0);
+  EXPECT_EQ(command(shell::cmd_save_lines, 1), 0);
   EXPECT_EQ(message_row(), "Can't save last line twice!");
-  EXPECT_EQ(command(shell::cmd_append, 1), 0);
+  EXPECT_EQ(command(shell::cmd_append_to_save_buffer, 1), 0);
   EXPECT_EQ(saved_text(), (lines{"L4", "L5", "L6"}));
 
   // Delete last after that save takes the three lines, the cursor's one too.
   start_with(six);
   put_cursor(4, 1);
-  ASSERT_EQ(command(shell::cmd_save, 3), 1);
+  ASSERT_EQ(command(shell::cmd_save_lines, 3), 1);
   EXPECT_EQ(command(shell::cmd_delete_last, 1), 1);
   EXPECT_EQ(buffer_lines(), (lines{"L1", "L2", "L3"}));
   EXPECT_EQ(buffer::cur_line, 3);
@@ -106,9 +106,9 @@ TEST(SaveLines, DeleteLastAfterGetOnTheLastLineTakesTheGotLines) {
   // its lines above the cursor, and those are what delete last removes.
   start_with({"A", "B", "C"});
   put_cursor(2, 1);
-  ASSERT_EQ(command(shell::cmd_save, 2), 1);
+  ASSERT_EQ(command(shell::cmd_save_lines, 2), 1);
   ASSERT_EQ(buffer::last_line_saved, 1);
-  ASSERT_EQ(command(shell::cmd_get, 1), 1);
+  ASSERT_EQ(command(shell::cmd_get_save_buffer, 1), 1);
   EXPECT_EQ(buffer_lines(), (lines{"A", "B", "B", "C", "C"}));
   EXPECT_EQ(command(shell::cmd_delete_last, 1), 1);
   EXPECT_EQ(buffer_lines(), (lines{"A", "B", "C"}));
@@ -120,9 +120,9 @@ TEST(SaveLines, DeleteLastAfterAnAppendOntoTheLastLineTakesTheAppendedLine) {
   // moves the cursor onto the last line, which this append did not take.
   start_with({"A", "B", "C"});
   put_cursor(3, 1);
-  ASSERT_EQ(command(shell::cmd_save, 1), 1);
-  command(shell::cmd_down, -1);
-  ASSERT_EQ(command(shell::cmd_append, 1), 1);
+  ASSERT_EQ(command(shell::cmd_save_lines, 1), 1);
+  command(shell::cmd_down_line, -1);
+  ASSERT_EQ(command(shell::cmd_append_to_save_buffer, 1), 1);
   ASSERT_EQ(buffer::cur_line, 3);
   EXPECT_EQ(command(shell::cmd_delete_last, 1), 1);
   EXPECT_EQ(buffer_lines(), (lines{"A", "C"}));
@@ -137,16 +137,16 @@ TEST(SaveLines, NewBufferOrAppend) {
     lines saved;
     int16_t last_lines;
   } cases[] = {
-      {"save after a motion starts again", shell::cmd_save, 1, {"L3"}, 1},
-      {"append adds and counts its own", shell::cmd_append, 2, {"L1", "L3", "L4"}, 2},
-      {"save 0 empties", shell::cmd_save, 0, {}, 0},
-      {"append 0 empties", shell::cmd_append, 0, {}, 0},
-      {"negative count fails", shell::cmd_save, -1, {"L1"}, 1},
+      {"save after a motion starts again", shell::cmd_save_lines, 1, {"L3"}, 1},
+      {"append adds and counts its own", shell::cmd_append_to_save_buffer, 2, {"L1", "L3", "L4"}, 2},
+      {"save 0 empties", shell::cmd_save_lines, 0, {}, 0},
+      {"append 0 empties", shell::cmd_append_to_save_buffer, 0, {}, 0},
+      {"negative count fails", shell::cmd_save_lines, -1, {"L1"}, 1},
   };
   for (const sequence_case& c : cases) {
     start_with(six);
-    ASSERT_EQ(command(shell::cmd_save, 1), 1);
-    command(shell::cmd_down, 1);
+    ASSERT_EQ(command(shell::cmd_save_lines, 1), 1);
+    command(shell::cmd_down_line, 1);
     EXPECT_EQ(command(c.second, c.second_count), c.second_count >= 0) << c.name;
     EXPECT_EQ(saved_text(), c.saved) << c.name;
     EXPECT_EQ(buffer::last_lines, c.last_lines) << c.name;
@@ -157,17 +157,17 @@ TEST(SaveLines, NewBufferOrAppend) {
 TEST(GetSaveBuffer, EmptySaveBufferDoesNothing) {
   start_with(six);
   put_cursor(2, 2);
-  ASSERT_EQ(command(shell::cmd_save, 0), 1);
-  EXPECT_EQ(command(shell::cmd_get, 1), 1);
+  ASSERT_EQ(command(shell::cmd_save_lines, 0), 1);
+  EXPECT_EQ(command(shell::cmd_get_save_buffer, 1), 1);
   EXPECT_EQ(buffer_lines(), six);
   EXPECT_EQ(cursor_pos(), 2);
 }
 
 TEST(GetSaveBuffer, InTheMiddleOfALineBreaksItFirst) {
   start_with({"X", "Y", "abcdef"});
-  ASSERT_EQ(command(shell::cmd_save, 2), 1);
+  ASSERT_EQ(command(shell::cmd_save_lines, 2), 1);
   put_cursor(3, 4);
-  EXPECT_EQ(command(shell::cmd_get, 1), 1);
+  EXPECT_EQ(command(shell::cmd_get_save_buffer, 1), 1);
   EXPECT_EQ(buffer_lines(), (lines{"X", "Y", "abc", "X", "Y", "def"}));
   EXPECT_EQ(buffer::cur_line, 6);
   EXPECT_EQ(cursor_pos(), 1);
@@ -177,11 +177,11 @@ TEST(GetSaveBuffer, InTheMiddleOfALineBreaksItFirst) {
 
 TEST(GetSaveBuffer, OnAnEmptyBufferMakesTheWholeBuffer) {
   start_with({"one", "two"});
-  ASSERT_EQ(command(shell::cmd_save, 2), 1);
+  ASSERT_EQ(command(shell::cmd_save_lines, 2), 1);
   command(shell::cmd_kill_line, -1);
   command(shell::cmd_kill_line, 1);
   ASSERT_EQ(buffer::cur_line, 0);
-  EXPECT_EQ(command(shell::cmd_get, 1), 1);
+  EXPECT_EQ(command(shell::cmd_get_save_buffer, 1), 1);
   EXPECT_EQ(buffer_lines(), (lines{"one", "two"}));
   EXPECT_EQ(buffer::cur_line, 2);
   EXPECT_EQ(cursor_pos(), 1);
@@ -193,7 +193,7 @@ TEST(SaveLines, StopsWhenTheStoreIsFull) {
   // 543 bytes free: two lines of 150 go, then less than 300 is left.
   start_editor(1000);
   load_lines({std::string(150, 'a'), std::string(150, 'b'), std::string(150, 'c'), "d"});
-  EXPECT_EQ(command(shell::cmd_save, 3), 0);
+  EXPECT_EQ(command(shell::cmd_save_lines, 3), 0);
   EXPECT_EQ(message_row(), "No save room");
   EXPECT_EQ(saved_text(), (lines{std::string(150, 'a'), std::string(150, 'b')}));
   EXPECT_EQ(buffer::cur_line, 3);
@@ -204,10 +204,10 @@ TEST(GetSaveBuffer, RefusedWithoutRoomOrLineSlots) {
   // Not enough bytes: after one get, 89 bytes are left for 304 more.
   start_editor(1000);
   load_lines({std::string(150, 'a'), std::string(150, 'b')});
-  ASSERT_EQ(command(shell::cmd_save, 2), 1);
-  ASSERT_EQ(command(shell::cmd_get, 1), 1);
+  ASSERT_EQ(command(shell::cmd_save_lines, 2), 1);
+  ASSERT_EQ(command(shell::cmd_get_save_buffer, 1), 1);
   ASSERT_EQ(buffer::free_room(), 89);
-  EXPECT_EQ(command(shell::cmd_get, 1), 0);
+  EXPECT_EQ(command(shell::cmd_get_save_buffer, 1), 0);
   EXPECT_EQ(message_row(), "No get room");
   EXPECT_EQ(buffer::next_line_slot, 5);
   EXPECT_STORE_SOUND();
@@ -216,8 +216,8 @@ TEST(GetSaveBuffer, RefusedWithoutRoomOrLineSlots) {
   start_editor(20000);
   load_lines(lines(buffer::max_lines - 2, ""));
   ASSERT_EQ(buffer::next_line_slot, buffer::max_lines - 1);
-  ASSERT_EQ(command(shell::cmd_save, 1), 1);
-  EXPECT_EQ(command(shell::cmd_get, 1), 0);
+  ASSERT_EQ(command(shell::cmd_save_lines, 1), 1);
+  EXPECT_EQ(command(shell::cmd_get_save_buffer, 1), 0);
   EXPECT_EQ(message_row(), "No get room");
   EXPECT_EQ(buffer::next_line_slot, buffer::max_lines - 1);
   EXPECT_STORE_SOUND();
@@ -229,12 +229,12 @@ TEST(GetSaveBuffer, RoomLostToTheLineBreakLeavesTheLineBroken) {
   start_editor(3000);
   load_lines({"abcdef", "tail", std::string(400, 's')});
   put_cursor(3, 1);
-  ASSERT_EQ(command(shell::cmd_save, 1), 1);
+  ASSERT_EQ(command(shell::cmd_save_lines, 1), 1);
   uint16_t need = 402;
   load_lines({std::string(buffer::free_room() - need - 5 - 2, 'f')});
   ASSERT_EQ(buffer::free_room(), need + 5);
   put_cursor(1, 4);
-  EXPECT_EQ(command(shell::cmd_get, 1), 0);
+  EXPECT_EQ(command(shell::cmd_get_save_buffer, 1), 0);
   EXPECT_EQ(message_row(), "No get room");
   lines now = buffer_lines();
   ASSERT_EQ(now.size(), 5u);

@@ -37,7 +37,7 @@ class Faults : public FilesTest, public ::testing::WithParamInterface<fault_case
     if (c.when != moment::at_end) {
       set_fault(c.fault);
       if (c.when == moment::during_write)
-        shell::dispatch_command(shell::cmd_write, 1);
+        shell::dispatch_command(shell::cmd_write_buffer, 1);
       else
         files::file_beginning();
       // The edit goes on: the buffer is still there or can be read again.
@@ -143,7 +143,7 @@ TEST_F(FilesTest, ReadErrorNeverPassesForTheEnd) {
   platform::dos_close(files::in_file);
   files::in_file = platform::dos_open("/proc/self/mem");
   ASSERT_NE(files::in_file, nullptr);
-  for (int i = 0; i < 100 && !files::input_eof; ++i) shell::dispatch_command(shell::cmd_write, 1);
+  for (int i = 0; i < 100 && !files::input_eof; ++i) shell::dispatch_command(shell::cmd_write_buffer, 1);
   EXPECT_EQ(files::output_failed, 1);
   EXPECT_EQ(files::file_beginning(), 0);
   EXPECT_EXIT(finish(), ::testing::ExitedWithCode(1), "");

@@ -16,7 +16,7 @@ using names_t = std::vector<std::string>;
 namespace {
 
 // ^W as the command runs it: write, refill, redisplay.
-int write_command(int16_t n) { return shell::dispatch_command(shell::cmd_write, n); }
+int write_command(int16_t n) { return shell::dispatch_command(shell::cmd_write_buffer, n); }
 
 // Writes and fills until the last part of the input is in the buffer; 0
 // when the input is still not at its end after more writes than the test's

@@ -21,10 +21,10 @@ void start_help(uint16_t store_bytes = 20000) {
 }
 
 void set_repeat_buffer(int b, const std::string& body) {
-  std::memcpy(shell::rpt_text[b], body.data(), body.size());
-  shell::rpt_text[b][body.size()] = '>';
-  shell::rpt_text[b][body.size() + 1] = 0;
-  shell::rpt_len[b] = int16_t(body.size());
+  std::memcpy(input::rpt_text[b], body.data(), body.size());
+  input::rpt_text[b][body.size()] = '>';
+  input::rpt_text[b][body.size() + 1] = 0;
+  input::rpt_len[b] = int16_t(body.size());
 }
 
 void from_the_top() {
@@ -84,8 +84,8 @@ TEST(HelpScreen, CommandListShowsTheKeysInForce) {
   EXPECT_EQ(screen_row(21), "Wild cards:");
   EXPECT_EQ(screen_row(23), "^X-any character ^U-user set  -- ^W-word of ^..  ^N-not in word of ^..");
 
-  config::cfg_key_table[shell::cmd_append] = 'z';
-  config::cfg_key_table[shell::cmd_buffer_begin] = 0x02;
+  config::cfg_key_table[shell::cmd_append_to_save_buffer] = 'z';
+  config::cfg_key_table[shell::cmd_buffer_beginning] = 0x02;
   from_the_top();
   shell::write_command_list();
   EXPECT_EQ(screen_row(2), "   nZ  Apnd to sv buff    ^B Buffer beg         ^B File beg");

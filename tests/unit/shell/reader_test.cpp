@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "editor/buffer/invariants.h"
+#include "editor/input/arg_char.h"
+#include "editor/input/repeat.h"
+#include "editor/screen/echo.h"
 #include "editor/screen/output.h"
 #include "editor/shell/edit_loop.h"
 #include "editor/shell/reader.h"
-#include "editor/shell/repeat.h"
+#include "editor/shell/repeat_commands.h"
 #include "tests/unit/shell/input_fixture.h"
 
 namespace input_test {
@@ -33,7 +36,7 @@ std::string args(int n) {
   std::string got;
   for (int i = 0; i < n; ++i) {
     uint8_t ch;
-    if (!shell::next_arg_char(&ch)) break;
+    if (!input::next_arg_char(&ch)) break;
     got += char(ch);
   }
   return got;
@@ -56,16 +59,16 @@ struct CountCase {
 
 TEST_F(ReaderTest, CountsAndKeys) {
   const CountCase cases[] = {
-      {"d", shell::cmd_down, 1, 1, 'd'},
-      {"12d", shell::cmd_down, 12, 0, 'd'},
-      {"0d", shell::cmd_down, 0, 0, 'd'},
-      {"-d", shell::cmd_down, -1, 0, 'd'},
-      {"-0d", shell::cmd_down, -1, 0, 'd'},
+      {"d", shell::cmd_down_line, 1, 1, 'd'},
+      {"12d", shell::cmd_down_line, 12, 0, 'd'},
+      {"0d", shell::cmd_down_line, 0, 0, 'd'},
+      {"-d", shell::cmd_down_line, -1, 0, 'd'},
+      {"-0d", shell::cmd_down_line, -1, 0, 'd'},
       {"-7u", shell::cmd_up, -7, 0, 'u'},
-      {"70000d", shell::cmd_down, 4464, 0, 'd'},  // 16 bits wrap
-      {"D", shell::cmd_down, 1, 1, 'D'},
+      {"70000d", shell::cmd_down_line, 4464, 0, 'd'},  // 16 bits wrap
+      {"D", shell::cmd_down_line, 1, 1, 'D'},
       {" ", shell::cmd_right, 1, 1, ' '},
-      {"\r", shell::cmd_down, 1, 1, '\r'},
+      {"\r", shell::cmd_down_line, 1, 1, '\r'},
       {"]", shell::cmd_word_left, 1, 1, ']'},
       {"\x04", shell::cmd_down_column, 1, 1, 4},
       {"\x03", shell::no_command, 1, 1, 3},
@@ -93,8 +96,8 @@ TEST_F(ReaderTest, FullSynonymTableIsBounded) {
   config::cfg_syn_keys[19] = 'z';
   config::cfg_syn_cmds[19] = 'd';
   config::cfg_syn_cmds[0] = 'v';
-  EXPECT_EQ(shell::key_to_command('z'), shell::cmd_down);
-  EXPECT_EQ(shell::key_to_command('v'), shell::cmd_verify);
+  EXPECT_EQ(shell::key_to_command('z'), shell::cmd_down_line);
+  EXPECT_EQ(shell::key_to_command('v'), shell::cmd_verify_screen);
 }
 
 TEST_F(ReaderTest, SynonymsChainAndUpperCaseEntriesNeverMatch) {
@@ -145,19 +148,19 @@ TEST_F(ReaderTest, LoopRunsItsBodyCountTimes) {
       EXPECT_EQ(screen_row(25), "repeat[1]: 3<ifoo$>$$");
     }
   }
-  EXPECT_EQ(read().code, shell::cmd_down);  // the loop has ended
+  EXPECT_EQ(read().code, shell::cmd_down_line);  // the loop has ended
   EXPECT_EQ(screen::screen_updates, 1);
-  EXPECT_EQ(shell::rpt_count[0], 0);
+  EXPECT_EQ(input::rpt_count[0], 0);
   EXPECT_EQ(stored(0), "ifoo\x1b>");
-  EXPECT_EQ(shell::rpt_len[0], 5);
+  EXPECT_EQ(input::rpt_len[0], 5);
 }
 
 TEST_F(ReaderTest, LoopUsesTheCurrentBuffer) {
-  shell::rpt_current = 3;
+  input::rpt_current = 3;
   platform::push_keys("-2<k>\x1b\x1b" "u");
-  EXPECT_EQ(read().code, shell::cmd_kill_char);
+  EXPECT_EQ(read().code, shell::cmd_kill_character);
   EXPECT_EQ(screen_row(25), "repeat[4]: -2<k>$$");
-  EXPECT_EQ(read().code, shell::cmd_kill_char);
+  EXPECT_EQ(read().code, shell::cmd_kill_character);
   EXPECT_EQ(read().code, shell::cmd_up);
   EXPECT_EQ(stored(3), "k>");
   EXPECT_EQ(stored(0), ">");
@@ -181,7 +184,7 @@ TEST_F(ReaderTest, EraseInADefinition) {
   for (const EraseCase& c : cases) {
     SCOPED_TRACE(c.what);
     fresh_screen();
-    shell::reset_repeat_buffers();
+    input::reset_repeat_buffers();
     platform::push_keys("2<" + c.typed + ">\x1b\x1b" "u");
     read();
     EXPECT_EQ(stored(0), c.body + ">");
@@ -192,17 +195,17 @@ TEST_F(ReaderTest, EraseInADefinition) {
 
 TEST_F(ReaderTest, ErasedLineBreakEchoesBackwards) {
   platform::push_keys("2<a\rb\b\b\bk>\x1b\x1b" "d");
-  EXPECT_EQ(read().code, shell::cmd_kill_char);
+  EXPECT_EQ(read().code, shell::cmd_kill_character);
   // The line break and every erase after it can no longer be wiped: the
   // erased characters are shown with a "\".
   EXPECT_EQ(screen_row(23), "repeat[1]: 2<a");
   EXPECT_EQ(screen_row(24), "");
   EXPECT_EQ(screen_row(25), "a\\k>$$");
   EXPECT_EQ(stored(0), "k>");
-  EXPECT_EQ(shell::rpt_newline, 1);
+  EXPECT_EQ(input::rpt_newline, 1);
   EXPECT_EQ(screen::screen_updates, 0);
-  EXPECT_EQ(read().code, shell::cmd_kill_char);
-  EXPECT_EQ(read().code, shell::cmd_down);
+  EXPECT_EQ(read().code, shell::cmd_kill_character);
+  EXPECT_EQ(read().code, shell::cmd_down_line);
   EXPECT_EQ(screen::screen_updates, 1);
 }
 
@@ -211,7 +214,7 @@ TEST_F(ReaderTest, ErasedLineBreakEchoesBackwards) {
 TEST_F(ReaderTest, StoredOnlyBodyKeepsUpdatesOn) {
   store_lines({"one", "two"});
   platform::push_keys("0<\r\b>\x1b\x1b" "d");
-  EXPECT_EQ(read().code, shell::cmd_down);
+  EXPECT_EQ(read().code, shell::cmd_down_line);
   EXPECT_EQ(screen::screen_updates, 1);
   EXPECT_EQ(screen_row(1), "one");
   EXPECT_EQ(screen_row(2), "two");
@@ -220,8 +223,8 @@ TEST_F(ReaderTest, StoredOnlyBodyKeepsUpdatesOn) {
 TEST_F(ReaderTest, DefinitionCapacity) {
   // 96 body characters and the closing ">" ESC ESC make 99: accepted.
   platform::push_keys("0<" + std::string(96, 'x') + ">\x1b\x1b" "d");
-  EXPECT_EQ(read().code, shell::cmd_down);
-  EXPECT_EQ(shell::rpt_len[0], 96);
+  EXPECT_EQ(read().code, shell::cmd_down_line);
+  EXPECT_EQ(input::rpt_len[0], 96);
   EXPECT_EQ(stored(0), std::string(96, 'x') + ">");
   EXPECT_EQ(screen::insert_mode, 0);
 
@@ -229,8 +232,8 @@ TEST_F(ReaderTest, DefinitionCapacity) {
   platform::push_keys("5<" + std::string(97, 'k') + ">\x1b\x1b" "u");
   EXPECT_EQ(read().code, shell::cmd_up);
   EXPECT_EQ(screen_row(25), "100 chars only");
-  EXPECT_EQ(shell::rpt_count[0], 0);
-  EXPECT_EQ(shell::rpt_pos[0], 0);
+  EXPECT_EQ(input::rpt_count[0], 0);
+  EXPECT_EQ(input::rpt_pos[0], 0);
   EXPECT_EQ(screen::insert_mode, 0);
   EXPECT_TRUE(terminated(0));
   EXPECT_EQ(stored(0), std::string(97, 'k') + ">\x1b\x1b>");
@@ -238,27 +241,27 @@ TEST_F(ReaderTest, DefinitionCapacity) {
 
 TEST_F(ReaderTest, NoNesting) {
   platform::push_keys("2<d<u>\x1b\x1b" "k");
-  EXPECT_EQ(read().code, shell::cmd_down);
-  EXPECT_EQ(read().code, shell::cmd_kill_char);  // from the keyboard
+  EXPECT_EQ(read().code, shell::cmd_down_line);
+  EXPECT_EQ(read().code, shell::cmd_kill_character);  // from the keyboard
   EXPECT_EQ(screen_row(25), "?No nesting");
-  EXPECT_EQ(shell::rpt_count[0], 0);
-  EXPECT_EQ(shell::rpt_pos[0], 0);
+  EXPECT_EQ(input::rpt_count[0], 0);
+  EXPECT_EQ(input::rpt_pos[0], 0);
   EXPECT_EQ(screen::screen_updates, 1);
 }
 
 TEST_F(ReaderTest, FailureStopsTheLoop) {
   platform::push_keys("3<dd>\x1b\x1b" "u");
-  EXPECT_EQ(read().code, shell::cmd_down);
+  EXPECT_EQ(read().code, shell::cmd_down_line);
   EXPECT_EQ(read(0).code, shell::cmd_up);
   EXPECT_EQ(screen_row(25), "<> not complete");
-  EXPECT_EQ(shell::rpt_count[0], 0);
-  EXPECT_EQ(shell::rpt_pos[0], 0);
+  EXPECT_EQ(input::rpt_count[0], 0);
+  EXPECT_EQ(input::rpt_pos[0], 0);
 
   // Without a running loop a failure is not reported again.
   fresh_screen();
   screen::message_shown = 0;
   platform::push_keys("d");
-  EXPECT_EQ(read(0).code, shell::cmd_down);
+  EXPECT_EQ(read(0).code, shell::cmd_down_line);
   EXPECT_EQ(screen::message_shown, 0);
 }
 
@@ -266,9 +269,9 @@ TEST_F(ReaderTest, ArgumentReadPastTheBodyFails) {
   platform::push_keys("1<i>\x1b\x1b" "u");
   EXPECT_EQ(read().code, shell::cmd_insert);
   uint8_t ch = 0;
-  EXPECT_EQ(shell::next_arg_char(&ch), 1);
+  EXPECT_EQ(input::next_arg_char(&ch), 1);
   EXPECT_EQ(ch, '>');
-  EXPECT_EQ(shell::next_arg_char(&ch), 0);
+  EXPECT_EQ(input::next_arg_char(&ch), 0);
   EXPECT_EQ(read(0).code, shell::cmd_up);
   EXPECT_EQ(screen_row(25), "<> not complete");
 }
@@ -287,7 +290,7 @@ TEST_F(ReaderTest, CommandFilePrefixKeepsTheTypedCount) {
   write_file("k.cmd", "d");
   platform::push_keys("7@k.cmd\r");
   Command c = read();
-  EXPECT_EQ(c.code, shell::cmd_down);
+  EXPECT_EQ(c.code, shell::cmd_down_line);
   EXPECT_EQ(c.count, 1);
   EXPECT_EQ(c.defaulted, 0);
 }
@@ -302,7 +305,7 @@ struct RunCase {
 
 TEST_F(ReaderTest, RepeatAgain) {
   platform::push_keys("0<d>\x1b\x1b" "k");
-  ASSERT_EQ(read().code, shell::cmd_kill_char);
+  ASSERT_EQ(read().code, shell::cmd_kill_character);
   const RunCase cases[] = {{0, 0, 1}, {1, 1, 1}, {5, 5, 0}, {-2, 2, 0}};
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.n);
@@ -310,7 +313,7 @@ TEST_F(ReaderTest, RepeatAgain) {
     EXPECT_EQ(screen::screen_updates, c.updates_while_running);
     platform::push_keys("u");
     int runs = 0;
-    while (runs < 10 && read().code == shell::cmd_down) ++runs;
+    while (runs < 10 && read().code == shell::cmd_down_line) ++runs;
     EXPECT_EQ(runs, c.runs);
     EXPECT_EQ(screen::screen_updates, 1);
   }
@@ -320,7 +323,7 @@ TEST_F(ReaderTest, RepeatAgainOnAnEmptyBuffer) {
   shell::repeat_again(3);
   platform::push_keys("u");
   EXPECT_EQ(read().code, shell::cmd_up);
-  EXPECT_EQ(shell::rpt_count[0], 0);
+  EXPECT_EQ(input::rpt_count[0], 0);
 }
 
 struct DigitCase {
@@ -339,41 +342,41 @@ TEST_F(ReaderTest, ExecRepeatDigits) {
   for (const DigitCase& c : cases) {
     SCOPED_TRACE(c.digit);
     fresh_screen();
-    shell::reset_repeat_buffers();
+    input::reset_repeat_buffers();
     screen::screen_updates = 1;
-    shell::rpt_current = 1;
+    input::rpt_current = 1;
     platform::push_keys(std::string(1, c.digit));
     EXPECT_EQ(shell::exec_repeat(4), c.result);
-    EXPECT_EQ(shell::rpt_current, c.current);
+    EXPECT_EQ(input::rpt_current, c.current);
     EXPECT_EQ(screen_row(25), c.message);
     for (int b = 0; b < 5; ++b) {
-      EXPECT_EQ(shell::rpt_count[b], c.result && b == c.current ? 4 : 0) << b;
+      EXPECT_EQ(input::rpt_count[b], c.result && b == c.current ? 4 : 0) << b;
     }
     EXPECT_EQ(screen::screen_updates, c.result ? 0 : 1);
   }
 }
 
 TEST_F(ReaderTest, ExecRepeatRunsTheChosenBuffer) {
-  shell::rpt_current = 2;
+  input::rpt_current = 2;
   platform::push_keys("0<u>\x1b\x1b" "k");
-  ASSERT_EQ(read().code, shell::cmd_kill_char);
-  shell::rpt_current = 0;
+  ASSERT_EQ(read().code, shell::cmd_kill_character);
+  input::rpt_current = 0;
   platform::push_keys("3");
   ASSERT_EQ(shell::exec_repeat(1), 1);
   EXPECT_EQ(screen::screen_updates, 1);
   platform::push_keys("d");
   EXPECT_EQ(read().code, shell::cmd_up);
-  EXPECT_EQ(read().code, shell::cmd_down);
-  EXPECT_EQ(shell::rpt_current, 2);
+  EXPECT_EQ(read().code, shell::cmd_down_line);
+  EXPECT_EQ(input::rpt_current, 2);
 }
 
 // ---- ^E and ^R --------------------------------------------------------------------------
 
 TEST_F(ReaderTest, EditAndRestoreRoundTrip) {
   store_lines({"abc", "def"});
-  shell::rpt_current = 1;
+  input::rpt_current = 1;
   platform::push_keys("0<ifoo\x1b>\x1b\x1b" "d");
-  ASSERT_EQ(read().code, shell::cmd_down);
+  ASSERT_EQ(read().code, shell::cmd_down_line);
 
   ASSERT_EQ(shell::edit_repeat(2), 1);
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"#2:<ifoo\x1b>\x1b\x1b", "abc", "def"}));
@@ -381,24 +384,24 @@ TEST_F(ReaderTest, EditAndRestoreRoundTrip) {
   EXPECT_EQ(buffer::cur_pos, buffer::line_text(1));
   expect_store_sound();
 
-  shell::close_repeat_body(1, 0);
+  input::close_repeat_body(1, 0);
   ASSERT_EQ(shell::restore_repeat(), 1);
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"abc", "def"}));
   EXPECT_EQ(stored(1), "ifoo\x1b>");
-  EXPECT_EQ(shell::rpt_len[1], 5);
+  EXPECT_EQ(input::rpt_len[1], 5);
   EXPECT_TRUE(terminated(1));
-  EXPECT_EQ(shell::rpt_current, 1);
+  EXPECT_EQ(input::rpt_current, 1);
   expect_store_sound();
 }
 
 TEST_F(ReaderTest, LineBreaksSurviveTheRoundTrip) {
   store_lines({"abc"});
   platform::push_keys("0<ix\ry\x1b>\x1b\x1b" "d");
-  ASSERT_EQ(read().code, shell::cmd_down);
+  ASSERT_EQ(read().code, shell::cmd_down_line);
   ASSERT_EQ(shell::edit_repeat(0), 1);  // 0: the current buffer
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"#1:<ix", "y\x1b>\x1b\x1b", "abc"}));
 
-  shell::close_repeat_body(0, 0);
+  input::close_repeat_body(0, 0);
   ASSERT_EQ(shell::restore_repeat(), 1);
   EXPECT_EQ(buffer_lines(), std::vector<std::string>{"abc"});
   EXPECT_EQ(stored(0), "ix\ry\x1b>");
@@ -421,7 +424,7 @@ TEST_F(ReaderTest, EditRepeatBadNumbers) {
 TEST_F(ReaderTest, EditRepeatAfterAnOverlongDefinition) {
   store_lines({"abc"});
   platform::push_keys("<" + std::string(100, 'q') + "d");
-  ASSERT_EQ(read().code, shell::cmd_down);
+  ASSERT_EQ(read().code, shell::cmd_down_line);
   ASSERT_EQ(shell::edit_repeat(1), 1);
   EXPECT_EQ(line_string(1), "#1:<" + std::string(100, 'q') + ">\x1b\x1b");
   EXPECT_EQ(line_string(2), "abc");
@@ -433,7 +436,7 @@ TEST_F(ReaderTest, EditRepeatWithACharacterTheTextRefuses) {
   store_lines({"abc"});
   config::cfg_ctrlz_eof = 1;
   platform::push_keys("0<a\x1a" "b>\x1b\x1b" "d");
-  ASSERT_EQ(read().code, shell::cmd_down);
+  ASSERT_EQ(read().code, shell::cmd_down_line);
   EXPECT_EQ(shell::edit_repeat(1), 0);
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"#1:<ab>\x1b\x1b", "abc"}));
   EXPECT_EQ(buffer::cur_pos, buffer::line_text(1));
@@ -466,12 +469,12 @@ TEST_F(ReaderTest, RestoreRefusals) {
 }
 
 TEST_F(ReaderTest, RestoreHashZeroFillsTheCurrentBuffer) {
-  shell::rpt_current = 3;
+  input::rpt_current = 3;
   store_lines({"#0:<d>\x1b\x1b", "abc"});
   ASSERT_EQ(shell::restore_repeat(), 1);
   EXPECT_EQ(stored(3), "d>");
   for (int b : {0, 1, 2, 4}) EXPECT_EQ(stored(b), ">") << b;
-  EXPECT_EQ(shell::rpt_current, 3);
+  EXPECT_EQ(input::rpt_current, 3);
   EXPECT_EQ(buffer_lines(), std::vector<std::string>{"abc"});
 }
 
@@ -518,7 +521,7 @@ TEST_F(ReaderTest, FailingCommandStopsTheLoopInTheEditLoop) {
   ASSERT_EQ(shell::edit_pass(), 1);
   EXPECT_EQ(shell::cur_cmd, shell::cmd_left);  // from the keyboard
   EXPECT_EQ(buffer_lines(), std::vector<std::string>{""});
-  EXPECT_EQ(shell::rpt_count[0], 0);
+  EXPECT_EQ(input::rpt_count[0], 0);
 }
 
 }  // namespace
