@@ -18,7 +18,7 @@ namespace platform {
 
 constexpr size_t file_buffer_size = 1 << 18;
 // Reads of at least this many bytes bypass the file's buffer when it holds
-// nothing.
+// nothing; writes of as many go out directly after what it holds.
 constexpr size_t direct_size = 1 << 16;
 
 std::string dos_path(const char* name) {
@@ -87,6 +87,18 @@ int dos_refill(dos_file* file) {
   return file->buffer[0];
 }
 
+int dos_state(dos_file* file, dos_file_state& state) {
+  struct stat info;
+  // Only a regular file has a size that tells how much it holds.
+  if (file == nullptr || fstat(file->fd, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  off_t at = lseek(file->fd, 0, SEEK_CUR);
+  if (at < 0) return 0;
+  state.size = int64_t(info.st_size);
+  state.changed_ns = int64_t(info.st_mtim.tv_sec) * 1000000000 + int64_t(info.st_mtim.tv_nsec);
+  state.read_to = int64_t(at);
+  return 1;
+}
+
 size_t dos_read_block(dos_file* file, uint8_t* out, size_t max) {
   size_t got = 0;
   while (got < max) {
@@ -124,9 +136,9 @@ int dos_write(dos_file* file, const uint8_t* bytes, size_t count) {
     file->write_failed = 1;
     return 0;
   }
-  if (file->next + count > file_buffer_size && !flush_held(file)) return 0;
-  if (count >= file_buffer_size) {
-    // A large block goes out directly.
+  if (count >= direct_size) {
+    // A large block goes out directly, after what is held.
+    if (!flush_held(file)) return 0;
     size_t done = 0;
     while (done < count) {
       ssize_t n = write(file->fd, bytes + done, count - done);
@@ -139,6 +151,7 @@ int dos_write(dos_file* file, const uint8_t* bytes, size_t count) {
     }
     return 1;
   }
+  if (file->next + count > file_buffer_size && !flush_held(file)) return 0;
   std::memcpy(file->buffer + file->next, bytes, count);
   file->next += count;
   return 1;
@@ -176,6 +189,10 @@ int dos_close(dos_file* file) {
   delete[] file->buffer;
   delete file;
   return ok;
+}
+
+void dos_release(dos_file* file) {
+  if (file != nullptr) (void)dos_close(file);
 }
 
 int dos_delete(const char* name) {

@@ -122,7 +122,10 @@ TEST(Files, WritingInPlaceAndByCopyAgree) {
     for (size_t i = 0; i < n; ++i) space[i] = uint8_t('a' + (round + i) % 26);
     want.append(reinterpret_cast<const char*>(space), n);
     ASSERT_EQ(dos_commit(out, n), 1);
-    std::string copied = "<" + std::to_string(round) + ">";
+    // Now and then a block large enough to go out directly, past the bytes
+    // still held.
+    std::string copied = round % 5 == 0 ? std::string(70000 + size_t(round), char('A' + round % 26))
+                                        : "<" + std::to_string(round) + ">";
     ASSERT_EQ(write_text(out, copied), 1);
     want += copied;
   }
@@ -243,8 +246,8 @@ TEST(Files, InjectedFaults) {
     dos_file* text = dos_create(dir.at("w.txt").c_str());
     EXPECT_EQ(work != nullptr, c.open_work == 1) << c.name;
     EXPECT_EQ(text != nullptr, c.open_text == 1) << c.name;
-    if (work != nullptr) dos_close(work);
-    if (text != nullptr) dos_close(text);
+    if (work != nullptr) (void)dos_close(work);
+    if (text != nullptr) (void)dos_close(text);
   }
   reset_platform_state();
 }
