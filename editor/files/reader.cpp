@@ -33,6 +33,7 @@
 #include "editor/files/input_check.h"
 #include "editor/files/line_ends.h"
 #include "editor/files/names.h"
+#include "editor/files/progress.h"
 #include "editor/files/read_ahead.h"
 #include "editor/files/refused_line.h"
 #include "editor/files/work_file.h"
@@ -472,6 +473,7 @@ int copy_plain_lines() {
     // The block ends inside a line: it is kept, and more is read after it,
     // unless it fills the block, which no store can hold.
     if (ahead_next == 0 && ahead_end == ahead_size) return 1;
+    progress_block();
     if (!fetch_ahead() || output_failed) return 1;
   }
 }
@@ -488,6 +490,7 @@ int copy_held_input() {
   // Then the read-ahead and the rest of the file, up to a ^Z that ends it.
   const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
   while (ok && (ahead_next < ahead_end || fetch_ahead())) {
+    progress_block();
     const uint8_t* from = ahead + ahead_next;
     size_t n = ahead_end - ahead_next;
     const void* z = ctrlz_ends ? std::memchr(from, 26, n) : nullptr;

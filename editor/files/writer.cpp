@@ -9,6 +9,7 @@
 #include "editor/files/input_check.h"
 #include "editor/files/line_ends.h"
 #include "editor/files/names.h"
+#include "editor/files/progress.h"
 #include "editor/files/reader.h"
 #include "editor/files/work_file.h"
 #include "editor/screen/output.h"
@@ -255,15 +256,27 @@ void copy_rest() {
   if (!write_buffer(1)) return;
   // Read-only: nothing is written, so the rest need not be read either.
   if (read_only) return;
+  progress_begin("Writing");
+  int ok = 1;
   for (;;) {
-    if (!copy_plain_lines()) return;
+    if (!copy_plain_lines()) {
+      ok = 0;
+      break;
+    }
     if (fill_buffer() != 1) break;
-    if (!write_buffer(1)) return;
+    progress_step();
+    if (!write_buffer(1)) {
+      ok = 0;
+      break;
+    }
   }
-  check_input();
-  // A failed write has marked the output failed, which the end of the edit
-  // checks before anything is renamed.
-  (void)copy_held_input();
+  if (ok) {
+    check_input();
+    // A failed write has marked the output failed, which the end of the edit
+    // checks before anything is renamed.
+    (void)copy_held_input();
+  }
+  progress_end();
 }
 
 void reset_writer_state() {
