@@ -151,6 +151,12 @@ struct dos_file {
 
 dos_file* dos_open(const char* name);    // for reading; nullptr on failure
 dos_file* dos_create(const char* name);  // for writing, truncating; nullptr on failure
+// A new file for writing, held by this process: created exclusively and
+// locked until this process deletes or renames it, or ends.  An older file
+// of that name that no running program holds (left by an edit that ended
+// without removing it) is replaced; so is one this process holds.  nullptr
+// on failure, with errno EBUSY when another running program holds the name.
+dos_file* dos_create_new(const char* name);
 int dos_refill(dos_file* file);          // the rest of dos_read_byte: the next buffer's first byte
 // The byte, or -1 at the end or on an error.
 inline int dos_read_byte(dos_file* file) {
@@ -169,9 +175,15 @@ int dos_write(dos_file* file, const uint8_t* bytes, size_t count);  // 1 when al
 uint8_t* dos_write_room(dos_file* file, size_t& room);
 int dos_commit(dos_file* file, size_t count);  // 1 when the bytes were taken
 int dos_close(dos_file* file);           // 1 when the file was closed with all its data
-int dos_delete(const char* name);        // 1 on success
+// Everything written so far handed to the system and on the disk (fsync);
+// 1 on success.  A failure marks the file incomplete.
+int dos_sync(dos_file* file);
+// The directory that holds `name` on the disk, so that a name just given
+// survives a power loss; 1 on success.
+int dos_sync_directory(const char* name);
+int dos_delete(const char* name);        // 1 on success; a held file is let go
 // 1 on success.  As on DOS, a rename never replaces an existing file: it fails
-// when `to` exists.
+// when `to` exists.  A held file is let go once renamed.
 int dos_rename(const char* from, const char* to);
 // A second name for the file `from`; 1 on success.  Fails when `to` exists or
 // the file system has no such links.
@@ -181,15 +193,33 @@ int dos_link(const char* from, const char* to);
 // permission bits of `to`.  1 on success.
 int dos_replace(const char* from, const char* to);
 std::string dos_path(const char* name);  // the Linux path a DOS name stands for
+// The file that `name` finally refers to through its symbolic links, as the
+// links spell it (a relative target taken from the link's own directory);
+// the name itself when it is no link; empty for a loop of links.
+std::string dos_link_target(const char* name);
+int dos_is_link(const char* name);     // 1 when the name is a symbolic link
+int dos_name_count(const char* name);  // the file's names (hard links); 0 when it is not there
+// Gives `file` the owner and group of `like`; 1 when it has them afterwards.
+int dos_take_owner(const char* file, const char* like);
+// Copies every byte of `from` into `to` and onto the disk; 1 on success.
+// in_place = 0: `to` is a new file (it must not exist) with the mode, and
+// where it may, the owner of `from`; in_place = 1: the existing file `to` is
+// rewritten from its start, keeping its names, owner and permissions.
+int dos_copy_file(const char* from, const char* to, int in_place);
 
 // Fault injection for tests: the n-th write, the n-th close, the n-th rename or
 // an open/create of a file whose name ends with `suffix` fails (n counts from 1
 // from the moment the fault is set).  NEB_FAULT="write:3,close:1,rename:1,
-// open:.$$1" in the environment sets the same at start-up.
+// open:.$$1" in the environment sets the same at start-up, and "link:",
+// "sync:", "lock:", "chown:" and "copy:" the faults below.
 void fail_nth_write(int n);
 void fail_nth_close(int n);
 void fail_nth_rename(int n);
-void fail_nth_link(int n);  // as on a file system without second names
+void fail_nth_link(int n);   // as on a file system without second names
+void fail_nth_sync(int n);   // a flush to the disk (a file or a directory) fails
+void fail_nth_lock(int n);   // dos_create_new finds the name held by another program
+void fail_nth_chown(int n);  // as for a user who may not give a file away
+void fail_nth_copy(int n);   // dos_copy_file stops half-way, as on a full disk
 void fail_open_of(const char* suffix);
 void clear_faults();
 
