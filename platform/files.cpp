@@ -424,8 +424,8 @@ int dos_take_owner(const char* file, const char* like) {
   std::string path = dos_path(file);
   struct stat want, have;
   if (stat(dos_path(like).c_str(), &want) != 0 || stat(path.c_str(), &have) != 0) return 0;
-  if (have.st_uid == want.st_uid && have.st_gid == want.st_gid) return 1;
   if (fault_on_chown()) return 0;
+  if (have.st_uid == want.st_uid && have.st_gid == want.st_gid) return 1;
   int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return 0;
   int ok = fchown(fd, want.st_uid, want.st_gid) == 0;
