@@ -82,13 +82,18 @@ int settle_output_name() {
 }
 
 // The complete output could not take its name; it stays in the work file.
-// `orig_intact` 0: the starting file was rewritten in part, and its text
-// is in the backup.
+// `orig_intact` 0: the starting file may have been rewritten in part, and
+// its text is in the backup.
 [[noreturn]] void output_left(const char* backup, int orig_intact = 1) {
   platform::release_signals();
   screen::write_string("The complete output is in ");
   screen::write_line(work_name);
-  if (orig_intact && orig_name[0] && file_exists(orig_name)) {
+  if (!orig_intact) {
+    screen::write_string("The text of ");
+    screen::write_string(orig_name);
+    screen::write_string(" as it was is in ");
+    screen::write_line(backup);
+  } else if (orig_name[0] && file_exists(orig_name)) {
     screen::write_string(orig_name);
     screen::write_line(" is unchanged.");
   } else if (backup[0]) {
