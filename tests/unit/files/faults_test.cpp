@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"F.BAK", "a\r\n"}, {"F.$$1", "Xa\r\n"}},
                    1},
         // The undoing fails too (its flush here): the backup is named.
-        fault_case{"RestoreFromTheBackup", {"F.TXT"}, moment::at_end, "copy:2,sync:4", 1,
+        fault_case{"RestoreFromTheBackup", {"F.TXT"}, moment::at_end, "copy:2,sync:3", 1,
                    "The text of F.TXT as it was is in F.BAK",
                    {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"F.BAK", "a\r\n"}, {"F.$$1", "Xa\r\n"}},
                    1},
