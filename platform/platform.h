@@ -167,6 +167,17 @@ inline int dos_read_byte(dos_file* file) {
 // or on an error.  The same bytes dos_read_byte would deliver, a block at a time.
 size_t dos_read_block(dos_file* file, uint8_t* out, size_t max);
 int dos_read_failed(dos_file* file);     // 1 when a read ended with an error, not at the end
+// What the system says of an open file now, from the file itself (not its
+// name): its size, the time its contents last changed, and how far it has
+// been read (the bytes taken from it, its own buffer included).  Enough to
+// tell that another program changed it.  1 on success; 0 also for a file
+// that is no regular file (a pipe, a device, a file of /proc).
+struct dos_file_state {
+  int64_t size;
+  int64_t changed_ns;
+  int64_t read_to;
+};
+int dos_state(dos_file* file, dos_file_state& state);
 int dos_write(dos_file* file, const uint8_t* bytes, size_t count);  // 1 when all were written
 // Writing in place: room for `room` bytes in the file's own buffer, which the
 // caller fills and then hands over with dos_commit (counted as one write);

@@ -249,7 +249,7 @@ int read_config_field(platform::dos_file* file, uint8_t* field, int count);
 // Reads the 203 bytes of an open configuration file into config_block in
 // file order.  The command-log byte goes into the low byte of `log_flag`, and
 // then the whole of `log_flag` into cfg_command_log: the editor passes its
-// command-log flag (shell::log_enabled), the installer a temporary holding 0.
+// command-log flag (input::log_enabled), the installer a temporary holding 0.
 // 1 when all 203 bytes were read; 0 when the file ended first, with the fields
 // read until then already replaced.  Bytes after the 203rd are not read.
 int read_config_file(platform::dos_file* file, int16_t& log_flag);

@@ -7,9 +7,9 @@
 #include "editor/buffer/motion.h"
 #include "editor/buffer/save.h"
 #include "editor/buffer/store.h"
+#include "editor/input/reply.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/shell/reply.h"
 
 namespace buffer {
 
@@ -117,7 +117,7 @@ int delete_chars(int16_t n) {
   if (n > sure_limit || n < -sure_limit) {
     char reply[2] = {0, 0};
     screen::clear_screen();
-    shell::prompt_reply("Kill that many for sure? (y/n) ", reply, 1);
+    input::prompt_reply("Kill that many for sure? (y/n) ", reply, 1);
     screen::verify_screen(1);
     if (screen::to_lower(uint8_t(reply[0])) != 'y') return 1;
   }

@@ -9,9 +9,10 @@
 #include "editor/buffer/delete.h"
 #include "editor/buffer/motion.h"
 #include "editor/buffer/store.h"
+#include "editor/input/arg_char.h"
+#include "editor/screen/echo.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/shell/reader.h"
 
 namespace buffer {
 
@@ -68,8 +69,8 @@ static void put_char(uint8_t c, int16_t& count) {
   count++;
   if (short_window()) {
     screen::erase_eol();
-    shell::echo_char(c);
-    shell::echo_char('+');
+    screen::echo_char(c);
+    screen::echo_char('+');
   } else {
     screen::redraw_line_rest(cur_pos);
   }
@@ -177,7 +178,7 @@ int insert_text(int16_t ch, int mode) {
   int16_t count = 0;
   uint8_t c = static_cast<uint8_t>(ch & 0xff);
   if (mode) {
-    if (!shell::next_arg_char(&c)) {
+    if (!input::next_arg_char(&c)) {
       screen::enter_command_mode();
       return 0;
     }
@@ -196,7 +197,7 @@ int insert_text(int16_t ch, int mode) {
       return 0;
     }
     if (!mode) break;
-    if (!shell::next_arg_char(&c)) {
+    if (!input::next_arg_char(&c)) {
       show_rest_of_line();
       screen::enter_command_mode();
       return 0;

@@ -1,5 +1,5 @@
 // The insert engine and the commands built on it.  Characters come through
-// shell::next_arg_char, so repeat loops and command files replay an insert;
+// input::next_arg_char, so repeat loops and command files replay an insert;
 // carriage returns split lines, with auto-indent and the word-processing
 // wrap; the erase character rubs out, joining lines at a line start.
 #pragma once

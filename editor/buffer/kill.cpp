@@ -7,7 +7,7 @@
 #include "editor/buffer/store.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/shell/edit_loop.h"
+#include "config/record/commands.h"
 
 namespace buffer {
 
@@ -91,16 +91,16 @@ void show_kill(int16_t killed) {
 }
 
 // Commands that leave a last thing for delete last to act on.
-int leaves_last_thing(shell::command_code code) {
+int leaves_last_thing(config::command_code code) {
   switch (code) {
-    case shell::cmd_find:
-    case shell::cmd_find_across_buffer:
-    case shell::cmd_save_lines:
-    case shell::cmd_get_save_buffer:
-    case shell::cmd_find_again:
-    case shell::cmd_append_to_save_buffer:
-    case shell::cmd_word_right:
-    case shell::cmd_word_left: return 1;
+    case config::cmd_find:
+    case config::cmd_find_across_buffer:
+    case config::cmd_save_lines:
+    case config::cmd_get_save_buffer:
+    case config::cmd_find_again:
+    case config::cmd_append_to_save_buffer:
+    case config::cmd_word_right:
+    case config::cmd_word_left: return 1;
     default: return 0;
   }
 }
@@ -139,13 +139,13 @@ int unkill() {
 }
 
 int delete_last() {
-  if (!leaves_last_thing(shell::prev_command)) return 0;
+  if (!leaves_last_thing(prev_command)) return 0;
   if (last_lines > 0) {
     // A save that took the last line leaves the cursor on it, as the last
     // of the saved lines.  Otherwise (a get, or a save or append that
     // stopped above the last line, even with the last line saved by an
     // earlier save) the lines concerned are all above the cursor.
-    int after_save = shell::prev_command == shell::cmd_save_lines || shell::prev_command == shell::cmd_append_to_save_buffer;
+    int after_save = prev_command == config::cmd_save_lines || prev_command == config::cmd_append_to_save_buffer;
     if (after_save && save_ended_on_last_line && on_last_line() && last_line_saved) {
       --last_lines;
       if (last_lines > 0) {

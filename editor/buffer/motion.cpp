@@ -6,9 +6,11 @@
 #include "editor/buffer/store.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/shell/edit_loop.h"
+#include "config/record/commands.h"
 
 namespace buffer {
+
+int16_t prev_command = config::no_command;
 
 int16_t remembered_column = 0;
 
@@ -77,7 +79,7 @@ void move_column(int16_t n) {
   if (shifted) screen::screen_updates = 0;
 
   int16_t col;
-  if (shell::prev_command == shell::cmd_down_column || shell::prev_command == shell::cmd_up_column) {
+  if (prev_command == config::cmd_down_column || prev_command == config::cmd_up_column) {
     col = remembered_column;
   } else {
     col = cur_line >= 1 ? static_cast<int16_t>(cur_pos - line_index[cur_line]) : 1;

@@ -8,6 +8,11 @@
 
 namespace buffer {
 
+// The command of the previous pass of the edit loop, which sets it after
+// each command: consecutive saves and appends join, column moves keep their
+// column, delete last acts on what the last command found.
+extern int16_t prev_command;
+
 // Character position (1 = first character) held across a run of ^D / ^U.
 extern int16_t remembered_column;
 

@@ -8,7 +8,7 @@
 #include "editor/buffer/store.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/shell/edit_loop.h"
+#include "config/record/commands.h"
 
 namespace buffer {
 
@@ -72,13 +72,13 @@ int save_lines(int16_t n, int append) {
   if (n < 0) return 0;
   last_chars = 0;
   save_ended_on_last_line = 0;
-  if ((!append && shell::prev_command != shell::cmd_save_lines) || n == 0) {
+  if ((!append && prev_command != config::cmd_save_lines) || n == 0) {
     last_line_saved = 0;
     last_lines = 0;
     empty_save_buffer();
     if (n == 0) return 1;
   }
-  if (append && shell::prev_command != shell::cmd_append_to_save_buffer) last_lines = 0;
+  if (append && prev_command != config::cmd_append_to_save_buffer) last_lines = 0;
   if (cur_line < 1) return 1;
 
   int last = cur_line + n - 1;

@@ -2,9 +2,9 @@
 // while it runs; afterwards the bell asks for a key, "!" for another command.
 #include "editor/files/dos_shell.h"
 
+#include "editor/input/reply.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/shell/reply.h"
 #include "platform/platform.h"
 
 namespace files {
@@ -15,17 +15,17 @@ void dos_shell() {
   char key[2];
   for (;;) {
     screen::clear_screen();
-    shell::prompt_reply("DOS command (any key to resume edit when done): ", command, command_max);
+    input::prompt_reply("DOS command (any key to resume edit when done): ", command, command_max);
     screen::write_line("");
     // The line goes to the interpreter exactly as typed: running it is the
     // command's job, and nothing else is put into it.
     if (platform::run_command(command) != 0) {
       screen::goto_xy(1, 1);
-      shell::prompt_reply("Sorry, but couldn't find COMMAND.COM.\a", key, 1);
+      input::prompt_reply("Sorry, but couldn't find COMMAND.COM.\a", key, 1);
       break;
     }
     screen::goto_xy(1, 1);
-    shell::prompt_reply("\a", key, 1);
+    input::prompt_reply("\a", key, 1);
     if (key[0] != '!') break;
   }
   screen::verify_screen(1);

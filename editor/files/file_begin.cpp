@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "editor/buffer/store.h"
+#include "editor/files/input_check.h"
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
 #include "editor/files/work_file.h"
 #include "editor/files/writer.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/shell/options.h"
 
 namespace files {
 
@@ -59,8 +59,9 @@ int file_beginning() {
   }
   new_file = 0;
   std::strcpy(in_name, work_name);
-  shell::make_work_name(work_name, 0);
+  files::make_work_name(work_name, 0);
   start_new_input();
+  forget_input_state();
   in_file = platform::dos_open(in_name);
   if (in_file == nullptr) {
     input_eof = 1;

@@ -6,18 +6,19 @@
 // part it from its other names or its owner, rewritten in place after a
 // full backup copy.  These steps run with SIGHUP and SIGTERM held, and no
 // question is asked between them.
+#include <cstdio>
 #include <cstring>
 
 #include "config/record/record.h"
+#include "editor/files/input_check.h"
 #include "editor/files/links.h"
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
 #include "editor/files/work_file.h"
 #include "editor/files/writer.h"
+#include "editor/input/command_log.h"
+#include "editor/input/reply.h"
 #include "editor/screen/output.h"
-#include "editor/shell/command_log.h"
-#include "editor/shell/options.h"
-#include "editor/shell/reply.h"
 
 namespace files {
 
@@ -32,7 +33,7 @@ int file_exists(const char* name) {
 
 void ask_new_name() {
   screen::write_string("Enter new name for output file: ");
-  shell::get_line(dest_name, name_max);
+  input::get_line(dest_name, name_max);
 }
 
 // Settles dest_name before anything is renamed: a file of that name is
@@ -55,7 +56,7 @@ int settle_output_name() {
     screen::write_string(dest_name);
     screen::write_string(" already exists.  Overwrite it? (y/n) ");
     char reply[2] = {0, 0};
-    shell::get_reply_upper(reply, 1);
+    input::get_reply_upper(reply, 1);
     if (reply[0] == 'Y') return 1;
     ask_new_name();
   }
@@ -104,6 +105,31 @@ int settle_output_name() {
   platform::exit_program(1);
 }
 
+// The input was changed by another program during the edit: the starting
+// file is left as it is now, and the output, complete as far as the edit
+// could read, stays in the work file.  Nothing is renamed.
+[[noreturn]] void keep_output_apart() {
+  screen::write_string(changed_name);
+  screen::write_line(" was changed by another program during the edit.");
+  if (orig_name[0]) {
+    screen::write_string(orig_name);
+    screen::write_line(" is left as it is.");
+  }
+  // A copy made by a file beginning stays too: nothing is deleted on this
+  // way out.
+  if (std::strcmp(in_name, orig_name) != 0 && std::strcmp(in_name, changed_name) != 0) {
+    screen::write_string("Edits up to the last file beginning are in ");
+    screen::write_line(in_name);
+  }
+  screen::write_string("The output of the edit is in ");
+  screen::write_line(work_name);
+  if (!platform::keyboard_is_terminal())
+    std::fprintf(stderr, "neb: %s was changed by another program during the edit; %s is left as it is; "
+                 "the output of the edit is in %s\n", changed_name, orig_name, work_name);
+  screen::term_reset();
+  platform::exit_program(1);
+}
+
 }  // namespace
 
 // The line that tells of a failed rename; always 0.
@@ -131,7 +157,7 @@ static int replace_file(const char* work, const char* dest) {
 // it, else the file renamed.  1 when it is a second name; `backup` is
 // emptied when there is no starting file to keep.
 static int make_backup(char* backup) {
-  if (!shell::replace_extension(orig_name, ".BAK", backup)) {
+  if (!files::replace_extension(orig_name, ".BAK", backup)) {
     screen::write_line("No backup name can be formed; the starting file is kept.");
     output_left("");
   }
@@ -159,7 +185,7 @@ static int not_copied(const char* from, const char* to) {
 // so the starting file's text is kept somewhere at every moment; the work
 // file goes only once the copy is whole on the disk.
 static void write_in_place(char* backup) {
-  if (!shell::replace_extension(orig_name, ".BAK", backup)) {
+  if (!files::replace_extension(orig_name, ".BAK", backup)) {
     screen::write_line("No backup name can be formed; the starting file is kept.");
     output_left("");
   }
@@ -213,6 +239,7 @@ void finish_output() {
   }
   if (output_failed || !close_work_file())
     give_up("Write error: the output is incomplete; nothing was renamed or deleted.");
+  if (input_changed) keep_output_apart();
   int replace_existing = settle_output_name();
 
   platform::hold_signals();
@@ -235,7 +262,7 @@ void finish_output() {
 }
 
 void abort_edit() {
-  shell::close_log();
+  input::close_log();
   screen::clear_screen();
   if (!new_file && in_file != nullptr) platform::dos_close(in_file);
   if (!read_only && out_file != nullptr) platform::dos_close(out_file);

@@ -1,8 +1,13 @@
 // The file names, open files and flags of the edit.
 #include "editor/files/names.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "editor/files/input_check.h"
 #include "editor/files/reader.h"
 #include "editor/files/writer.h"
+#include "editor/screen/text.h"
 
 namespace files {
 
@@ -18,6 +23,33 @@ int input_eof = 0;
 int keep_backup = 1;
 uint16_t read_reserve = 3000;
 
+// The extension is what follows the last "." of the file's own name, not of a
+// directory above it: a dot in a directory name would put the work file and
+// the backup into the parent directory, over files the edit has nothing to do
+// with.  A name that starts with its only dot has no extension.
+int replace_extension(const char* name, const char* ending, char* out) {
+  int16_t base = int16_t(std::max(screen::last_index(name, '/'), screen::last_index(name, '\\')) + 1);
+  int16_t dot = screen::last_index(name + base, '.');
+  size_t keep = dot > 0 ? size_t(base + dot) : std::strlen(name);
+  if (keep + std::strlen(ending) > size_t(name_max)) return 0;
+  std::memmove(out, name, keep);
+  std::strcpy(out + keep, ending);
+  return 1;
+}
+
+int make_work_name(char* name, int fresh) {
+  if (fresh) {
+    char formed[name_max + 1];
+    if (!replace_extension(name, ".$$1", formed)) return 0;
+    std::strcpy(name, formed);
+    return 1;
+  }
+  size_t len = std::strlen(name);
+  if (len == 0) return 0;
+  name[len - 1] = name[len - 1] == '1' ? '2' : '1';
+  return 1;
+}
+
 void reset_files_state() {
   orig_name[0] = in_name[0] = work_name[0] = dest_name[0] = 0;
   in_file = out_file = nullptr;
@@ -26,6 +58,7 @@ void reset_files_state() {
   read_reserve = 3000;
   reset_reader_state();
   reset_writer_state();
+  reset_input_check();
 }
 
 }  // namespace files

@@ -10,11 +10,12 @@
 
 #include "config/record/record.h"
 #include "editor/buffer/store.h"
+#include "editor/files/input_check.h"
 #include "editor/files/names.h"
 #include "editor/files/work_file.h"
 #include "editor/files/writer.h"
+#include "editor/input/reply.h"
 #include "editor/screen/output.h"
-#include "editor/shell/reply.h"
 
 namespace files {
 
@@ -133,7 +134,7 @@ inline size_t next_stop(size_t i) {
 
 // Refills the read-ahead from in_file; 0 at the end of the input.
 int fetch_ahead() {
-  size_t n = platform::dos_read_block(in_file, ahead, ahead_size);
+  size_t n = read_input_block(in_file, ahead, ahead_size);
   ahead_next = 0;
   ahead_end = n;
   mark_stops();
@@ -253,7 +254,7 @@ int ask_read_only(why_held why, int32_t line) {
   screen::write_line("can be edited and it and the rest of the file are kept as they are.");
   screen::write_string("Continue in read only mode? (y/n) ");
   char reply[2] = {0, 0};
-  shell::get_reply_upper(reply, 1);
+  input::get_reply_upper(reply, 1);
   screen::tty_mode = saved_tty;
   return reply[0] == 'Y';
 }
@@ -453,6 +454,7 @@ int fill_buffer() {
   first_fill = first_fill_pending;
   first_fill_pending = 0;
   if (new_file) return 0;
+  check_input();
   if (buffer::next_line_slot > buffer::max_lines ||
       buffer::free_start > uint16_t(buffer::store_size - 130)) {
     screen::show_error("Lines filled ");

@@ -24,6 +24,13 @@ extern int reopen_failed;
 // too little room, or the lines could not be written (the buffer is kept).
 int write_buffer(int16_t count);
 
+// Writes lines 1 to first_kept - 1 to the work file (as write_buffer
+// does, "Writing buffer"; in read-only mode they are dropped) and removes
+// them: the lines from first_kept on stay, as lines 1 onward, and the next
+// fill appends behind them.  The cursor is left off the buffer, as after
+// write_buffer.  0 when the lines could not be written (the buffer is kept).
+int write_lines_before(int16_t first_kept);
+
 // Writes the buffer and the whole rest of the input to the work file.
 void copy_rest();
 

@@ -7,9 +7,9 @@
 #include "editor/buffer/store.h"
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
+#include "editor/input/reply.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/shell/reply.h"
 #include "platform/platform.h"
 
 namespace files {
@@ -54,7 +54,7 @@ void drop_unfinished_line(uint16_t whole_lines_bottom) {
 platform::dos_file* ask_and_open(const char* question, int create, const char* refusal) {
   char reply[name_max + 1];
   screen::clear_screen();
-  shell::prompt_reply(question, reply, name_max);
+  input::prompt_reply(question, reply, name_max);
   platform::dos_file* file = nullptr;
   if (reply[0]) file = create ? platform::dos_create(reply) : platform::dos_open(reply);
   if (!file) {

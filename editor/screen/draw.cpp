@@ -4,11 +4,9 @@
 #include "editor/buffer/store.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/shell/command_file.h"
 
 namespace screen {
 
-int16_t draw_col = 1;
 int16_t last_drawn_col = 0;
 
 namespace {
@@ -46,7 +44,7 @@ void append_display_form(uint8_t ch) {
 }  // namespace
 
 void put_run(const uint8_t* buf, int n) {
-  if (screen_updates != 1 || shell::cmdfile_active) return;
+  if (screen_updates != 1 || screen::cmdfile_active) return;
   write_chars(buf, n);
 }
 

@@ -3,10 +3,8 @@
 #include "editor/screen/message.h"
 
 #include "config/record/record.h"
+#include "editor/screen/echo.h"
 #include "editor/screen/output.h"
-#include "editor/screen/window.h"
-#include "editor/shell/keyboard.h"
-#include "editor/shell/reader.h"
 
 namespace screen {
 
@@ -28,7 +26,7 @@ void put_message_line(const char* text, int tty_marks) {
     tty_mode = 0;
     write_string(">");
   }
-  for (const char* p = text; *p; ++p) shell::echo_char(uint8_t(*p));
+  for (const char* p = text; *p; ++p) echo_char(uint8_t(*p));
   if (was_tty) write_line("<");
   tty_mode = was_tty;
 }
@@ -39,7 +37,7 @@ void show_message(const char* text) {
   int16_t saved_draw_col = draw_col;
   int saved_updates = screen_updates;
   int saved_forced = forced;
-  shell::discard_tty_line();
+  discard_tty_line();
   screen_updates = 1;
   forced = 1;
   put_message_line(text, 1);

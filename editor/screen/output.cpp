@@ -7,8 +7,6 @@
 #include "config/record/record.h"
 #include "editor/screen/message.h"
 #include "editor/screen/pc_driver.h"
-#include "editor/screen/window.h"
-#include "editor/shell/command_file.h"
 #include "platform/platform.h"
 
 namespace screen {
@@ -18,17 +16,12 @@ int tty_mode = 0;
 int print_echo = 0;
 int insert_mode = 0;
 int message_shown = 0;
+int16_t draw_col = 1;
+int cmdfile_active = 0;
+uint8_t tty_line[81];
+int16_t tty_line_pos = tty_line_used_up;
 
-void reset_screen_state() {
-  screen_updates = 1;
-  tty_mode = 0;
-  print_echo = 0;
-  insert_mode = 0;
-  message_shown = 0;
-  reset_message_state();
-  reset_window_state();
-  reset_pc_driver();
-}
+void discard_tty_line() { tty_line_pos = tty_line_used_up; }
 
 void raw_putc(uint8_t ch) {
   if (tty_mode) return;
@@ -38,7 +31,7 @@ void raw_putc(uint8_t ch) {
 
 void screen_putc(uint8_t ch) {
   if (screen_updates != 1) return;
-  if (shell::cmdfile_active && !message_forced()) return;
+  if (screen::cmdfile_active && !message_forced()) return;
   raw_putc(ch);
 }
 

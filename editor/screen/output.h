@@ -29,6 +29,24 @@ extern int insert_mode;
 // Set to 1 whenever a message is written; the edit loop clears the message
 // line before the next command when it is set.
 extern int message_shown;
+// Column the next character of a drawn line takes (1-based); the insert-mode
+// indicator keeps it.
+extern int16_t draw_col;
+
+// 1 while a command file supplies the keys (the command file sets it):
+// nothing but messages reaches the screen until it ends.
+extern int cmdfile_active;
+
+// The line typed in tty mode, kept here because every message throws its
+// rest away: 80 characters and a terminating 0.  The keyboard reads it.
+extern uint8_t tty_line[81];
+// Index of the next character of tty_line; 81 or more means a new line must
+// be typed (tty_line_used_up is the value used).
+extern int16_t tty_line_pos;
+constexpr int16_t tty_line_used_up = 1000;
+
+// Throws the rest of the typed tty line away (every message does this).
+void discard_tty_line();
 
 // Puts every global of the screen subsystem (output layer, PC driver and
 // window) back to its start-up value; the emulated screen is not touched.

@@ -5,7 +5,9 @@
 #include "config/record/record.h"
 #include "editor/buffer/motion.h"
 #include "editor/buffer/store.h"
+#include "editor/screen/message.h"
 #include "editor/screen/output.h"
+#include "editor/screen/pc_driver.h"
 #include "platform/platform.h"
 
 namespace screen {
@@ -18,6 +20,17 @@ void reset_window_state() {
   window_redrawn = 0;
   draw_col = 1;
   last_drawn_col = 0;
+}
+
+void reset_screen_state() {
+  screen_updates = 1;
+  tty_mode = 0;
+  print_echo = 0;
+  insert_mode = 0;
+  message_shown = 0;
+  reset_message_state();
+  reset_window_state();
+  reset_pc_driver();
 }
 
 namespace {

@@ -25,8 +25,7 @@ extern int16_t scroll_window;
 // only moving the cursor or scrolling; callers that change the rows
 // themselves after a move leave them as drawn then.
 extern int window_redrawn;
-// Column the next character of a drawn line takes (1-based).
-extern int16_t draw_col;
+// draw_col (output.h): the column the next character of a drawn line takes.
 // Last column written by the most recent line draw; 0 when nothing was.
 extern int16_t last_drawn_col;
 

@@ -5,12 +5,13 @@
 #include <cstring>
 
 #include "config/record/record.h"
+#include "editor/input/arg_char.h"
+#include "editor/input/keys.h"
+#include "editor/input/repeat.h"
+#include "editor/screen/echo.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
 #include "editor/search/search.h"
-#include "editor/shell/keys.h"
-#include "editor/shell/reader.h"
-#include "editor/shell/repeat.h"
 
 namespace search {
 
@@ -21,15 +22,15 @@ static void put(uint8_t ch) { screen::screen_putc(ch); }
 // characters are then shown behind a backslash instead.
 static void erase_echo(uint8_t d) {
   if (d == 0) {
-    put(shell::cr);
-    put(shell::lf);
+    put(input::cr);
+    put(input::lf);
     --pattern_lines;
     echo_wrapped = 1;
   } else if (echo_wrapped) {
     put('\\');
-    shell::echo_char(d);
+    screen::echo_char(d);
   } else {
-    shell::rub_out_echo(d);
+    screen::rub_out_echo(d);
   }
 }
 
@@ -45,26 +46,26 @@ int enter_pattern() {
   screen::put_message_line("Find?", 0);
   for (;;) {
     uint8_t ch;
-    if (!shell::next_arg_char(&ch)) {
+    if (!input::next_arg_char(&ch)) {
       ok = 0;
       break;
     }
     // ESC ends the entry; so does the character after the hundredth, which
     // is dropped.
-    if (ch == shell::esc || stored == pattern_max) break;
-    if (ch == config::cfg_erase_char && !shell::rpt_running()) {
+    if (ch == input::esc || stored == pattern_max) break;
+    if (ch == config::cfg_erase_char && !input::rpt_running()) {
       if (stored > 0) erase_echo(entry[--stored]);
-    } else if (ch == shell::cr) {
+    } else if (ch == input::cr) {
       entry[stored++] = 0;
-      if (!shell::rpt_running()) put(shell::cr);
-      put(shell::lf);
+      if (!input::rpt_running()) put(input::cr);
+      put(input::lf);
       ++pattern_lines;
-    } else if (ch == shell::lf) {
+    } else if (ch == input::lf) {
       entry[stored++] = ch;
       put(ch);
     } else {
       entry[stored++] = ch;
-      shell::echo_char(ch);
+      screen::echo_char(ch);
     }
   }
   if (ok) put('$');

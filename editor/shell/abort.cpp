@@ -2,11 +2,13 @@
 #include "editor/shell/abort.h"
 
 #include "editor/files/writer.h"
+#include "editor/input/reply.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/shell/reply.h"
 
 namespace shell {
+
+using namespace input;
 
 void confirm_abort() {
   screen::clear_screen();

@@ -18,9 +18,14 @@
 #include "editor/buffer/store.h"
 #include "editor/buffer/tidy.h"
 #include "editor/files/dos_shell.h"
+#include "editor/files/input_check.h"
 #include "editor/files/reader.h"
 #include "editor/files/writer.h"
 #include "editor/files/yank.h"
+#include "editor/input/arg_char.h"
+#include "editor/input/command_file.h"
+#include "editor/input/repeat.h"
+#include "editor/screen/echo.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
 #include "editor/search/search.h"
@@ -28,27 +33,33 @@
 #include "editor/shell/help.h"
 #include "editor/shell/parameters.h"
 #include "editor/shell/reader.h"
-#include "editor/shell/repeat.h"
+#include "editor/shell/repeat_commands.h"
 #include "editor/shell/status.h"
 
 namespace shell {
+
+using namespace input;
 
 command_code cur_cmd = no_command;
 int16_t cmd_count = 1;
 int count_defaulted = 1;
 uint8_t cmd_char = 0;
 int cmd_ok = 1;
-command_code prev_command = no_command;
 int16_t jump_back_line = 0;
 int16_t note_lines[10] = {};
 
+// The command stream lies below the window, so it is handed the window's
+// redraw for the end of a command file.
+static void connect_command_stream() { input::cmdfile_redraw = screen::redraw_window; }
+
 void reset_edit_loop() {
+  connect_command_stream();
   cur_cmd = no_command;
   cmd_count = 1;
   count_defaulted = 1;
   cmd_char = 0;
   cmd_ok = 1;
-  prev_command = no_command;
+  buffer::prev_command = no_command;
   jump_back_line = 0;
   std::fill(std::begin(note_lines), std::end(note_lines), int16_t(0));
 }
@@ -65,6 +76,7 @@ static int keeps_jump_back(command_code code) {
 }
 
 void start_edit_loop() {
+  connect_command_stream();
   cur_cmd = no_command;
   screen::print_echo = 0;
   cmd_ok = 1;
@@ -212,8 +224,9 @@ int dispatch_command(command_code code, int16_t n) {
 }
 
 int edit_pass() {
-  prev_command = cur_cmd;
+  buffer::prev_command = cur_cmd;
   if (cmd_ok == 0) screen::screen_updates = 1;
+  files::show_change_again();
   count_defaulted = read_command(&cur_cmd, &cmd_count, &cmd_char, cmd_ok);
   if (screen::message_shown == 1) {
     screen::restore_bottom_line();

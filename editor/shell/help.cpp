@@ -6,15 +6,17 @@
 #include "config/record/record.h"
 #include "editor/buffer/store.h"
 #include "editor/files/names.h"
+#include "editor/input/repeat.h"
+#include "editor/input/reply.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
 #include "editor/search/search.h"
 #include "editor/shell/command_names.h"
-#include "editor/shell/repeat.h"
-#include "editor/shell/reply.h"
 #include "editor/shell/status.h"
 
 namespace shell {
+
+using namespace input;
 
 namespace {
 

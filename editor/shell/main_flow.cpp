@@ -15,18 +15,20 @@
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
 #include "editor/files/writer.h"
+#include "editor/input/command_file.h"
+#include "editor/input/command_log.h"
+#include "editor/input/repeat.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
 #include "editor/search/search.h"
-#include "editor/shell/command_file.h"
-#include "editor/shell/command_log.h"
 #include "editor/shell/edit_loop.h"
 #include "editor/shell/options.h"
-#include "editor/shell/repeat.h"
 #include "editor/variants/variant.h"
 #include "platform/platform.h"
 
 namespace shell {
+
+using namespace input;
 
 namespace {
 
@@ -56,7 +58,7 @@ void set_up_memory() {
   }
   buffer::init_buffer();
   reset_repeat_buffers();
-  cmdfile_active = 0;
+  screen::cmdfile_active = 0;
   screen::screen_updates = 1;
   files::input_eof = 1;
   config::cur_line_row = 1;

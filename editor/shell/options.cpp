@@ -9,14 +9,16 @@
 #include "config/record/record.h"
 #include "editor/files/links.h"
 #include "editor/files/names.h"
+#include "editor/input/command_log.h"
+#include "editor/input/keyboard.h"
+#include "editor/input/reply.h"
 #include "editor/screen/output.h"
-#include "editor/shell/command_log.h"
-#include "editor/shell/keyboard.h"
-#include "editor/shell/reply.h"
 #include "editor/variants/variant.h"
 #include "platform/platform.h"
 
 namespace shell {
+
+using namespace input;
 
 namespace {
 
@@ -221,7 +223,7 @@ void fall_back_to_read_only() {
 // as it stands.
 void create_work_file() {
   int held = 0;
-  if (make_work_name(files::work_name, 1)) {
+  if (files::make_work_name(files::work_name, 1)) {
     files::out_file = platform::dos_create_new(files::work_name);
     if (files::out_file) return;
     held = errno == EBUSY;
@@ -256,37 +258,10 @@ void set_window_lines(int16_t n) {
   fit_scroll_window(n);
 }
 
-// The extension is what follows the last "." of the file's own name, not of a
-// directory above it: a dot in a directory name would put the work file and
-// the backup into the parent directory, over files the edit has nothing to do
-// with.  A name that starts with its only dot has no extension.
-int replace_extension(const char* name, const char* ending, char* out) {
-  int16_t base = int16_t(std::max(screen::last_index(name, '/'), screen::last_index(name, '\\')) + 1);
-  int16_t dot = screen::last_index(name + base, '.');
-  size_t keep = dot > 0 ? size_t(base + dot) : std::strlen(name);
-  if (keep + std::strlen(ending) > name_max) return 0;
-  std::memmove(out, name, keep);
-  std::strcpy(out + keep, ending);
-  return 1;
-}
-
-int make_work_name(char* name, int fresh) {
-  if (fresh) {
-    char formed[name_max + 1];
-    if (!replace_extension(name, ".$$1", formed)) return 0;
-    std::strcpy(name, formed);
-    return 1;
-  }
-  size_t len = std::strlen(name);
-  if (len == 0) return 0;
-  name[len - 1] = name[len - 1] == '1' ? '2' : '1';
-  return 1;
-}
-
 void read_options(int argc, char** argv) {
   log_enabled = config::cfg_command_log;
   screen::tty_mode = 0;
-  discard_tty_line();
+  screen::discard_tty_line();
   if (argc < 2) show_usage();
   files::read_only = 0;
   files::new_file = 0;

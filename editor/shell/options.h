@@ -11,17 +11,6 @@ namespace shell {
 // read-only) and every file name settled, or ends the program.
 void read_options(int argc, char** argv);
 
-// Turns a file name into a work-file name in place.  fresh = 1: the first
-// work name (the extension becomes ".$$1"); fresh = 0: the next name of the
-// file-beginning cycle (a last "1" becomes "2", anything else "1").  Returns
-// 0, leaving the name unchanged, when the result would not fit in 70
-// characters.
-int make_work_name(char* name, int fresh);
-
-// The same rule with any four-character ending, such as ".BAK"; the result
-// is written to `out` (71 bytes).  Returns 0 when it would not fit.
-int replace_extension(const char* name, const char* ending, char* out);
-
 // Fits the scroll window to a window of n lines whose home line is already
 // set (used by the window-size option and the V parameter).
 void fit_scroll_window(int16_t n);

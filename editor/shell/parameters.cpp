@@ -5,16 +5,20 @@
 
 #include "config/record/record.h"
 #include "editor/files/names.h"
+#include "editor/input/arg_char.h"
+#include "editor/input/keyboard.h"
+#include "editor/input/repeat.h"
+#include "editor/input/reply.h"
+#include "editor/screen/echo.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
 #include "editor/search/search.h"
-#include "editor/shell/keyboard.h"
 #include "editor/shell/options.h"
 #include "editor/shell/reader.h"
-#include "editor/shell/repeat.h"
-#include "editor/shell/reply.h"
 
 namespace shell {
+
+using namespace input;
 
 static void bad_value() { screen::show_error("Bad par val"); }
 
@@ -51,7 +55,7 @@ static void set_scroll_window(int16_t n) {
 static void set_tty_mode(int16_t n) {
   screen::clear_screen();
   screen::tty_mode = n;
-  discard_tty_line();
+  screen::discard_tty_line();
   screen::verify_screen(1);
 }
 

@@ -4,14 +4,19 @@
 #include "editor/shell/reader.h"
 
 #include "config/record/record.h"
+#include "editor/input/command_file.h"
+#include "editor/input/keyboard.h"
+#include "editor/input/keys.h"
+#include "editor/input/repeat.h"
+#include "editor/screen/echo.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/shell/command_file.h"
-#include "editor/shell/keyboard.h"
-#include "editor/shell/keys.h"
-#include "editor/shell/repeat.h"
 
 namespace shell {
+
+using namespace input;
+using screen::echo_char;
+using screen::rub_out_echo;
 
 namespace {
 
@@ -166,29 +171,6 @@ void define_loop(int16_t count) {
 
 }  // namespace
 
-void echo_char(uint8_t ch) {
-  if (ch >= 32) {
-    screen::screen_putc(ch);
-  } else if (ch == cr) {
-    screen::screen_putc(cr);
-    screen::screen_putc(lf);
-  } else if (ch == esc) {
-    screen::screen_putc('$');
-  } else {
-    screen::screen_putc('^');
-    screen::screen_putc(uint8_t(ch + 64));
-  }
-}
-
-void rub_out_echo(uint8_t ch) {
-  int columns = (ch < 32 && ch != esc) ? 2 : 1;
-  for (int i = 0; i < columns; ++i) {
-    screen::screen_putc(backspace);
-    screen::screen_putc(' ');
-    screen::screen_putc(backspace);
-  }
-}
-
 void next_command_char(uint8_t* ch) {
   while (rpt_running()) {
     int16_t b = rpt_current;
@@ -208,19 +190,6 @@ void next_command_char(uint8_t* ch) {
   }
   read_cmd_char(ch);
   remember_recent(*ch);
-}
-
-int next_arg_char(uint8_t* ch) {
-  if (rpt_running()) {
-    int16_t b = rpt_current;
-    int16_t pos = rpt_pos[b];
-    if (pos > rpt_len[b] || pos < 0 || pos >= rpt_size) return 0;
-    *ch = rpt_text[b][pos];
-    rpt_pos[b] = int16_t(pos + 1);
-    return 1;
-  }
-  read_cmd_char(ch);
-  return 1;
 }
 
 int16_t key_to_command(uint8_t key) {

@@ -1,6 +1,7 @@
 // The command reader: a count, the repeat-loop and command-file prefixes and
-// the key, turned into a command for the edit loop.  Below it, every command
-// and argument character comes from the running repeat loop or the keyboard.
+// the key, turned into a command for the edit loop.  Every command character
+// comes from the running repeat loop or the character stream below
+// (editor/input).
 #pragma once
 
 #include <cstdint>
@@ -19,20 +20,6 @@ int read_command(command_code* cmd, int16_t* count, uint8_t* key, int last_ok);
 // an iteration), otherwise from read_cmd_char, recorded in the ring of recent
 // commands.
 void next_command_char(uint8_t* ch);
-
-// Next argument character of a command (insert text, a find pattern, a
-// parameter letter, a buffer digit).  Returns 1, or 0 when the running loop's
-// body is used up (the closing ">" is still delivered; the read after it
-// fails).
-int next_arg_char(uint8_t* ch);
-
-// Shows ch in visible form through screen_putc: 32 and above as is, carriage
-// return as CR LF, ESC as "$", other control characters as "^" and ch + 64.
-void echo_char(uint8_t ch);
-
-// Wipes the echo of ch (anything but a carriage return) off the screen:
-// backspace, blank, backspace over each column echo_char gave it.
-void rub_out_echo(uint8_t ch);
 
 // Maps a key to its command: folds A-Z to lower case, applies the synonym
 // pairs (at most 20 entries, each pair seeing the result of the ones before)

@@ -7,11 +7,13 @@
 #include "config/record/record.h"
 #include "editor/buffer/store.h"
 #include "editor/files/names.h"
+#include "editor/input/repeat.h"
 #include "editor/screen/output.h"
-#include "editor/shell/repeat.h"
 #include "editor/variants/variant.h"
 
 namespace shell {
+
+using namespace input;
 
 namespace {
 

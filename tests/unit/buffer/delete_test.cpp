@@ -341,7 +341,7 @@ TEST(Unkill, KeepsOnlyTheFirst130Characters) {
 template <typename F>
 void as_command(shell::command_code code, F operation) {
   operation();
-  shell::prev_command = code;
+  buffer::prev_command = code;
 }
 
 TEST(DeleteLast, ActsOnlyAfterCommandsThatLeaveALastThing) {

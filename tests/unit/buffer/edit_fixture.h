@@ -14,13 +14,13 @@
 #include "editor/buffer/motion.h"
 #include "editor/buffer/store.h"
 #include "editor/files/names.h"
+#include "editor/input/command_file.h"
+#include "editor/input/keyboard.h"
+#include "editor/input/repeat.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
 #include "editor/search/search.h"
-#include "editor/shell/command_file.h"
 #include "editor/shell/edit_loop.h"
-#include "editor/shell/keyboard.h"
-#include "editor/shell/repeat.h"
 #include "platform/platform.h"
 
 namespace edit_fixture {
@@ -32,9 +32,9 @@ inline void start_editor(uint16_t store_bytes = 20000) {
   platform::clear_faults();
   platform::reset_screen();
   screen::reset_screen_state();
-  shell::reset_keyboard_state();
-  shell::reset_command_file_state();
-  shell::reset_repeat_buffers();
+  input::reset_keyboard_state();
+  input::reset_command_file_state();
+  input::reset_repeat_buffers();
   shell::reset_edit_loop();
   buffer::allocate_line_index();
   if (!buffer::text_store || buffer::store_size != store_bytes) buffer::allocate_store(store_bytes);

@@ -339,7 +339,7 @@ TEST(Change, CharactersAreKilledThenTyped) {
 TEST(Change, LastReplacesTheWordsMovedOver) {
   start_with({"ab, xy"});
   buffer::move_words(1);
-  shell::prev_command = shell::cmd_word_right;
+  buffer::prev_command = shell::cmd_word_right;
   platform::push_keys("Z\x1b");
   EXPECT_EQ(buffer::change_last(), 1);
   EXPECT_EQ(buffer_lines(), lines_t{"Zxy"});
@@ -348,7 +348,7 @@ TEST(Change, LastReplacesTheWordsMovedOver) {
 TEST(Change, LastAfterAnotherCommandStartsNoInsert) {
   start_with({"ab, xy"});
   buffer::move_words(1);
-  shell::prev_command = shell::cmd_right;
+  buffer::prev_command = shell::cmd_right;
   EXPECT_EQ(buffer::change_last(), 0);
   EXPECT_EQ(buffer_lines(), lines_t{"ab, xy"});
   EXPECT_EQ(screen::insert_mode, 0);

@@ -45,7 +45,7 @@ TEST(NoAllocation, LongSessionOfMotionAndInsertAllocatesNothing) {
     buffer::delete_chars(int16_t(-buffer::last_chars));
     buffer::line_begin();
     buffer::move_words(1);
-    shell::prev_command = shell::cmd_word_right;
+    buffer::prev_command = shell::cmd_word_right;
     succeeded += buffer::change_last();
     succeeded += buffer::change_chars(2);
     buffer::open_line(2);
@@ -55,9 +55,9 @@ TEST(NoAllocation, LongSessionOfMotionAndInsertAllocatesNothing) {
     buffer::move_lines(-1);
     buffer::line_end();
     buffer::delete_chars(1);
-    shell::prev_command = shell::cmd_right;
+    buffer::prev_command = shell::cmd_right;
     buffer::move_column(3);
-    shell::prev_command = shell::cmd_down_column;
+    buffer::prev_command = shell::cmd_down_column;
     buffer::move_column(-2);
     buffer::move_page(1, 0);
     buffer::move_page(-1, 1);

@@ -74,21 +74,21 @@ INSTANTIATE_TEST_SUITE_P(Motion, MotionEdges, ::testing::ValuesIn(edge_cases),
 TEST(MotionColumn, HoldsThePositionAcrossAShortLine) {
   start_with({"abcdefghijklmnopqrst", "abc", "abcdefghijklmnopqrst"});
   put_cursor(1, 10);
-  shell::prev_command = shell::cmd_right;
+  buffer::prev_command = shell::cmd_right;
   buffer::move_column(1);
   EXPECT_EQ(buffer::cur_line, 2);
   EXPECT_EQ(cursor_pos(), 4);  // the end of "abc"
-  shell::prev_command = shell::cmd_down_column;
+  buffer::prev_command = shell::cmd_down_column;
   buffer::move_column(1);
   EXPECT_EQ(buffer::cur_line, 3);
   EXPECT_EQ(cursor_pos(), 10);
   // Another command in between forgets the column: from the short line's
   // end the next column move keeps position 4.
   put_cursor(2, 4);
-  shell::prev_command = shell::cmd_right;
+  buffer::prev_command = shell::cmd_right;
   buffer::move_column(1);
   EXPECT_EQ(cursor_pos(), 4);
-  shell::prev_command = shell::cmd_down_column;
+  buffer::prev_command = shell::cmd_down_column;
   buffer::move_column(-2);
   EXPECT_EQ(buffer::cur_line, 1);
   EXPECT_EQ(cursor_pos(), 4);
@@ -101,7 +101,7 @@ TEST(MotionColumn, ShiftedWindowIsRedrawnOnceAtTheEnd) {
   put_cursor(1, 96);
   EXPECT_EQ(buffer::cursor_column(), 80);
   ASSERT_EQ(config::left_column, 17);
-  shell::prev_command = shell::cmd_right;
+  buffer::prev_command = shell::cmd_right;
   buffer::move_column(2);
   EXPECT_EQ(buffer::cur_line, 3);
   EXPECT_EQ(cursor_pos(), 6);

@@ -28,7 +28,7 @@ TEST(NoAllocation, DeletionSaveAndTidyAllocateNothing) {
   platform::push_keys("y");
 
   alloc_counter::scope counted;
-  auto as = [](shell::command_code code) { shell::prev_command = code; };
+  auto as = [](shell::command_code code) { buffer::prev_command = code; };
   buffer::move_lines(5);
   buffer::move_chars(3);
   buffer::delete_chars(3);

@@ -221,7 +221,7 @@ class Session {
     int to = flat_cursor();
     if (!expect(buffer::last_chars == to - from, "move_words counted other steps than it moved"))
       return false;
-    shell::prev_command = n > 0 ? shell::cmd_word_right : shell::cmd_word_left;
+    buffer::prev_command = n > 0 ? shell::cmd_word_right : shell::cmd_word_left;
     answer_prompts('y');
     int ok = buffer::delete_last();
     platform::clear_pushed_keys();
@@ -279,11 +279,11 @@ class Session {
     if (buffer::cur_line + n - 1 >= lines) return true;  // the last line takes another road
     buffer::line_begin();
     std::vector<std::string> before = buffer_lines();
-    shell::prev_command = shell::cmd_right;
+    buffer::prev_command = shell::cmd_right;
     int saved = buffer::save_lines(int16_t(n), 0);
     note("save_lines " + std::to_string(n));
     if (!check("save_lines") || !saved) return failure.empty();
-    shell::prev_command = shell::cmd_save_lines;
+    buffer::prev_command = shell::cmd_save_lines;
     int deleted = buffer::delete_last();
     note("delete_last after save");
     if (!check("delete_last after save")) return false;
@@ -419,7 +419,7 @@ class Session {
     }
     platform::clear_pushed_keys();
     note(name + " " + std::to_string(n));
-    shell::prev_command = code;
+    buffer::prev_command = code;
     check(name.c_str());
   }
 

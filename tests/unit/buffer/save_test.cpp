@@ -39,7 +39,7 @@ int command(shell::command_code code, int16_t n) {
     case shell::cmd_kill_line: buffer::kill_lines(n); break;
     default: ADD_FAILURE() << "no such command in this test: " << code;
   }
-  shell::prev_command = code;
+  buffer::prev_command = code;
   return r;
 }
 

@@ -1,6 +1,7 @@
 // Injected failures of writes, closes, renames and re-opens: whatever
 // fails, the starting file is intact, the user is told, and the directory
 // holds what the messages say.
+#include "editor/files/input_check.h"
 #include "editor/shell/edit_loop.h"
 #include "platform/internal.h"
 #include "tests/unit/files/files_fixture.h"
@@ -207,6 +208,9 @@ TEST_F(FilesTest, ReadErrorNeverPassesForTheEnd) {
   platform::dos_close(files::in_file);
   files::in_file = platform::dos_open("/proc/self/mem");
   ASSERT_NE(files::in_file, nullptr);
+  // Another file put in the input's place is a changed input; here it is
+  // to be read as the input itself.
+  files::forget_input_state();
   for (int i = 0; i < 100 && !files::input_eof; ++i) shell::dispatch_command(shell::cmd_write_buffer, 1);
   EXPECT_EQ(files::output_failed, 1);
   EXPECT_EQ(files::file_beginning(), 0);

@@ -17,7 +17,7 @@
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
 #include "editor/files/writer.h"
-#include "editor/shell/command_log.h"
+#include "editor/input/command_log.h"
 #include "editor/shell/options.h"
 #include "tests/unit/buffer/edit_fixture.h"
 #include "tests/unit/file_bytes.h"
@@ -98,7 +98,7 @@ class FilesTest : public ::testing::Test {
     files::in_file = files::out_file = nullptr;
     edit_fixture::start_editor(store_bytes);
     files::reset_files_state();
-    shell::reset_command_log_state();
+    input::reset_command_log_state();
     files::input_eof = 1;
     // A question the test did not answer ends the process rather than wait.
     platform::set_keyboard_fd(open("/dev/null", O_RDONLY), 0);

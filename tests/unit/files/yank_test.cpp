@@ -124,7 +124,7 @@ TEST_F(Yank, ReplacesTheSaveBufferAndAppendFollows) {
   write_file("in.txt", "x1\r\nx2");
   ASSERT_EQ(yank("in.txt"), 1);
   EXPECT_EQ(store_problem(), "");
-  shell::prev_command = shell::cmd_yank_file;
+  buffer::prev_command = shell::cmd_yank_file;
   ASSERT_EQ(buffer::save_lines(1, 1), 1);
   EXPECT_EQ(buffer::saved_lines, 2);
   put_cursor(1, 1);

@@ -153,7 +153,7 @@ TEST_F(OutputTest, ErrorHighlightOnlyWhileUpdatesAreOn) {
 }
 
 TEST_F(OutputTest, MessageReachesTheScreenWhileACommandFileRuns) {
-  shell::cmdfile_active = 1;
+  screen::cmdfile_active = 1;
   screen::screen_putc('x');
   EXPECT_EQ(screen_row(1), "");
   screen::show_message("Lines filled ");
@@ -183,9 +183,9 @@ TEST_F(OutputTest, TtyModeMarksAMessageAndHidesTheIndicator) {
 }
 
 TEST_F(OutputTest, MessageThrowsAwayTheRestOfATypedTtyLine) {
-  shell::tty_line_pos = 3;
+  screen::tty_line_pos = 3;
   screen::show_message("x");
-  EXPECT_GE(shell::tty_line_pos, 81);
+  EXPECT_GE(screen::tty_line_pos, 81);
 }
 
 TEST_F(OutputTest, InsertIndicatorAndCursorShapes) {

@@ -62,7 +62,7 @@ TEST(Find, PatternOfOneLineEndGoesToTheNextLine) {
   EXPECT_EQ(find_typed("\r" + esc), 1);
   EXPECT_EQ(cursor_pos(), 4);
   EXPECT_EQ(buffer::last_chars, 0);
-  shell::prev_command = shell::cmd_find;
+  buffer::prev_command = shell::cmd_find;
   EXPECT_EQ(buffer::delete_last(), 1);
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"abc", "def"}));
 }
@@ -75,7 +75,7 @@ TEST(Find, MatchAcrossALineEndThenDeleteLastJoinsTheLines) {
   EXPECT_EQ(buffer::last_chars, 4);
   EXPECT_EQ(buffer::last_lines, -1);
   EXPECT_EQ(found(), "ab\rx");
-  shell::prev_command = shell::cmd_find;
+  buffer::prev_command = shell::cmd_find;
   EXPECT_EQ(buffer::delete_last(), 1);
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"xxyz", "ab"}));
   EXPECT_EQ(cursor_pos(), 3);
@@ -88,7 +88,7 @@ TEST(Find, ALineEndAtTheEndOfTheLastLineMatchesNoText) {
   EXPECT_EQ(cursor_pos(), 4);
   EXPECT_EQ(buffer::last_chars, 1);
   EXPECT_EQ(found(), "c");
-  shell::prev_command = shell::cmd_find;
+  buffer::prev_command = shell::cmd_find;
   EXPECT_EQ(buffer::delete_last(), 1);
   EXPECT_EQ(buffer_lines(), std::vector<std::string>{"ab"});
 }
@@ -96,7 +96,7 @@ TEST(Find, ALineEndAtTheEndOfTheLastLineMatchesNoText) {
 TEST(Find, ChangeLastReplacesTheFoundText) {
   start_with({"one two three"});
   ASSERT_EQ(find_typed("two" + esc), 1);
-  shell::prev_command = shell::cmd_find;
+  buffer::prev_command = shell::cmd_find;
   platform::push_keys("2" + esc);
   EXPECT_EQ(buffer::change_last(), 1);
   EXPECT_EQ(line_string(1), "one 2 three");
@@ -241,7 +241,7 @@ TEST(PatternEntry, AnEntryCutShortByTheEndOfALoopBodySearchesNothing) {
   // The failure stops the loop; the next key is a command again.
   ASSERT_EQ(shell::edit_pass(), 1);
   platform::clear_pushed_keys();
-  EXPECT_EQ(shell::rpt_count[0], 0);
+  EXPECT_EQ(input::rpt_count[0], 0);
   EXPECT_EQ(cursor_pos(), 2);
 }
 

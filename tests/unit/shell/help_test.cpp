@@ -21,10 +21,10 @@ void start_help(uint16_t store_bytes = 20000) {
 }
 
 void set_repeat_buffer(int b, const std::string& body) {
-  std::memcpy(shell::rpt_text[b], body.data(), body.size());
-  shell::rpt_text[b][body.size()] = '>';
-  shell::rpt_text[b][body.size() + 1] = 0;
-  shell::rpt_len[b] = int16_t(body.size());
+  std::memcpy(input::rpt_text[b], body.data(), body.size());
+  input::rpt_text[b][body.size()] = '>';
+  input::rpt_text[b][body.size() + 1] = 0;
+  input::rpt_len[b] = int16_t(body.size());
 }
 
 void from_the_top() {

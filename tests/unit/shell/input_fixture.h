@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/shell/command_log.h"
+#include "editor/input/command_log.h"
 #include "tests/unit/buffer/edit_fixture.h"
 #include "tests/unit/file_bytes.h"
 
@@ -32,17 +32,17 @@ using file_bytes::write_file;
 // Repeat buffer b's stored text up to its 0 byte (body and closing ">").
 inline std::string stored(int b) {
   std::string text;
-  for (int i = 0; i < shell::rpt_size && shell::rpt_text[b][i] != 0; ++i) {
-    text += char(shell::rpt_text[b][i]);
+  for (int i = 0; i < input::rpt_size && input::rpt_text[b][i] != 0; ++i) {
+    text += char(input::rpt_text[b][i]);
   }
   return text;
 }
 
 // 1 when buffer b ends in ">" and 0 at rpt_len inside its bytes.
 inline bool terminated(int b) {
-  int16_t len = shell::rpt_len[b];
-  return len >= 0 && len + 1 < shell::rpt_size && shell::rpt_text[b][len] == '>' &&
-         shell::rpt_text[b][len + 1] == 0;
+  int16_t len = input::rpt_len[b];
+  return len >= 0 && len + 1 < input::rpt_size && input::rpt_text[b][len] == '>' &&
+         input::rpt_text[b][len + 1] == 0;
 }
 
 // A blank emulated screen and the output layer's start-up state.
@@ -55,7 +55,7 @@ class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     edit_fixture::start_editor(60000);
-    shell::reset_command_log_state();
+    input::reset_command_log_state();
     files::input_eof = 1;  // no input file behind the buffer
 
     home_ = std::filesystem::current_path();
@@ -66,8 +66,8 @@ class InputTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    shell::reset_command_file_state();
-    shell::reset_command_log_state();
+    input::reset_command_file_state();
+    input::reset_command_log_state();
     platform::clear_pushed_keys();
     std::filesystem::current_path(home_);
     std::filesystem::remove_all(scratch_);

@@ -2,12 +2,12 @@
 // log and reply lines.
 #include <gtest/gtest.h>
 
+#include "editor/input/command_file.h"
+#include "editor/input/command_log.h"
+#include "editor/input/keyboard.h"
+#include "editor/input/reply.h"
 #include "editor/screen/output.h"
-#include "editor/shell/command_file.h"
-#include "editor/shell/command_log.h"
 #include "editor/shell/edit_loop.h"
-#include "editor/shell/keyboard.h"
-#include "editor/shell/reply.h"
 #include "tests/unit/shell/input_fixture.h"
 
 namespace input_test {
@@ -20,7 +20,7 @@ std::string read_stream(size_t n) {
   std::string got;
   for (size_t i = 0; i < n; ++i) {
     uint8_t ch = 0xEE;
-    shell::read_cmd_char(&ch);
+    input::read_cmd_char(&ch);
     got += char(ch);
   }
   return got;
@@ -29,7 +29,7 @@ std::string read_stream(size_t n) {
 // Starts the command file `name` as the "@" prefix does, typing its name.
 void start_command_file(const std::string& name) {
   platform::push_keys(name + "\r");
-  shell::open_command_file();
+  input::open_command_file();
 }
 
 // ---- The command log ---------------------------------------------------------
@@ -58,30 +58,30 @@ TEST_F(KeyboardTest, LogWritesTypedKeysInCommandFileForm) {
     SCOPED_TRACE(c.what);
     config::cfg_erase_char = c.erase_char;
     config::cfg_ctrlz_eof = c.ctrlz_eof;
-    shell::log_enabled = 1;
-    shell::open_log();
+    input::log_enabled = 1;
+    input::open_log();
     platform::push_keys(c.keys);
     EXPECT_EQ(read_stream(c.keys.size()), c.keys);
-    shell::close_log();
+    input::close_log();
     EXPECT_EQ(read_file("BACKUP.LOG"), c.log);
   }
 }
 
 TEST_F(KeyboardTest, LogOffOrUncreatableWritesNothing) {
-  shell::log_enabled = 0;
-  shell::open_log();
+  input::log_enabled = 0;
+  input::open_log();
   platform::push_keys("d");
   read_stream(1);
-  shell::close_log();
+  input::close_log();
   EXPECT_FALSE(std::filesystem::exists("BACKUP.LOG"));
 
   platform::fail_open_of("BACKUP.LOG");
-  shell::log_enabled = 1;
-  shell::open_log();
-  EXPECT_EQ(shell::log_enabled, 0);
+  input::log_enabled = 1;
+  input::open_log();
+  EXPECT_EQ(input::log_enabled, 0);
   platform::push_keys("d");
   EXPECT_EQ(read_stream(1), "d");
-  shell::close_log();
+  input::close_log();
   EXPECT_FALSE(std::filesystem::exists("BACKUP.LOG"));
 }
 
@@ -93,18 +93,18 @@ TEST_F(KeyboardTest, LogReplaysAsCommandFileByteForByte) {
   for (uint8_t erase : {uint8_t(8), uint8_t(127), uint8_t('@')}) {
     SCOPED_TRACE(int(erase));
     config::cfg_erase_char = erase;
-    shell::log_enabled = 1;
-    shell::open_log();
+    input::log_enabled = 1;
+    input::open_log();
     platform::push_keys(all);
     read_stream(all.size());
-    shell::close_log();
-    shell::log_enabled = 0;
+    input::close_log();
+    input::log_enabled = 0;
 
     start_command_file("BACKUP.LOG");
-    ASSERT_EQ(shell::cmdfile_active, 1);
+    ASSERT_EQ(screen::cmdfile_active, 1);
     EXPECT_EQ(read_stream(all.size()), all);
     EXPECT_EQ(read_stream(1), "\0"s);
-    EXPECT_EQ(shell::cmdfile_active, 0);
+    EXPECT_EQ(screen::cmdfile_active, 0);
   }
 }
 
@@ -131,9 +131,9 @@ TEST_F(KeyboardTest, CommandFileEscapesAndEnd) {
     SCOPED_TRACE(c.what);
     write_file("keys.cmd", c.bytes);
     start_command_file("keys.cmd");
-    ASSERT_EQ(shell::cmdfile_active, 1);
+    ASSERT_EQ(screen::cmdfile_active, 1);
     EXPECT_EQ(read_stream(c.delivered.size() + 1), c.delivered + "\0"s);
-    EXPECT_EQ(shell::cmdfile_active, 0);
+    EXPECT_EQ(screen::cmdfile_active, 0);
     // Once, then the keyboard again.
     platform::push_keys("k");
     EXPECT_EQ(read_stream(1), "k");
@@ -147,20 +147,20 @@ TEST_F(KeyboardTest, CommandFileNames) {
 
   // Any path names a file.
   start_command_file((scratch_ / "sub" / "first.cmd").string());
-  ASSERT_EQ(shell::cmdfile_active, 1);
+  ASSERT_EQ(screen::cmdfile_active, 1);
   EXPECT_EQ(read_stream(1), "a");
 
   // A name that cannot be opened leaves the running file going.
   start_command_file("missing.cmd");
   EXPECT_EQ(screen_row(25), "Bad @ name");
-  EXPECT_EQ(shell::cmdfile_active, 1);
+  EXPECT_EQ(screen::cmdfile_active, 1);
   EXPECT_EQ(read_stream(1), "b");
 
   // An empty name does nothing either.
   write_file("sub/first.cmd", "ab");
   start_command_file("sub/first.cmd");
   start_command_file("");
-  EXPECT_EQ(shell::cmdfile_active, 1);
+  EXPECT_EQ(screen::cmdfile_active, 1);
   EXPECT_EQ(read_stream(1), "a");
 
   // A new file takes the place of the running one for good.
@@ -174,13 +174,13 @@ TEST_F(KeyboardTest, CommandFileNames) {
 TEST_F(KeyboardTest, ReplayedLogRepeatsTheEdit) {
   store_lines({"zz"});
   shell::start_edit_loop();
-  shell::log_enabled = 1;
-  shell::open_log();
+  input::log_enabled = 1;
+  input::open_log();
   platform::push_keys("iab\x1b" "3r");
   ASSERT_EQ(shell::edit_pass(), 1);
   ASSERT_EQ(shell::edit_pass(), 1);
-  shell::close_log();
-  shell::log_enabled = 0;
+  input::close_log();
+  input::log_enabled = 0;
   ASSERT_EQ(buffer_lines(), std::vector<std::string>{"abzz"});
 
   store_lines({"zz"});
@@ -192,7 +192,7 @@ TEST_F(KeyboardTest, ReplayedLogRepeatsTheEdit) {
   ASSERT_EQ(shell::edit_pass(), 1);
   EXPECT_EQ(screen_row(25), "Bad command: ^@");
   EXPECT_EQ(shell::cmd_ok, 0);
-  EXPECT_EQ(shell::cmdfile_active, 0);
+  EXPECT_EQ(screen::cmdfile_active, 0);
 }
 
 // ---- Function keys ----------------------------------------------------------------
@@ -217,7 +217,7 @@ TEST_F(KeyboardTest, FunctionKeysOfThePcTable) {
     SCOPED_TRACE(c.what);
     platform::push_keys(c.keys);
     std::string got;
-    for (size_t i = 0; i < c.delivered.size(); ++i) got += char(shell::get_key());
+    for (size_t i = 0; i < c.delivered.size(); ++i) got += char(input::get_key());
     EXPECT_EQ(got, c.delivered);
   }
 }
@@ -230,9 +230,9 @@ TEST_F(KeyboardTest, ConfiguredFunctionKeys) {
   config::cfg_fkey_values[1] = esc;  // delivered as it is, not translated again
   config::cfg_fkey_codes[2] = 0;
   platform::push_keys("\x1b" "A" "\x1b" "X" "B");
-  EXPECT_EQ(shell::get_key(), 'u');
-  EXPECT_EQ(shell::get_key(), esc);
-  EXPECT_EQ(shell::get_key(), 'B');
+  EXPECT_EQ(input::get_key(), 'u');
+  EXPECT_EQ(input::get_key(), esc);
+  EXPECT_EQ(input::get_key(), 'B');
 }
 
 // A table filled to all 50 entries is walked to its last entry and no
@@ -244,8 +244,8 @@ TEST_F(KeyboardTest, FullFunctionKeyTableIsBounded) {
   }
   config::cfg_fkey_values[0] = 'v';
   platform::push_keys("\0\xc7"s "\0v"s "k");
-  EXPECT_EQ(shell::get_key(), 'a' + 49 % 26);
-  EXPECT_EQ(shell::get_key(), 'k');
+  EXPECT_EQ(input::get_key(), 'a' + 49 % 26);
+  EXPECT_EQ(input::get_key(), 'k');
 }
 
 TEST_F(KeyboardTest, TranslatedZeroIsSkippedByTheCommandStream) {
@@ -259,10 +259,10 @@ TEST_F(KeyboardTest, TranslatedZeroIsSkippedByTheCommandStream) {
 TEST_F(KeyboardTest, TtyLineInCommandMode) {
   screen::tty_mode = 1;
   platform::push_keys("3d\r" "\r" "x\r");
-  EXPECT_EQ(shell::get_key(), '3');
-  EXPECT_EQ(shell::get_key(), 'd');
+  EXPECT_EQ(input::get_key(), '3');
+  EXPECT_EQ(input::get_key(), 'd');
   // The end of the line and an empty line only ask again.
-  EXPECT_EQ(shell::get_key(), 'x');
+  EXPECT_EQ(input::get_key(), 'x');
   EXPECT_EQ(screen::tty_mode, 1);
   EXPECT_EQ(screen_row(1), "neb>3d");
   EXPECT_EQ(screen_row(2), "neb>");
@@ -273,27 +273,27 @@ TEST_F(KeyboardTest, TtyLineInInsertMode) {
   screen::tty_mode = 1;
   screen::insert_mode = 1;
   platform::push_keys("a\x03\r");
-  EXPECT_EQ(shell::get_key(), 'a');
-  EXPECT_EQ(shell::get_key(), 3);  // ^C is an ordinary character here
-  EXPECT_EQ(shell::get_key(), '\r');
+  EXPECT_EQ(input::get_key(), 'a');
+  EXPECT_EQ(input::get_key(), 3);  // ^C is an ordinary character here
+  EXPECT_EQ(input::get_key(), '\r');
   EXPECT_EQ(screen_row(1), "+a^C");
 }
 
 TEST_F(KeyboardTest, MessageDiscardsTheRestOfTheTtyLine) {
   screen::tty_mode = 1;
   platform::push_keys("3d\r" "u\r");
-  EXPECT_EQ(shell::get_key(), '3');
+  EXPECT_EQ(input::get_key(), '3');
   screen::show_message("Note");
-  EXPECT_EQ(shell::get_key(), 'u');
+  EXPECT_EQ(input::get_key(), 'u');
 }
 
 TEST_F(KeyboardTest, FullTtyLineStaysInItsBuffer) {
   screen::tty_mode = 1;
   platform::push_keys(std::string(80, 'k') + "\r" "d\r");
-  for (int i = 0; i < 80; ++i) ASSERT_EQ(shell::get_key(), 'k');
+  for (int i = 0; i < 80; ++i) ASSERT_EQ(input::get_key(), 'k');
   // The 80-character line ended by itself; the Enter typed after it is an
   // empty line of its own.
-  EXPECT_EQ(shell::get_key(), 'd');
+  EXPECT_EQ(input::get_key(), 'd');
 }
 
 // ---- Reply lines --------------------------------------------------------------------
@@ -323,7 +323,7 @@ TEST_F(KeyboardTest, ReplyLineEditingAndLimit) {
     config::cfg_erase_char = 127;
     platform::push_keys(c.keys);
     char buf[11];
-    shell::prompt_reply("Name: ", buf, c.max);
+    input::prompt_reply("Name: ", buf, c.max);
     EXPECT_EQ(std::string(buf), c.reply);
     EXPECT_EQ(screen_row(1), c.shown);
     platform::clear_pushed_keys();
@@ -333,14 +333,14 @@ TEST_F(KeyboardTest, ReplyLineEditingAndLimit) {
 TEST_F(KeyboardTest, ReplyIsNeitherLoggedNorTakenFromACommandFile) {
   write_file("keys.cmd", "d");
   start_command_file("keys.cmd");
-  shell::log_enabled = 1;
-  shell::open_log();
+  input::log_enabled = 1;
+  input::open_log();
   platform::push_keys("yes\r");
   char buf[11];
-  shell::get_reply_upper(buf, 10);
+  input::get_reply_upper(buf, 10);
   EXPECT_EQ(std::string(buf), "YES");
   EXPECT_EQ(read_stream(1), "d");
-  shell::close_log();
+  input::close_log();
   EXPECT_EQ(read_file("BACKUP.LOG"), "d\r\n");
 }
 
@@ -348,14 +348,14 @@ TEST_F(KeyboardTest, ReplyShownWhileUpdatesAreOff) {
   screen::screen_updates = 0;
   platform::push_keys("ok\r");
   char buf[11];
-  shell::prompt_reply("Go? ", buf, 10);
+  input::prompt_reply("Go? ", buf, 10);
   EXPECT_EQ(screen_row(1), "Go? ok");
 }
 
 TEST_F(KeyboardTest, CtrlCAnsweredNoReentersTheReply) {
   platform::push_keys("ab\x03n" "c\r");
   char buf[11];
-  shell::prompt_reply("File: ", buf, 10);
+  input::prompt_reply("File: ", buf, 10);
   EXPECT_EQ(std::string(buf), "abc");
   EXPECT_EQ(screen_row(1), "File: ab^C");
   EXPECT_EQ(screen_row(2), "Exit to operating system - are you sure? (y/n) n");
@@ -366,7 +366,7 @@ TEST_F(KeyboardTest, CtrlCInInsertModeIsACharacter) {
   screen::insert_mode = 1;
   platform::push_keys("\x03\r");
   char buf[11];
-  shell::get_line(buf, 10);
+  input::get_line(buf, 10);
   EXPECT_EQ(std::string(buf), "\x03");
 }
 
@@ -380,7 +380,7 @@ TEST_F(KeyboardDeathTest, CtrlCAnsweredYesEndsTheProgram) {
         {
           platform::push_keys("ab\x03"s + yes);
           char buf[11];
-          shell::get_line(buf, 10);
+          input::get_line(buf, 10);
           std::fprintf(stderr, "the reply went on\n");
           std::exit(7);
         },

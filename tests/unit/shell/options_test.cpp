@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/record/record.h"
+#include "editor/files/names.h"
 #include "editor/shell/options.h"
 
 namespace {
@@ -24,7 +25,7 @@ TEST(WorkName, FirstNamesAndTheFileBeginningCycle) {
   for (const Case& c : cases) {
     char name[71];
     std::strcpy(name, c.name);
-    EXPECT_EQ(shell::make_work_name(name, c.fresh), 1) << c.name;
+    EXPECT_EQ(files::make_work_name(name, c.fresh), 1) << c.name;
     EXPECT_STREQ(name, c.work) << c.name;
   }
 }
@@ -33,12 +34,12 @@ TEST(WorkName, ANameThatWouldNotFitIsLeftAlone) {
   std::string seventy(70, 'n');
   char name[71];
   std::strcpy(name, seventy.c_str());
-  EXPECT_EQ(shell::make_work_name(name, 1), 0);
+  EXPECT_EQ(files::make_work_name(name, 1), 0);
   EXPECT_EQ(std::string(name), seventy);
 
   std::string sixty_six(66, 'n');  // 66 + ".$$1" is exactly 70
   std::strcpy(name, sixty_six.c_str());
-  EXPECT_EQ(shell::make_work_name(name, 1), 1);
+  EXPECT_EQ(files::make_work_name(name, 1), 1);
   EXPECT_EQ(std::string(name), sixty_six + ".$$1");
 }
 
@@ -49,7 +50,7 @@ TEST(WorkName, BackupNamesFollowTheSameRule) {
   } cases[] = {{"MEMO", "MEMO.BAK"}, {"LETTER.TXT", "LETTER.BAK"}, {".rc", ".rc.BAK"}};
   for (const Case& c : cases) {
     char out[71];
-    ASSERT_EQ(shell::replace_extension(c.name, ".BAK", out), 1);
+    ASSERT_EQ(files::replace_extension(c.name, ".BAK", out), 1);
     EXPECT_STREQ(out, c.backup);
   }
 }

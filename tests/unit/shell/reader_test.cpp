@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "editor/buffer/invariants.h"
+#include "editor/input/arg_char.h"
+#include "editor/input/repeat.h"
+#include "editor/screen/echo.h"
 #include "editor/screen/output.h"
 #include "editor/shell/edit_loop.h"
 #include "editor/shell/reader.h"
-#include "editor/shell/repeat.h"
+#include "editor/shell/repeat_commands.h"
 #include "tests/unit/shell/input_fixture.h"
 
 namespace input_test {
@@ -33,7 +36,7 @@ std::string args(int n) {
   std::string got;
   for (int i = 0; i < n; ++i) {
     uint8_t ch;
-    if (!shell::next_arg_char(&ch)) break;
+    if (!input::next_arg_char(&ch)) break;
     got += char(ch);
   }
   return got;
@@ -147,13 +150,13 @@ TEST_F(ReaderTest, LoopRunsItsBodyCountTimes) {
   }
   EXPECT_EQ(read().code, shell::cmd_down_line);  // the loop has ended
   EXPECT_EQ(screen::screen_updates, 1);
-  EXPECT_EQ(shell::rpt_count[0], 0);
+  EXPECT_EQ(input::rpt_count[0], 0);
   EXPECT_EQ(stored(0), "ifoo\x1b>");
-  EXPECT_EQ(shell::rpt_len[0], 5);
+  EXPECT_EQ(input::rpt_len[0], 5);
 }
 
 TEST_F(ReaderTest, LoopUsesTheCurrentBuffer) {
-  shell::rpt_current = 3;
+  input::rpt_current = 3;
   platform::push_keys("-2<k>\x1b\x1b" "u");
   EXPECT_EQ(read().code, shell::cmd_kill_character);
   EXPECT_EQ(screen_row(25), "repeat[4]: -2<k>$$");
@@ -181,7 +184,7 @@ TEST_F(ReaderTest, EraseInADefinition) {
   for (const EraseCase& c : cases) {
     SCOPED_TRACE(c.what);
     fresh_screen();
-    shell::reset_repeat_buffers();
+    input::reset_repeat_buffers();
     platform::push_keys("2<" + c.typed + ">\x1b\x1b" "u");
     read();
     EXPECT_EQ(stored(0), c.body + ">");
@@ -199,7 +202,7 @@ TEST_F(ReaderTest, ErasedLineBreakEchoesBackwards) {
   EXPECT_EQ(screen_row(24), "");
   EXPECT_EQ(screen_row(25), "a\\k>$$");
   EXPECT_EQ(stored(0), "k>");
-  EXPECT_EQ(shell::rpt_newline, 1);
+  EXPECT_EQ(input::rpt_newline, 1);
   EXPECT_EQ(screen::screen_updates, 0);
   EXPECT_EQ(read().code, shell::cmd_kill_character);
   EXPECT_EQ(read().code, shell::cmd_down_line);
@@ -221,7 +224,7 @@ TEST_F(ReaderTest, DefinitionCapacity) {
   // 96 body characters and the closing ">" ESC ESC make 99: accepted.
   platform::push_keys("0<" + std::string(96, 'x') + ">\x1b\x1b" "d");
   EXPECT_EQ(read().code, shell::cmd_down_line);
-  EXPECT_EQ(shell::rpt_len[0], 96);
+  EXPECT_EQ(input::rpt_len[0], 96);
   EXPECT_EQ(stored(0), std::string(96, 'x') + ">");
   EXPECT_EQ(screen::insert_mode, 0);
 
@@ -229,8 +232,8 @@ TEST_F(ReaderTest, DefinitionCapacity) {
   platform::push_keys("5<" + std::string(97, 'k') + ">\x1b\x1b" "u");
   EXPECT_EQ(read().code, shell::cmd_up);
   EXPECT_EQ(screen_row(25), "100 chars only");
-  EXPECT_EQ(shell::rpt_count[0], 0);
-  EXPECT_EQ(shell::rpt_pos[0], 0);
+  EXPECT_EQ(input::rpt_count[0], 0);
+  EXPECT_EQ(input::rpt_pos[0], 0);
   EXPECT_EQ(screen::insert_mode, 0);
   EXPECT_TRUE(terminated(0));
   EXPECT_EQ(stored(0), std::string(97, 'k') + ">\x1b\x1b>");
@@ -241,8 +244,8 @@ TEST_F(ReaderTest, NoNesting) {
   EXPECT_EQ(read().code, shell::cmd_down_line);
   EXPECT_EQ(read().code, shell::cmd_kill_character);  // from the keyboard
   EXPECT_EQ(screen_row(25), "?No nesting");
-  EXPECT_EQ(shell::rpt_count[0], 0);
-  EXPECT_EQ(shell::rpt_pos[0], 0);
+  EXPECT_EQ(input::rpt_count[0], 0);
+  EXPECT_EQ(input::rpt_pos[0], 0);
   EXPECT_EQ(screen::screen_updates, 1);
 }
 
@@ -251,8 +254,8 @@ TEST_F(ReaderTest, FailureStopsTheLoop) {
   EXPECT_EQ(read().code, shell::cmd_down_line);
   EXPECT_EQ(read(0).code, shell::cmd_up);
   EXPECT_EQ(screen_row(25), "<> not complete");
-  EXPECT_EQ(shell::rpt_count[0], 0);
-  EXPECT_EQ(shell::rpt_pos[0], 0);
+  EXPECT_EQ(input::rpt_count[0], 0);
+  EXPECT_EQ(input::rpt_pos[0], 0);
 
   // Without a running loop a failure is not reported again.
   fresh_screen();
@@ -266,9 +269,9 @@ TEST_F(ReaderTest, ArgumentReadPastTheBodyFails) {
   platform::push_keys("1<i>\x1b\x1b" "u");
   EXPECT_EQ(read().code, shell::cmd_insert);
   uint8_t ch = 0;
-  EXPECT_EQ(shell::next_arg_char(&ch), 1);
+  EXPECT_EQ(input::next_arg_char(&ch), 1);
   EXPECT_EQ(ch, '>');
-  EXPECT_EQ(shell::next_arg_char(&ch), 0);
+  EXPECT_EQ(input::next_arg_char(&ch), 0);
   EXPECT_EQ(read(0).code, shell::cmd_up);
   EXPECT_EQ(screen_row(25), "<> not complete");
 }
@@ -320,7 +323,7 @@ TEST_F(ReaderTest, RepeatAgainOnAnEmptyBuffer) {
   shell::repeat_again(3);
   platform::push_keys("u");
   EXPECT_EQ(read().code, shell::cmd_up);
-  EXPECT_EQ(shell::rpt_count[0], 0);
+  EXPECT_EQ(input::rpt_count[0], 0);
 }
 
 struct DigitCase {
@@ -339,39 +342,39 @@ TEST_F(ReaderTest, ExecRepeatDigits) {
   for (const DigitCase& c : cases) {
     SCOPED_TRACE(c.digit);
     fresh_screen();
-    shell::reset_repeat_buffers();
+    input::reset_repeat_buffers();
     screen::screen_updates = 1;
-    shell::rpt_current = 1;
+    input::rpt_current = 1;
     platform::push_keys(std::string(1, c.digit));
     EXPECT_EQ(shell::exec_repeat(4), c.result);
-    EXPECT_EQ(shell::rpt_current, c.current);
+    EXPECT_EQ(input::rpt_current, c.current);
     EXPECT_EQ(screen_row(25), c.message);
     for (int b = 0; b < 5; ++b) {
-      EXPECT_EQ(shell::rpt_count[b], c.result && b == c.current ? 4 : 0) << b;
+      EXPECT_EQ(input::rpt_count[b], c.result && b == c.current ? 4 : 0) << b;
     }
     EXPECT_EQ(screen::screen_updates, c.result ? 0 : 1);
   }
 }
 
 TEST_F(ReaderTest, ExecRepeatRunsTheChosenBuffer) {
-  shell::rpt_current = 2;
+  input::rpt_current = 2;
   platform::push_keys("0<u>\x1b\x1b" "k");
   ASSERT_EQ(read().code, shell::cmd_kill_character);
-  shell::rpt_current = 0;
+  input::rpt_current = 0;
   platform::push_keys("3");
   ASSERT_EQ(shell::exec_repeat(1), 1);
   EXPECT_EQ(screen::screen_updates, 1);
   platform::push_keys("d");
   EXPECT_EQ(read().code, shell::cmd_up);
   EXPECT_EQ(read().code, shell::cmd_down_line);
-  EXPECT_EQ(shell::rpt_current, 2);
+  EXPECT_EQ(input::rpt_current, 2);
 }
 
 // ---- ^E and ^R --------------------------------------------------------------------------
 
 TEST_F(ReaderTest, EditAndRestoreRoundTrip) {
   store_lines({"abc", "def"});
-  shell::rpt_current = 1;
+  input::rpt_current = 1;
   platform::push_keys("0<ifoo\x1b>\x1b\x1b" "d");
   ASSERT_EQ(read().code, shell::cmd_down_line);
 
@@ -381,13 +384,13 @@ TEST_F(ReaderTest, EditAndRestoreRoundTrip) {
   EXPECT_EQ(buffer::cur_pos, buffer::line_text(1));
   expect_store_sound();
 
-  shell::close_repeat_body(1, 0);
+  input::close_repeat_body(1, 0);
   ASSERT_EQ(shell::restore_repeat(), 1);
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"abc", "def"}));
   EXPECT_EQ(stored(1), "ifoo\x1b>");
-  EXPECT_EQ(shell::rpt_len[1], 5);
+  EXPECT_EQ(input::rpt_len[1], 5);
   EXPECT_TRUE(terminated(1));
-  EXPECT_EQ(shell::rpt_current, 1);
+  EXPECT_EQ(input::rpt_current, 1);
   expect_store_sound();
 }
 
@@ -398,7 +401,7 @@ TEST_F(ReaderTest, LineBreaksSurviveTheRoundTrip) {
   ASSERT_EQ(shell::edit_repeat(0), 1);  // 0: the current buffer
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"#1:<ix", "y\x1b>\x1b\x1b", "abc"}));
 
-  shell::close_repeat_body(0, 0);
+  input::close_repeat_body(0, 0);
   ASSERT_EQ(shell::restore_repeat(), 1);
   EXPECT_EQ(buffer_lines(), std::vector<std::string>{"abc"});
   EXPECT_EQ(stored(0), "ix\ry\x1b>");
@@ -466,12 +469,12 @@ TEST_F(ReaderTest, RestoreRefusals) {
 }
 
 TEST_F(ReaderTest, RestoreHashZeroFillsTheCurrentBuffer) {
-  shell::rpt_current = 3;
+  input::rpt_current = 3;
   store_lines({"#0:<d>\x1b\x1b", "abc"});
   ASSERT_EQ(shell::restore_repeat(), 1);
   EXPECT_EQ(stored(3), "d>");
   for (int b : {0, 1, 2, 4}) EXPECT_EQ(stored(b), ">") << b;
-  EXPECT_EQ(shell::rpt_current, 3);
+  EXPECT_EQ(input::rpt_current, 3);
   EXPECT_EQ(buffer_lines(), std::vector<std::string>{"abc"});
 }
 
@@ -518,7 +521,7 @@ TEST_F(ReaderTest, FailingCommandStopsTheLoopInTheEditLoop) {
   ASSERT_EQ(shell::edit_pass(), 1);
   EXPECT_EQ(shell::cur_cmd, shell::cmd_left);  // from the keyboard
   EXPECT_EQ(buffer_lines(), std::vector<std::string>{""});
-  EXPECT_EQ(shell::rpt_count[0], 0);
+  EXPECT_EQ(input::rpt_count[0], 0);
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 
 #include "platform/platform.h"
 
-namespace shell {
+namespace input {
 
-// 1 while characters come from a command file.
-extern int cmdfile_active;
+// cmdfile_active (editor/screen/output.h) is 1 while characters come from a
+// command file.
+
 // The open command file, or nullptr.
 extern platform::dos_file* cmd_file;
 
@@ -22,7 +23,13 @@ void cmdfile_char(uint8_t* ch);
 // nothing; a file that cannot be opened gives "Bad @ name".
 void open_command_file();
 
+// The window's redraw, which lies above this layer: run when the "@" prompt
+// is answered and when a command file ends, so the screen shows the text
+// again.  The edit loop points it at screen::redraw_window; nullptr draws
+// nothing.
+extern void (*cmdfile_redraw)();
+
 // Closes any open command file and returns to the keyboard.
 void reset_command_file_state();
 
-}  // namespace shell
+}  // namespace input

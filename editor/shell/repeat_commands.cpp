@@ -1,27 +1,19 @@
-// The five repeat buffers and the commands &, #, ^E and ^R.
-//
-// A buffer holds its body followed by ">" and a 0 byte; every path that
-// stores into a buffer leaves that ending inside the buffer's bytes, so a run
-// or a copy into the text never reads beyond it.
-#include "editor/shell/repeat.h"
+// The commands &, #, ^E and ^R on the repeat buffers.
+#include "editor/shell/repeat_commands.h"
 
 #include "editor/buffer/delete.h"
 #include "editor/buffer/insert.h"
 #include "editor/buffer/motion.h"
 #include "editor/buffer/store.h"
+#include "editor/input/arg_char.h"
+#include "editor/input/keys.h"
+#include "editor/input/repeat.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
-#include "editor/shell/keys.h"
-#include "editor/shell/reader.h"
 
 namespace shell {
 
-uint8_t rpt_text[rpt_buffers][rpt_size] = {{'>'}, {'>'}, {'>'}, {'>'}, {'>'}};
-int16_t rpt_count[rpt_buffers];
-int16_t rpt_pos[rpt_buffers];
-int16_t rpt_len[rpt_buffers];
-int16_t rpt_current = 0;
-int rpt_newline = 0;
+using namespace input;
 
 namespace {
 
@@ -40,20 +32,6 @@ void start_repeat(int16_t n) {
 }
 
 }  // namespace
-
-void close_repeat_body(int16_t b, int16_t len) {
-  rpt_text[b][len] = '>';
-  rpt_text[b][len + 1] = 0;
-  rpt_len[b] = len;
-  rpt_pos[b] = 0;
-}
-
-int rpt_running() { return rpt_count[rpt_current] > 0; }
-
-void stop_repeat() {
-  rpt_count[rpt_current] = 0;
-  rpt_pos[rpt_current] = 0;
-}
 
 int check_rpt_number(int16_t k) {
   if (k >= 0 && k <= rpt_buffers) return 1;
@@ -149,16 +127,6 @@ int restore_repeat() {
     }
     ++pos;
   }
-}
-
-void reset_repeat_buffers() {
-  for (int16_t b = 0; b < rpt_buffers; ++b) {
-    for (auto& byte : rpt_text[b]) byte = 0;
-    close_repeat_body(b, 0);
-    rpt_count[b] = 0;
-  }
-  rpt_current = 0;
-  rpt_newline = 0;
 }
 
 }  // namespace shell

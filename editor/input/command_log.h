@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 
-namespace shell {
+namespace input {
 
 // 1 when the command log is written (from the options).
 extern int16_t log_enabled;
@@ -28,4 +28,4 @@ void close_log();
 // Closes the log without its ending and puts the log state back.
 void reset_command_log_state();
 
-}  // namespace shell
+}  // namespace input

@@ -1,24 +1,24 @@
 // Keyboard input for the command stream: raw keys or the typed tty line,
 // function-key translation, and the command file in their place while one
 // runs.  Every character delivered goes to the command log.
-#include "editor/shell/keyboard.h"
+#include "editor/input/keyboard.h"
 
 #include "config/record/record.h"
+#include "editor/input/command_file.h"
+#include "editor/input/command_log.h"
+#include "editor/input/keys.h"
+#include "editor/input/reply.h"
 #include "editor/screen/output.h"
-#include "editor/shell/command_file.h"
-#include "editor/shell/command_log.h"
-#include "editor/shell/keys.h"
-#include "editor/shell/reply.h"
 #include "platform/platform.h"
 
-namespace shell {
+namespace input {
 
-constexpr int16_t tty_line_used_up = 1000;
+using screen::tty_line;
+using screen::tty_line_pos;
+using screen::tty_line_used_up;
+
 constexpr int tty_line_max = 80;
 constexpr int fkey_entries = 50;
-
-uint8_t tty_line[tty_line_max + 1];
-int16_t tty_line_pos = tty_line_used_up;
 
 namespace {
 
@@ -27,8 +27,6 @@ uint8_t read_one_key() {
 }
 
 }  // namespace
-
-void discard_tty_line() { tty_line_pos = tty_line_used_up; }
 
 uint8_t tty_get_char() {
   for (;;) {
@@ -65,7 +63,7 @@ uint8_t get_key() {
 }
 
 void read_cmd_char(uint8_t* ch) {
-  if (cmdfile_active) {
+  if (screen::cmdfile_active) {
     cmdfile_char(ch);
   } else {
     do {
@@ -80,4 +78,4 @@ void reset_keyboard_state() {
   tty_line_pos = tty_line_used_up;
 }
 
-}  // namespace shell
+}  // namespace input

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace shell {
+namespace input {
 
 // Writes ch through raw_putc, a control character as "^" and ch + 64: the
 // echo of a reply line, and the help screens' form of keys and texts.
@@ -24,4 +24,4 @@ void get_line(char* buf, int max);
 // get_line, then a-z folded to upper case; with max 1 the one-key answer.
 void get_reply_upper(char* buf, int max);
 
-}  // namespace shell
+}  // namespace input

@@ -2,14 +2,14 @@
 // a length limit and the ^C question.  Everything is written through
 // raw_putc, so a reply shows while screen updates are off or a command file
 // runs.
-#include "editor/shell/reply.h"
+#include "editor/input/reply.h"
 
+#include "editor/input/command_log.h"
+#include "editor/input/keys.h"
 #include "editor/screen/output.h"
-#include "editor/shell/command_log.h"
-#include "editor/shell/keys.h"
 #include "platform/platform.h"
 
-namespace shell {
+namespace input {
 
 namespace {
 
@@ -94,4 +94,4 @@ void get_reply_upper(char* buf, int max) {
   screen::string_to_upper(buf);
 }
 
-}  // namespace shell
+}  // namespace input

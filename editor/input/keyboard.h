@@ -5,13 +5,7 @@
 
 #include <cstdint>
 
-namespace shell {
-
-// The typed tty-mode line: 80 characters and a terminating 0.
-extern uint8_t tty_line[81];
-// Index of the next character of tty_line; 81 or more means a new line must
-// be typed (1000 is the value used).
-extern int16_t tty_line_pos;
+namespace input {
 
 // Next character of the command stream (command file, else keyboard with 0
 // skipped); logged.
@@ -26,10 +20,7 @@ uint8_t get_key();
 // insert mode) for a new line when the last one is used up.
 uint8_t tty_get_char();
 
-// Throws the rest of the typed tty line away (every message does this).
-void discard_tty_line();
-
 // Puts the tty line back to empty.
 void reset_keyboard_state();
 
-}  // namespace shell
+}  // namespace input

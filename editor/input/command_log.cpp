@@ -1,10 +1,10 @@
 // The command log: each character of the command stream written in the
 // command-file form, 63 to a line, so that "@" replays it.
-#include "editor/shell/command_log.h"
+#include "editor/input/command_log.h"
 
 #include "config/record/record.h"
 
-namespace shell {
+namespace input {
 
 int16_t log_enabled = 0;
 platform::dos_file* log_file = nullptr;
@@ -70,4 +70,4 @@ void reset_command_log_state() {
   log_column = 1;
 }
 
-}  // namespace shell
+}  // namespace input

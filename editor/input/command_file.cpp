@@ -1,28 +1,34 @@
 // Command files: keys read from a file in the form the command log writes,
 // with "@" escapes for control characters and line breaks ignored.
-#include "editor/shell/command_file.h"
+#include "editor/input/command_file.h"
 
 #include "config/record/record.h"
-#include "editor/files/names.h"
-#include "editor/files/reader.h"
+#include "editor/input/keys.h"
+#include "editor/input/reply.h"
 #include "editor/screen/output.h"
-#include "editor/screen/window.h"
-#include "editor/shell/keys.h"
-#include "editor/shell/reply.h"
 
-namespace shell {
+namespace input {
 
-int cmdfile_active = 0;
+using screen::cmdfile_active;
+
+void (*cmdfile_redraw)() = nullptr;
 platform::dos_file* cmd_file = nullptr;
 
 namespace {
+
+// As long as any file name the editor takes.
+constexpr int name_max = 70;
+
+void redraw() {
+  if (cmdfile_redraw != nullptr) cmdfile_redraw();
+}
 
 // The next byte that is not a line break, or -1 at the end of the file or a
 // ^Z (which always ends a command file).
 int next_file_byte() {
   for (;;) {
-    int b = files::read_text_char(cmd_file);
-    if (b == files::text_eof || b == ctrl_z) return -1;
+    int b = platform::dos_read_byte(cmd_file);
+    if (b < 0 || b == ctrl_z) return -1;
     if (b != cr && b != lf) return b;
   }
 }
@@ -53,7 +59,7 @@ void cmdfile_char(uint8_t* ch) {
     // Back to the keyboard: the 0 delivered here is answered as a bad
     // command, which tells the user the file has ended.
     close_command_file();
-    screen::redraw_window();
+    redraw();
     *ch = 0;
     return;
   }
@@ -61,16 +67,16 @@ void cmdfile_char(uint8_t* ch) {
 }
 
 void open_command_file() {
-  char name[files::name_max + 1];
+  char name[name_max + 1];
   screen::clear_screen();
-  prompt_reply("Name of command file: ", name, files::name_max);
+  prompt_reply("Name of command file: ", name, name_max);
   if (name[0] == 0) {
-    screen::redraw_window();
+    redraw();
     return;
   }
   platform::dos_file* file = platform::dos_open(name);
   if (file == nullptr) {
-    screen::redraw_window();
+    redraw();
     screen::show_error("Bad @ name");
     return;
   }
@@ -78,9 +84,9 @@ void open_command_file() {
   close_command_file();
   cmd_file = file;
   cmdfile_active = 1;
-  screen::redraw_window();
+  redraw();
 }
 
 void reset_command_file_state() { close_command_file(); }
 
-}  // namespace shell
+}  // namespace input

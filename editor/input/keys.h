@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace shell {
+namespace input {
 
 constexpr uint8_t ctrl_c = 3;      // the exit question in a reply line
 constexpr uint8_t bell = 7;
@@ -14,4 +14,4 @@ constexpr uint8_t cr = 13;         // Enter; a line break in typed text
 constexpr uint8_t ctrl_z = 26;     // ends a command file
 constexpr uint8_t esc = 27;        // ends insert text, a pattern, a loop
 
-}  // namespace shell
+}  // namespace input
