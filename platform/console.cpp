@@ -1,6 +1,8 @@
 // DOS function 02h: characters to the console.  A program that shows the
 // emulated screen gets them on that screen at its cursor, as DOS wrote them on
 // the PC's; the companion programs write plain lines to standard output.
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "platform/internal.h"
@@ -64,5 +66,7 @@ void console_write(const char* text) {
 }
 
 void bell() { display_bell(); }
+
+int output_is_terminal() { return isatty(STDOUT_FILENO); }
 
 }  // namespace platform

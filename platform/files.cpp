@@ -314,6 +314,10 @@ int dos_close(dos_file* file) {
   return ok;
 }
 
+void dos_release(dos_file* file) {
+  if (file != nullptr) (void)dos_close(file);
+}
+
 int dos_delete(const char* name) {
   if (name == nullptr) return 0;
   std::string path = dos_path(name);

@@ -50,7 +50,7 @@ int file_beginning() {
   }
   copy_rest();
   if (output_failed) return 0;
-  if (!new_file && in_file != nullptr) platform::dos_close(in_file);
+  if (!new_file) platform::dos_release(in_file);
   in_file = nullptr;
   // Only a work file complete on disk may become the input.
   if (!close_work_file()) {
@@ -59,7 +59,9 @@ int file_beginning() {
   }
   new_file = 0;
   std::strcpy(in_name, work_name);
-  files::make_work_name(work_name, 0);
+  // The old work name is never empty, so the other of .$$1 and .$$2 can
+  // always be formed.
+  (void)files::make_work_name(work_name, 0);
   start_new_input();
   forget_input_state();
   in_file = platform::dos_open(in_name);
@@ -79,7 +81,7 @@ int file_beginning() {
     char failed[name_max + 1];
     std::strcpy(failed, work_name);
     continue_read_only();
-    fill_buffer();
+    (void)fill_buffer();  // read-only from here: the buffer shows what it could read
     screen::redraw_window();
     report_reopen_failure(failed, held);
     return 0;

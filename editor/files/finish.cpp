@@ -27,7 +27,7 @@ namespace {
 int file_exists(const char* name) {
   platform::dos_file* file = platform::dos_open(name);
   if (file == nullptr) return 0;
-  platform::dos_close(file);
+  platform::dos_release(file);
   return 1;
 }
 
@@ -228,7 +228,7 @@ static void rename_into_place(char* backup, int replace_existing) {
 }
 
 void finish_output() {
-  if (!new_file && in_file != nullptr) platform::dos_close(in_file);
+  if (!new_file) platform::dos_release(in_file);
   in_file = nullptr;
   if (read_only) {
     if (reopen_failed) {
@@ -262,10 +262,11 @@ void finish_output() {
 }
 
 void abort_edit() {
-  input::close_log();
   screen::clear_screen();
-  if (!new_file && in_file != nullptr) platform::dos_close(in_file);
-  if (!read_only && out_file != nullptr) platform::dos_close(out_file);
+  // After the clear, so that a log that could not be written is said.
+  (void)input::close_log();
+  if (!new_file) platform::dos_release(in_file);
+  if (!read_only) platform::dos_release(out_file);  // removed just below
   in_file = out_file = nullptr;
   if (std::strcmp(orig_name, in_name) != 0) {
     screen::write_string("File begin used, intermediate edits in: ");

@@ -261,7 +261,7 @@ int ask_read_only(why_held why, int32_t line) {
 
 // Gives up the (still empty) work file and goes on read-only.
 void switch_to_read_only() {
-  if (out_file) platform::dos_close(out_file);
+  platform::dos_release(out_file);  // still empty, and removed next
   out_file = nullptr;
   if (work_name[0]) platform::dos_delete(work_name);
   work_name[0] = 0;

@@ -257,7 +257,9 @@ void copy_rest() {
   while (fill_buffer() == 1)
     if (!write_buffer(1)) return;
   check_input();
-  copy_held_input();
+  // A failed write has marked the output failed, which the end of the edit
+  // checks before anything is renamed.
+  (void)copy_held_input();
 }
 
 void reset_writer_state() {

@@ -81,7 +81,9 @@ void copy_working_parameters() {
 void start_editing() {
   show_sign_on();
   screen::write_line("Reading file...");
-  files::fill_buffer();
+  // What the first fill could take shows in the store itself (an empty
+  // buffer is said just below); its failures were said where they happened.
+  (void)files::fill_buffer();
   screen::clear_screen();
   if (buffer::cur_line >= 1) screen::draw_lines(buffer::cur_line, config::cfg_window_lines);
   screen::goto_xy(1, 1);
@@ -110,8 +112,8 @@ void show_final_line() {
   // Before the input is open (a name still being asked for) there is no
   // edited file to speak of, only what has been typed of its name.
   const int editing = files::in_file != nullptr;
-  if (files::in_file && !files::new_file) platform::dos_close(files::in_file);
-  if (files::out_file && !files::read_only) platform::dos_close(files::out_file);
+  if (!files::new_file) platform::dos_release(files::in_file);
+  if (!files::read_only) platform::dos_release(files::out_file);  // the work file goes
   files::in_file = nullptr;
   files::out_file = nullptr;
   if (!files::read_only && files::work_name[0]) platform::dos_delete(files::work_name);
@@ -137,6 +139,7 @@ void show_sign_on() {
 }
 
 void main_flow(int argc, char** argv) {
+  answer_help_or_version(argc, argv);
   platform::start(1);
   check_dos_version();
   set_up_memory();
@@ -146,7 +149,9 @@ void main_flow(int argc, char** argv) {
   copy_working_parameters();
   open_log();
   start_editing();
-  close_log();
+  // A log that could not be written has said so; the edit's output does
+  // not depend on it.
+  (void)close_log();
   files::finish_output();
   show_final_line();
   screen::term_reset();

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "config/record/record.h"
 #include "editor/files/links.h"
@@ -45,6 +48,17 @@ const char* const usage_lines[] = {
   platform::exit_program(status);
 }
 
+// The usage text as plain lines, for standard output.
+void print_usage() {
+  for (const char* line : usage_lines) {
+    if (line) {
+      std::printf("%s\n", line);
+    } else {
+      std::printf(" Options: %s\n", version_tag);
+    }
+  }
+}
+
 [[noreturn]] void show_usage() {
   for (const char* line : usage_lines) {
     if (line) {
@@ -54,6 +68,9 @@ const char* const usage_lines[] = {
       screen::write_line(version_tag);
     }
   }
+  // Nothing is drawn when standard output is no terminal: the text goes
+  // there as plain lines instead.
+  if (!platform::output_is_terminal()) print_usage();
   end_program(0, 1);
 }
 
@@ -204,7 +221,7 @@ void reopen_input() {
     files::orig_name[0] = 0;
     return;
   }
-  platform::dos_close(files::in_file);
+  platform::dos_release(files::in_file);
   files::in_file = platform::dos_open(files::in_name);
   if (!files::in_file) {
     screen::write_line("Internal editor error, aborting");
@@ -235,7 +252,7 @@ void create_work_file() {
   if (!files::new_file) {
     screen::write_string("Continue in read only mode? (y/n) ");
     if (!ask_yes_no()) {
-      platform::dos_close(files::in_file);
+      platform::dos_release(files::in_file);
       end_program(100, 1);
     }
   }
@@ -256,6 +273,26 @@ void set_window_lines(int16_t n) {
   config::cfg_window_lines = n;
   config::cfg_home_line = int16_t(n / 2 + 1);
   fit_scroll_window(n);
+}
+
+void answer_help_or_version(int argc, char** argv) {
+  if (argc != 2) return;
+  if (std::strcmp(argv[1], "--help") == 0) {
+    print_usage();
+  } else if (std::strcmp(argv[1], "--version") == 0) {
+    // The version tag is framed by " - " for the sign-on line.
+    std::string tag = version_tag;
+    while (!tag.empty() && (tag.back() == ' ' || tag.back() == '-')) tag.pop_back();
+#ifdef NEB_VERSION
+    std::printf("neb %s%s\n", NEB_VERSION, tag.c_str());
+#else
+    std::printf("neb%s\n", tag.c_str());
+#endif
+  } else {
+    return;
+  }
+  std::fflush(stdout);
+  std::exit(0);
 }
 
 void read_options(int argc, char** argv) {

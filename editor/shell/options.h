@@ -11,6 +11,11 @@ namespace shell {
 // read-only) and every file name settled, or ends the program.
 void read_options(int argc, char** argv);
 
+// "--help" or "--version" as the only argument: the usage text, or the name
+// and version, on standard output, and the program ends with status 0.
+// Otherwise it returns.
+void answer_help_or_version(int argc, char** argv);
+
 // Fits the scroll window to a window of n lines whose home line is already
 // set (used by the window-size option and the V parameter).
 void fit_scroll_window(int16_t n);

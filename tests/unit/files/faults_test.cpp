@@ -41,15 +41,15 @@ class Faults : public FilesTest, public ::testing::WithParamInterface<fault_case
       platform::push_keys("y");  // the edit goes on read-only when asked
     }
     begin(c.args);
-    buffer::insert_char('X');
-    if (c.when != moment::at_end) {
+    (void)buffer::insert_char('X');
+    if (c.when == moment::during_write || c.when == moment::during_begin) {
       set_fault(c.fault);
       if (c.when == moment::during_write)
-        shell::dispatch_command(shell::cmd_write_buffer, 1);
+        (void)shell::dispatch_command(shell::cmd_write_buffer, 1);
       else
-        files::file_beginning();
+        (void)files::file_beginning();
       // The edit goes on: the buffer is still there or can be read again.
-      buffer::insert_char('Y');
+      (void)buffer::insert_char('Y');
     } else if (c.when == moment::at_end) {
       set_fault(c.fault);
     }
@@ -178,7 +178,7 @@ TEST_F(FilesTest, HeldCycleFileIsNamedAtTheFileBeginning) {
 TEST_F(FilesTest, AfterErrorReopeningNothingTouchesTheFailedFile) {
   write_file("F.TXT", "a\r\n");
   begin({"F.TXT"});
-  buffer::insert_char('X');
+  (void)buffer::insert_char('X');
   platform::fail_open_of(".$$2");
   EXPECT_EQ(files::file_beginning(), 0);
   platform::clear_faults();
@@ -186,7 +186,7 @@ TEST_F(FilesTest, AfterErrorReopeningNothingTouchesTheFailedFile) {
       << edit_fixture::message_row();
   EXPECT_EQ(files::read_only, 1);
   EXPECT_EQ(edit_fixture::buffer_lines(), (std::vector<std::string>{"Xa"}));  // the edited file
-  files::write_buffer(1);
+  (void)files::write_buffer(1);
   EXPECT_EQ(files::file_beginning(), 0);
   finish();
   EXPECT_EQ(directory(), (dir_t{{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}));
@@ -205,13 +205,13 @@ TEST_F(FilesTest, ReadErrorNeverPassesForTheEnd) {
   begin({"F.TXT"});
   // From here on the input fails: reading a process's memory at offset 0
   // is an I/O error.
-  platform::dos_close(files::in_file);
+  (void)platform::dos_close(files::in_file);
   files::in_file = platform::dos_open("/proc/self/mem");
   ASSERT_NE(files::in_file, nullptr);
   // Another file put in the input's place is a changed input; here it is
   // to be read as the input itself.
   files::forget_input_state();
-  for (int i = 0; i < 100 && !files::input_eof; ++i) shell::dispatch_command(shell::cmd_write_buffer, 1);
+  for (int i = 0; i < 100 && !files::input_eof; ++i) (void)shell::dispatch_command(shell::cmd_write_buffer, 1);
   EXPECT_EQ(files::output_failed, 1);
   EXPECT_EQ(files::file_beginning(), 0);
   EXPECT_EXIT(finish(), ::testing::ExitedWithCode(1), "");

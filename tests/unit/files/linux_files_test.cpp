@@ -68,7 +68,7 @@ TEST_P(Places, OutputTakesThePlaceOfTheFileItself) {
   const ino_t before = c.kept ? inode(c.kept) : 0;
   platform::push_keys(c.keys);
   begin(c.args);
-  buffer::insert_char('X');
+  (void)buffer::insert_char('X');
   platform::set_faults_from_text(c.fault);
   finish();
   EXPECT_EQ(tree(), c.after);
@@ -161,7 +161,7 @@ TEST_F(FilesTest, OwnerGroupAndModeKept) {
   ASSERT_EQ(chmod("F.TXT", 0640), 0);
   const ino_t before = inode("F.TXT");
   begin({"F.TXT"});
-  buffer::insert_char('X');
+  (void)buffer::insert_char('X');
   finish();
   struct stat info;
   ASSERT_EQ(stat("F.TXT", &info), 0);
@@ -178,7 +178,7 @@ TEST_F(FilesTest, OwnerGroupAndModeKept) {
 TEST_F(FilesTest, DirectoryNotFlushedIsTold) {
   write_file("F.TXT", "a\r\n");
   begin({"F.TXT"});
-  buffer::insert_char('X');
+  (void)buffer::insert_char('X');
   platform::reset_screen();
   platform::fail_nth_sync(2);  // the first is the work file's
   finish();
@@ -223,7 +223,7 @@ TEST_P(WorkFileAtTheStart, HeldIsLeftAloneStaleIsReplaced) {
     EXPECT_NE(at, std::string::npos) << line << "\n" << shown;
   }
   EXPECT_EQ(files::read_only, c.read_only);
-  buffer::insert_char('X');
+  (void)buffer::insert_char('X');
   finish();
   close(other);
   EXPECT_EQ(directory(), c.after);
@@ -265,7 +265,7 @@ TEST_F(FilesTest, HeldFileLetGoWhenRenamedOrDeleted) {
   EXPECT_EQ(locked_by_other("W.TXT"), 0);
   file = platform::dos_create_new("W.$$2");
   ASSERT_NE(file, nullptr);
-  platform::dos_close(file);
+  EXPECT_EQ(platform::dos_close(file), 1);
   EXPECT_EQ(platform::dos_delete("W.$$2"), 1);
   int fd = open("W.$$2", O_WRONLY | O_CREAT, 0644);
   EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "a new file of the name is not held";

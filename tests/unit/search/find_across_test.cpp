@@ -61,14 +61,14 @@ class FindAcross : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (files::in_file) platform::dos_close(files::in_file);
-    if (files::out_file) platform::dos_close(files::out_file);
+    if (files::in_file) (void)platform::dos_close(files::in_file);
+    if (files::out_file) (void)platform::dos_close(files::out_file);
     files::in_file = files::out_file = nullptr;
     fs::remove_all(dir);
   }
 
   std::string work_file() {
-    platform::dos_close(files::out_file);
+    (void)platform::dos_close(files::out_file);
     files::out_file = nullptr;
     return file_bytes::read_file(work.string());
   }
