@@ -74,9 +74,10 @@ int flush_held(dos_file* file) {
 // through a descriptor of its own for as long as the process holds it, so
 // that another edit never takes over a name that a running edit writes to.
 struct held_file {
-  int fd;
+  int fd;  // open for reading and writing, so its bytes can be had again
   dev_t device;
   ino_t inode;
+  std::string path;  // the name it was created under
 };
 std::vector<held_file> held;
 
@@ -171,7 +172,7 @@ dos_file* dos_create_new(const char* name) {
   }
   for (int tries = 0; tries < 8; ++tries) {
     int fd;
-    do fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    do fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
       if (errno != EEXIST || !remove_unheld(path)) return nullptr;
@@ -186,7 +187,7 @@ dos_file* dos_create_new(const char* name) {
       errno = error;
       return nullptr;
     }
-    held.push_back(held_file{lock, info.st_dev, info.st_ino});
+    held.push_back(held_file{lock, info.st_dev, info.st_ino, path});
     return new dos_file{fd, 1, 0, 0, new uint8_t[file_buffer_size], 0, 0};
   }
   errno = EBUSY;
@@ -376,6 +377,56 @@ int dos_replace(const char* from, const char* to) {
   }
   if (std::rename(old_path.c_str(), new_path.c_str()) != 0) return 0;
   let_go(own);
+  return 1;
+}
+
+int dos_keep_held(const char* name) {
+  if (name == nullptr) return 0;
+  std::string path = dos_path(name);
+  auto entry = held.begin();
+  while (entry != held.end() && entry->path != path) ++entry;
+  if (entry == held.end()) return 1;  // not held: nothing to go by
+  struct stat named;
+  if (lstat(path.c_str(), &named) == 0)
+    return named.st_dev == entry->device && named.st_ino == entry->inode;
+  if (errno != ENOENT) return 0;
+  // Removed by another program: the bytes, still held here, go under the
+  // name again, as a new held file.
+  struct stat info;
+  if (fstat(entry->fd, &info) != 0) return 0;
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
+  if (fd < 0) return 0;
+  int ok = lock_new_file(fd, path);
+  std::vector<uint8_t> block(file_buffer_size);
+  for (off_t at = 0; ok;) {
+    ssize_t n = pread(entry->fd, block.data(), block.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      ssize_t w = pwrite(fd, block.data() + done, size_t(n - done), at + done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) ok = 0;
+      else done += w;
+    }
+    at += n;
+  }
+  struct stat made;
+  if (ok && (fault_on_sync() || fsync(fd) != 0 || fstat(fd, &made) != 0)) ok = 0;
+  if (!ok) {
+    // Only a copy that is this process's own and whole may stay.
+    struct stat now;
+    if (fstat(fd, &now) == 0 && lstat(path.c_str(), &named) == 0 && same_file(now, named))
+      unlink(path.c_str());
+    close(fd);
+    return 0;
+  }
+  close(entry->fd);
+  entry->fd = fd;
+  entry->device = made.st_dev;
+  entry->inode = made.st_ino;
   return 1;
 }
 

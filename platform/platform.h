@@ -211,6 +211,12 @@ uint8_t* dos_write_room(dos_file* file, size_t& room);
 // Closes a file whose close can lose nothing the caller needs: one that was
 // only read, or a written one that is given up.  Takes nullptr.
 void dos_release(dos_file* file);
+// 1 when `name` is still the file this process created under it with
+// dos_create_new and holds.  When another program removed it, the held
+// bytes are written under the name again (a new held file) and it is 1 as
+// well; 0 when another file has taken the name or the copy failed.  1 for
+// a name this process does not hold (there is nothing to go by).
+[[nodiscard]] int dos_keep_held(const char* name);
 // Everything written so far handed to the system and on the disk (fsync);
 // 1 on success.  A failure marks the file incomplete.
 [[nodiscard]] int dos_sync(dos_file* file);

@@ -105,6 +105,24 @@ int settle_output_name() {
   platform::exit_program(1);
 }
 
+// Another program put a file of its own under the work file's name during
+// the edit: that file is not the output and is left alone; nothing is
+// renamed or deleted.
+[[noreturn]] void work_file_taken() {
+  screen::write_string(work_name);
+  screen::write_line(" was replaced by another program; nothing was renamed or deleted.");
+  if (orig_name[0]) {
+    screen::write_string(orig_name);
+    screen::write_line(" is unchanged.");
+  }
+  if (in_name[0] && std::strcmp(in_name, orig_name) != 0) {
+    screen::write_string("Edits up to the last file beginning are in ");
+    screen::write_line(in_name);
+  }
+  screen::term_reset();
+  platform::exit_program(1);
+}
+
 // The input was changed by another program during the edit: the starting
 // file is left as it is now, and the output, complete as far as the edit
 // could read, stays in the work file.  Nothing is renamed.
@@ -239,8 +257,13 @@ void finish_output() {
   }
   if (output_failed || !close_work_file())
     give_up("Write error: the output is incomplete; nothing was renamed or deleted.");
+  // A work file another program removed is written again from what this
+  // edit still holds of it; one another program replaced is not the output.
+  if (!platform::dos_keep_held(work_name)) work_file_taken();
   if (input_changed) keep_output_apart();
   int replace_existing = settle_output_name();
+  // Once more, as the questions may have taken a while.
+  if (!platform::dos_keep_held(work_name)) work_file_taken();
 
   platform::hold_signals();
   char backup[name_max + 1] = {0};

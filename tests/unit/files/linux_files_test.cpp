@@ -244,6 +244,41 @@ INSTANTIATE_TEST_SUITE_P(
                   1, {{"F.$$1", "other\r\n"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Another program removes or replaces the work file during the edit: a
+// removed one is written again from what the edit holds of it, and the
+// edit ends as usual; a replaced one is not the output and is left alone.
+TEST_F(FilesTest, WorkFileRemovedByAnotherProgramIsWrittenAgain) {
+  write_file("F.TXT", numbered_lines(1, 3));
+  begin({"F.TXT"});
+  (void)buffer::insert_char('X');
+  ASSERT_EQ(std::remove("F.$$1"), 0);
+  finish();
+  EXPECT_EQ(directory(), (dir_t{{"F.TXT", "X" + numbered_lines(1, 3)}, {"F.BAK", numbered_lines(1, 3)}}));
+}
+
+TEST_F(FilesTest, WorkFileReplacedByAnotherProgramIsLeftAlone) {
+  write_file("F.TXT", "a\r\n");
+  std::string dump = dir + ".dump";
+  setenv("NEB_SCREEN_DUMP", dump.c_str(), 1);
+  EXPECT_EXIT(
+      {
+        begin({"F.TXT"});
+        (void)buffer::insert_char('X');
+        std::remove("F.$$1");
+        write_file("F.$$1", "theirs");
+        finish();
+        platform::exit_program(0);
+      },
+      ::testing::ExitedWithCode(1), "");
+  unsetenv("NEB_SCREEN_DUMP");
+  std::string screen = read_file(dump);
+  std::remove(dump.c_str());
+  EXPECT_NE(screen.find("F.$$1 was replaced by another program; nothing was renamed or deleted.\nF.TXT is unchanged."),
+            std::string::npos)
+      << screen;
+  EXPECT_EQ(directory(), (dir_t{{"F.TXT", "a\r\n"}, {"F.$$1", "theirs"}}));
+}
+
 // A held file is let go when this process deletes or renames it: another
 // program may then take the name.
 TEST_F(FilesTest, HeldFileLetGoWhenRenamedOrDeleted) {
