@@ -187,6 +187,14 @@ dos_file* dos_create_new(const char* name) {
       errno = error;
       return nullptr;
     }
+    // An older file this process held under the name is gone from it.
+    for (auto it = held.begin(); it != held.end();)
+      if (it->path == path) {
+        close(it->fd);
+        it = held.erase(it);
+      } else {
+        ++it;
+      }
     held.push_back(held_file{lock, info.st_dev, info.st_ino, path});
     return new dos_file{fd, 1, 0, 0, new uint8_t[file_buffer_size], 0, 0};
   }
