@@ -44,8 +44,8 @@ uint16_t free_data_memory();
 void set_free_data_memory(uint16_t bytes);
 
 // Puts every global of this layer back to its start-up value (screen, pushed
-// keys, faults, version, memory, early-end handler), so that unit tests can
-// run one after another in one process.
+// keys, faults, held files, version, memory, early-end handler), so that
+// unit tests can run one after another in one process.
 void reset_platform_state();
 
 // ---- Keyboard: DOS function 07h ---------------------------------------------
