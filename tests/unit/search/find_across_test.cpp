@@ -42,13 +42,19 @@ class FindAcross : public ::testing::Test {
   fs::path work;
 
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("neb_find_across_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::path input = dir / "BIG.TXT";
-    work = dir / "BIG.$$1";
-    file_bytes::write_file(input.string(), file_text(1, file_lines));
+    open_edit("neb_find_across_", "BIG", file_text(1, file_lines), small_store);
+  }
 
-    start_with({}, small_store);
+  // An edit of `text` as the file NAME.TXT in a folder of its own, with
+  // its first part read and shown.
+  void open_edit(const std::string& folder, const std::string& name, const std::string& text,
+                 uint16_t store) {
+    dir = fs::temp_directory_path() / (folder + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path input = dir / (name + ".TXT");
+    work = dir / (name + ".$$1");
+    file_bytes::write_file(input.string(), text);
+    start_with({}, store);
     std::snprintf(files::orig_name, sizeof files::orig_name, "%s", input.c_str());
     std::snprintf(files::in_name, sizeof files::in_name, "%s", input.c_str());
     std::snprintf(files::work_name, sizeof files::work_name, "%s", work.c_str());
@@ -170,22 +176,8 @@ class FindAcrossParts : public FindAcross {
 
   // An edit of the short-line file, its first part read.
   void open_short_file() {
-    dir = fs::temp_directory_path() / ("neb_find_parts_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::path input = dir / "SHORT.TXT";
-    work = dir / "SHORT.$$1";
-    file_bytes::write_file(input.string(), short_text(1, short_file_lines));
-    start_with({}, roomy_store);
-    std::snprintf(files::orig_name, sizeof files::orig_name, "%s", input.c_str());
-    std::snprintf(files::in_name, sizeof files::in_name, "%s", input.c_str());
-    std::snprintf(files::work_name, sizeof files::work_name, "%s", work.c_str());
-    files::in_file = platform::dos_open(files::in_name);
-    files::out_file = platform::dos_create(files::work_name);
-    ASSERT_NE(files::in_file, nullptr);
-    ASSERT_NE(files::out_file, nullptr);
-    ASSERT_EQ(files::fill_buffer(), 1);
+    open_edit("neb_find_parts_", "SHORT", short_text(1, short_file_lines), roomy_store);
     ASSERT_EQ(buffer::next_line_slot - 1, part_lines);
-    screen::redraw_window();
   }
 
   // The work file followed by the buffer, line by line, must be the file
