@@ -3,12 +3,14 @@
 #include "editor/shell/options.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "config/record/record.h"
+#include "editor/files/links.h"
 #include "editor/files/names.h"
 #include "editor/input/command_log.h"
 #include "editor/input/keyboard.h"
@@ -238,13 +240,16 @@ void fall_back_to_read_only() {
 // A name too long for its work name cannot be created either; it is shown
 // as it stands.
 void create_work_file() {
+  int held = 0;
   if (files::make_work_name(files::work_name, 1)) {
-    platform::dos_delete(files::work_name);
-    files::out_file = platform::dos_create(files::work_name);
+    files::out_file = platform::dos_create_new(files::work_name);
     if (files::out_file) return;
+    held = errno == EBUSY;
   }
   screen::write_string("Unable to create output work file: ");
   screen::write_line(files::work_name);
+  // Another edit writes its output there: it is left alone.
+  if (held) files::tell_held(files::work_name);
   if (!files::new_file) {
     screen::write_string("Continue in read only mode? (y/n) ");
     if (!ask_yes_no()) {
@@ -303,6 +308,7 @@ void read_options(int argc, char** argv) {
   tty_option = 0;
   for (int i = 1; i < argc; ++i) handle_argument(argv[i]);
   open_input();
+  files::follow_link(files::orig_name);
   files::input_eof = 0;
   std::strcpy(files::in_name, files::orig_name);
   std::strcpy(files::work_name, files::orig_name);
