@@ -1,7 +1,9 @@
 // DOS function 02h: characters to the console.  A program that shows the
 // emulated screen gets them on that screen at its cursor, as DOS wrote them on
 // the PC's; the companion programs write plain lines to standard output.
+#include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -64,5 +66,13 @@ void console_write(const char* text) {
 }
 
 void bell() { display_bell(); }
+
+void report_line(const char* text) {
+  // Only the editor, once started, has a screen that could hide it.
+  if (!screen_in_use || display_active() || text == nullptr) return;
+  std::string line = text;
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.c_str());
+}
 
 }  // namespace platform

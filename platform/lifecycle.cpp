@@ -30,6 +30,8 @@ uint8_t dos_minor = default_dos_minor;
 uint16_t free_memory = default_free_memory;
 
 volatile sig_atomic_t pending_signal = 0;
+// The signal whose early end is running; 0 for any other early end.
+int ending_signal = 0;
 volatile sig_atomic_t hold_depth = 0;
 int started = 0;
 
@@ -148,8 +150,11 @@ void act_on_pending_signal() {
   if (pending_signal == 0 || hold_depth != 0) return;
   int sig = pending_signal;
   pending_signal = 0;
+  ending_signal = sig;
   early_end(signal_reason(sig));
 }
+
+int ended_by_signal() { return ending_signal; }
 
 void hold_signals() { hold_depth = hold_depth + 1; }
 
@@ -180,6 +185,7 @@ void reset_platform_state() {
   early_end_handler = nullptr;
   hold_depth = 0;
   pending_signal = 0;
+  ending_signal = 0;
 }
 
 }  // namespace platform

@@ -28,7 +28,7 @@ int file_exists(const char* name) {
 
 void ask_new_name() {
   screen::write_string("Enter new name for output file: ");
-  input::get_line(dest_name, name_max);
+  input::get_line(dest_name, input::reply_name_max);
 }
 
 // Settles dest_name before anything is renamed: a file of that name is
