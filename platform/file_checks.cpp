@@ -41,7 +41,7 @@ long number_after(const char* entry, const std::string& prefix) {
 int dos_open_refused(const char* name, std::string& why) {
   int error = errno;
   std::string path = dos_path(name);
-  if (error == ENOENT && !path.empty() && path.back() != '/') {
+  if ((error == ENOENT || error == ENOTDIR) && !path.empty() && path.back() != '/') {
     // No such file: it may be made, if its directory is there.
     std::string dir = directory_of(path);
     struct stat info;

@@ -79,7 +79,7 @@ void copy_name(char* to, const char* from) {
   if (std::strlen(from) > name_max) {
     screen::report_next_line();
     screen::write_string("File name too long (4095 characters at most): ");
-    screen::write_chars(reinterpret_cast<const uint8_t*>(from), 40);
+    screen::write_chars(reinterpret_cast<const uint8_t*>(from), 30);
     screen::write_line("...");
     end_program(0, 1);
   }
