@@ -156,6 +156,12 @@ void act_on_pending_signal() {
 
 int ended_by_signal() { return ending_signal; }
 
+[[noreturn]] void end_by_hang_up() {
+  act_on_pending_signal();
+  ending_signal = SIGHUP;
+  early_end("the terminal was closed");
+}
+
 void hold_signals() { hold_depth = hold_depth + 1; }
 
 void release_signals() {
