@@ -43,7 +43,7 @@ std::string drive_file_path(const char* dos_name);
 // one marker had all 523 bytes behind it.  A byte that breaks a run of "#"
 // is written and not looked at again.  `write_failed` becomes 1 when a byte
 // could not be written.
-int copy_with_record(platform::dos_file* in, platform::dos_file* out, const uint8_t* record,
+[[nodiscard]] int copy_with_record(platform::dos_file* in, platform::dos_file* out, const uint8_t* record,
                      int& write_failed);
 
 // The whole patch of the executable named by `path` (a DOS name): the copy

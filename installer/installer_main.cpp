@@ -42,7 +42,7 @@ void ask_drive() {
     editor_path[0] = reply[0];
     const std::string file = drive_file_path(editor_path);
     if (platform::dos_file* probe = file.empty() ? nullptr : platform::dos_open(file.c_str())) {
-      platform::dos_close(probe);
+      platform::dos_release(probe);
       temp_path[0] = reply[0];
       return;
     }

@@ -100,7 +100,7 @@ void copy_to_temp(const char* path, const std::string& editor_file, const std::s
   }
   platform::dos_file* out = temp_file.empty() ? nullptr : platform::dos_create(temp_file.c_str());
   if (out == nullptr) {
-    platform::dos_close(in);
+    platform::dos_release(in);
     print_with_name("Unable to create new file, aborting: ", temp_path, "");
     abort_installation();
   }
@@ -108,7 +108,7 @@ void copy_to_temp(const char* path, const std::string& editor_file, const std::s
   int write_failed = 0;
   patched = copy_with_record(in, out, config::record_bytes(), write_failed);
   const int read_failed = platform::dos_read_failed(in);
-  platform::dos_close(in);
+  platform::dos_release(in);
   if (!platform::dos_close(out)) write_failed = 1;
 
   // A copy that is not complete must not take the executable's place.

@@ -1,6 +1,8 @@
 // DOS function 02h: characters to the console.  A program that shows the
 // emulated screen gets them on that screen at its cursor, as DOS wrote them on
 // the PC's; the companion programs write plain lines to standard output.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -74,5 +76,7 @@ void report_line(const char* text) {
   while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\n')) line.pop_back();
   std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.c_str());
 }
+
+int output_is_terminal() { return isatty(STDOUT_FILENO); }
 
 }  // namespace platform

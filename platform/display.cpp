@@ -39,6 +39,17 @@ int shown_cursor_mode = -1;
 
 std::string size_notice;  // shown on the bottom row until the first key
 
+// The terminal's bracketed-paste mode, on while the editor has the terminal,
+// so that a paste arrives marked and is never taken for typed commands.
+constexpr char paste_mode_on[] = "\x1b[?2004h";
+constexpr char paste_mode_off[] = "\x1b[?2004l";
+
+void set_paste_mode(const char* bytes) {
+  std::fflush(stdout);
+  ssize_t ignored = write(STDOUT_FILENO, bytes, std::strlen(bytes));
+  (void)ignored;
+}
+
 // What leaves ncurses' screen (normal video, visible cursor, out of the
 // alternate screen), ready to be written from a signal handler.
 char leave_bytes[256];
@@ -51,13 +62,16 @@ void note_leave_bytes() {
     char* bytes = tigetstr(const_cast<char*>(name));
     if (bytes == nullptr || bytes == reinterpret_cast<char*>(-1)) continue;
     size_t length = std::strlen(bytes);
-    if (leave_length + length + 2 > sizeof leave_bytes) continue;
+    if (leave_length + length + 16 > sizeof leave_bytes) continue;
     std::memcpy(leave_bytes + leave_length, bytes, length);
     leave_length += length;
   }
+  std::memcpy(leave_bytes + leave_length, paste_mode_off, sizeof paste_mode_off - 1);
+  leave_length += sizeof paste_mode_off - 1;
   std::memcpy(leave_bytes + leave_length, "\r\n", 2);
   leave_length += 2;
 }
+
 volatile sig_atomic_t resized = 0;
 
 void on_resize(int) { resized = 1; }
@@ -224,6 +238,7 @@ int display_start() {
   shown_valid = 0;
   shown_cursor_mode = -1;
   check_size();
+  set_paste_mode(paste_mode_on);
   return 1;
 }
 
@@ -284,6 +299,7 @@ void display_suspend() {
   erase();
   refresh();
   endwin();
+  set_paste_mode(paste_mode_off);
   suspended = 1;
   print_last_screen();
 }
@@ -292,6 +308,7 @@ void display_resume() {
   if (!active || !suspended) return;
   suspended = 0;
   reset_prog_mode();
+  set_paste_mode(paste_mode_on);
   clearok(curscr, TRUE);
   shown_valid = 0;
   shown_cursor_mode = -1;
@@ -312,6 +329,7 @@ void display_stop() {
     curs_set(1);
     refresh();
     endwin();
+    set_paste_mode(paste_mode_off);
   }
   active = 0;
   suspended = 0;
@@ -322,6 +340,10 @@ void display_leave_in_emergency() {
   if (!active || suspended || leave_length == 0) return;
   ssize_t ignored = write(STDOUT_FILENO, leave_bytes, leave_length);
   (void)ignored;
+}
+
+void display_paste_mode(int on) {
+  if (active) set_paste_mode(on ? paste_mode_on : paste_mode_off);
 }
 
 void display_bell() {

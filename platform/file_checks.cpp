@@ -109,8 +109,8 @@ int dos_same_contents(const char* a, const char* b) {
     if (n == 0) break;
   }
   if (dos_read_failed(one) || dos_read_failed(two)) same = 0;
-  if (one != nullptr) dos_close(one);
-  if (two != nullptr) dos_close(two);
+  dos_release(one);
+  dos_release(two);
   return same;
 }
 

@@ -89,6 +89,18 @@ int dos_refill(dos_file* file) {
   return file->buffer[0];
 }
 
+int dos_state(dos_file* file, dos_file_state& state) {
+  struct stat info;
+  // Only a regular file has a size that tells how much it holds.
+  if (file == nullptr || fstat(file->fd, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  off_t at = lseek(file->fd, 0, SEEK_CUR);
+  if (at < 0) return 0;
+  state.size = int64_t(info.st_size);
+  state.changed_ns = int64_t(info.st_mtim.tv_sec) * 1000000000 + int64_t(info.st_mtim.tv_nsec);
+  state.read_to = int64_t(at);
+  return 1;
+}
+
 size_t dos_read_block(dos_file* file, uint8_t* out, size_t max) {
   size_t got = 0;
   while (got < max) {
@@ -191,6 +203,10 @@ int dos_close(dos_file* file) {
   delete[] file->buffer;
   delete file;
   return ok;
+}
+
+void dos_release(dos_file* file) {
+  if (file != nullptr) (void)dos_close(file);
 }
 
 int dos_delete(const char* name) {

@@ -52,6 +52,9 @@ void display_key_arrived();
 // From a signal handler: the terminal out of ncurses' screen modes, with
 // nothing but write().
 void display_leave_in_emergency();
+// The terminal's bracketed-paste mode on (1) or off (0), while the screen is
+// shown; display_start, display_resume and the ends set it themselves.
+void display_paste_mode(int on);
 // The bell, on the terminal that shows the screen.
 void display_bell();
 

@@ -1,11 +1,13 @@
-// DOS function 07h: one key, no echo.  A terminal is read in raw mode and its
-// key sequences become the PC's extended keys; a pipe or a file is read byte
-// for byte exactly as it comes.
+// DOS function 07h: one key, no echo.  A terminal is read in raw mode; each
+// control sequence it sends becomes one key (the PC's extended key, or
+// nothing), and a bracketed paste comes as its text, marked as pasted.  A
+// pipe or a file is read byte for byte exactly as it comes.
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -26,7 +28,9 @@ constexpr int default_esc_delay_ms = 50;
 int keyboard_fd = -1;
 int keyboard_terminal = 0;
 std::deque<uint8_t> pushed;   // keys given by tests
-std::deque<uint8_t> ready;    // decoded keys not yet delivered
+// Decoded keys not yet delivered: a byte, with pasted_flag when it is pasted
+// text, or paste_end_entry.
+std::deque<uint16_t> ready;
 std::deque<uint8_t> pending;  // terminal bytes not yet decoded
 
 termios saved_mode;  // the mode found at start-up, restored at the end
@@ -37,6 +41,25 @@ int raw_active = 0;
 uint8_t batch_buffer[4096];
 size_t batch_next = 0;
 size_t batch_end = 0;
+
+constexpr uint16_t pasted_flag = 0x100;
+constexpr uint16_t paste_end_entry = 0x200 | pasted_flag;
+// How long a paste may pause before its end is taken as lost.
+constexpr int paste_wait_ms = 2000;
+int in_paste = 0;        // inside a bracketed paste
+int paste_after_cr = 0;  // the last pasted byte was a CR (a LF after it is the same line end)
+int last_pasted = 0;     // the key delivered last was pasted text
+
+// How often a running repeat loop looks at the keyboard, and when it last did.
+constexpr int interrupt_look_ms = 50;
+constexpr uint8_t ctrl_c = 3;
+std::chrono::steady_clock::time_point last_look;
+
+// Batch input decoded as a terminal's keys: a test seam, so that sessions
+// can type key sequences and pastes through a pipe.
+int batch_decoded = 0;
+
+int decoding() { return keyboard_terminal || batch_decoded; }
 
 int esc_delay_ms() {
   static int delay = -1;
@@ -91,68 +114,192 @@ uint8_t read_batch_byte() {
   return batch_buffer[batch_next++];
 }
 
-// Moves bytes from `pending` to `ready`: an ESC sequence the terminal sends
-// for a key becomes 0 and its scan code; any other ESC goes through with the
-// bytes after it as they are, up to the next ESC.
+constexpr char paste_begin_marker[] = "\x1b[200~";
+constexpr char paste_end_marker[] = "\x1b[201~";
+
+// 1 when pending holds `marker` from `at` on.
+int pending_holds(size_t at, const char* marker) {
+  for (size_t i = 0; marker[i] != 0; ++i)
+    if (at + i >= pending.size() || pending[at + i] != uint8_t(marker[i])) return 0;
+  return 1;
+}
+
+// The bytes of a bracketed paste, up to its end, become the pasted text in
+// `ready`: a line end (CR LF, LF or CR) as one CR, tabs and bytes from 32 on
+// as they are, ESC and the other control bytes dropped.
+void take_paste() {
+  const char* end_marker = paste_end_marker;
+  constexpr size_t marker_length = sizeof paste_end_marker - 1;
+  while (!pending.empty()) {
+    uint8_t b = pending.front();
+    if (b == esc) {
+      size_t have = pending.size() < marker_length ? pending.size() : marker_length;
+      size_t same = 0;
+      while (same < have && pending[same] == uint8_t(end_marker[same])) ++same;
+      if (same == marker_length) {
+        pending.erase(pending.begin(), pending.begin() + marker_length);
+        in_paste = 0;
+        ready.push_back(paste_end_entry);
+        return;
+      }
+      // The end marker may be split between two reads.
+      if (same == have && read_terminal_bytes(paste_wait_ms)) continue;
+    }
+    pending.pop_front();
+    if (b == '\n' && paste_after_cr) {
+      paste_after_cr = 0;
+      continue;
+    }
+    paste_after_cr = b == '\r';
+    if (b == '\n') b = '\r';
+    if (b < 32 && b != '\r' && b != '\t') continue;
+    if (b == 127) continue;
+    ready.push_back(uint16_t(b | pasted_flag));
+  }
+  if (!ready.empty()) return;
+  // A paste whose end never comes (a terminal that lost it) ends when the
+  // terminal has gone quiet, so that typing is never taken for pasted text.
+  if (!read_terminal_bytes(paste_wait_ms)) {
+    in_paste = 0;
+    ready.push_back(paste_end_entry);
+  }
+}
+
+// Moves bytes from `pending` to `ready`: a control sequence becomes the key
+// it stands for (or nothing); an ESC that begins no sequence goes through
+// with the bytes after it as they are, up to the next ESC.
 void decode_pending() {
-  // No key sequence is anywhere near this long; a long paste is not copied.
-  constexpr size_t longest_looked_at = 32;
+  // A sequence is short; a long paste behind it is not copied.
+  constexpr size_t longest_looked_at = 80;
   size_t look = pending.size() < longest_looked_at ? pending.size() : longest_looked_at;
-  std::vector<uint8_t> bytes(pending.begin(), pending.begin() + look);
-  uint8_t scan = 0;
-  int used = decode_key(key_sequences(), bytes.data(), bytes.size(), scan);
-  if (used > 0) {
-    pending.erase(pending.begin(), pending.begin() + used);
-    ready.push_back(0);
-    ready.push_back(scan);
+  uint8_t bytes[longest_looked_at];
+  for (size_t i = 0; i < look; ++i) bytes[i] = pending[i];
+  decoded_key key = decode_key(key_sequences(), bytes, look);
+  if (key.used > 0) {
+    pending.erase(pending.begin(), pending.begin() + key.used);
+    if (key.kind == key_extended) {
+      ready.push_back(0);
+      ready.push_back(key.code);
+    } else if (key.kind == key_byte) {
+      ready.push_back(key.code);
+    } else if (key.kind == key_paste_begin) {
+      in_paste = 1;
+      paste_after_cr = 0;
+    }
+    // A paste's end without its beginning, and keys the PC did not have,
+    // are nothing.
     return;
   }
-  if (used == key_partial && read_terminal_bytes(esc_delay_ms())) return;
-  // No known key (or it stopped half-way): deliver the bytes unchanged.
+  if (key.used == key_partial && read_terminal_bytes(esc_delay_ms())) return;
+  // No sequence (or it stopped half-way): deliver the bytes unchanged.
   do {
     ready.push_back(pending.front());
     pending.pop_front();
   } while (!pending.empty() && pending.front() != esc);
 }
 
-uint8_t read_terminal_key() {
+void read_terminal_key() {
   while (ready.empty()) {
+    if (in_paste) {
+      take_paste();
+      continue;
+    }
     if (pending.empty()) read_terminal_bytes(-1);
     if (pending.front() != esc) {
       uint8_t key = pending.front();
       pending.pop_front();
       // The Backspace key sends DEL on most terminals; the PC's sent 8.
-      return key == 127 ? 8 : key;
+      ready.push_back(key == 127 ? 8 : key);
+      continue;
     }
     decode_pending();
   }
-  uint8_t key = ready.front();
+}
+
+// The next entry of `ready`, noting whether it was pasted.
+int take_ready() {
+  uint16_t entry = ready.front();
   ready.pop_front();
-  return key;
+  last_pasted = (entry & pasted_flag) != 0;
+  if (entry == paste_end_entry) return paste_end;
+  return entry & 0xff;
 }
 
 }  // namespace
 
-uint8_t read_key() {
+int read_key_or_paste_end() {
   if (!pushed.empty()) {
     uint8_t key = pushed.front();
     pushed.pop_front();
+    last_pasted = 0;
     return key;
   }
-  if (!ready.empty()) {
-    uint8_t key = ready.front();
-    ready.pop_front();
-    return key;
-  }
+  if (!ready.empty()) return take_ready();
   std::fflush(stdout);
   flush_printer();
   display_refresh();
   write_screen_dump();
   act_on_pending_signal();
   if (keyboard_fd < 0) early_end("no keys are left");
-  uint8_t key = keyboard_terminal ? read_terminal_key() : read_batch_byte();
+  int key;
+  if (decoding()) {
+    read_terminal_key();
+    key = take_ready();
+  } else {
+    key = read_batch_byte();
+    last_pasted = 0;
+  }
   display_key_arrived();
   return key;
+}
+
+uint8_t read_key() {
+  for (;;) {
+    int key = read_key_or_paste_end();
+    if (key != paste_end) return uint8_t(key);
+  }
+}
+
+int key_pasted() { return last_pasted; }
+
+int interrupt_typed() {
+  act_on_pending_signal();
+  if (keyboard_fd < 0 || !decoding()) return 0;
+  auto now = std::chrono::steady_clock::now();
+  if (now - last_look < std::chrono::milliseconds(interrupt_look_ms)) return 0;
+  last_look = now;
+  pollfd wait = {keyboard_fd, POLLIN, 0};
+  if (poll(&wait, 1, 0) > 0 && (wait.revents & POLLIN)) {
+    uint8_t bytes[256];
+    ssize_t n = read(keyboard_fd, bytes, sizeof bytes);
+    // A closed terminal is noticed at the next key wait.
+    for (ssize_t i = 0; i < n; ++i) pending.push_back(bytes[i]);
+  }
+  // The last ^C typed outside a paste, among the bytes not yet decoded
+  // first, then among the decoded keys before them.  What was typed before
+  // it goes with it, as a terminal's interrupt key throws away the keys
+  // typed ahead.
+  int pasting = in_paste;
+  size_t last_ctrl_c = 0, found = 0;
+  for (size_t i = 0; i < pending.size(); ++i) {
+    if (pending_holds(i, pasting ? paste_end_marker : paste_begin_marker)) pasting = !pasting;
+    if (!pasting && pending[i] == ctrl_c) {
+      last_ctrl_c = i;
+      found = 1;
+    }
+  }
+  if (found) {
+    pending.erase(pending.begin(), pending.begin() + long(last_ctrl_c) + 1);
+    ready.clear();
+    in_paste = 0;
+    return 1;
+  }
+  for (size_t i = ready.size(); i-- > 0;) {
+    if (ready[i] != ctrl_c) continue;
+    ready.erase(ready.begin(), ready.begin() + long(i) + 1);
+    return 1;
+  }
+  return 0;
 }
 
 int keyboard_is_terminal() { return keyboard_terminal; }
@@ -166,8 +313,12 @@ void clear_pushed_keys() { pushed.clear(); }
 void set_keyboard_fd(int fd, int is_terminal) {
   keyboard_fd = fd;
   keyboard_terminal = is_terminal;
+  const char* decoded = std::getenv("NEB_DECODE_KEYS");
+  batch_decoded = decoded != nullptr && decoded[0] == '1';
   ready.clear();
   pending.clear();
+  in_paste = paste_after_cr = last_pasted = 0;
+  last_look = {};
   batch_next = batch_end = 0;
 }
 
@@ -175,6 +326,8 @@ void reset_keyboard_state() {
   pushed.clear();
   ready.clear();
   pending.clear();
+  in_paste = paste_after_cr = last_pasted = 0;
+  last_look = {};
   batch_next = batch_end = 0;
 }
 

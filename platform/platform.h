@@ -56,10 +56,28 @@ void reset_platform_state();
 
 // One key without echo.  On a terminal the emulated screen is refreshed first;
 // extended keys arrive as 0 followed by the PC scan code; a lone ESC after a
-// short wait (ESCDELAY, 50 ms by default); Backspace as 8.  From a pipe or a
-// file the bytes come exactly as they are; at their end the early-end handler
-// runs.
+// short wait (ESCDELAY, 50 ms by default); Backspace as 8; any other
+// complete control sequence as the PC's extended key for it, or not at all.
+// From a pipe or a file the bytes come exactly as they are (NEB_DECODE_KEYS=1
+// decodes them as a terminal's, for tests); at their end the early-end
+// handler runs.
 uint8_t read_key();
+
+// A bracketed paste from the terminal comes through read_key as its text:
+// each line end (CR LF, LF or CR) as 13, tabs and bytes from 32 on as they
+// are, ESC and the other control bytes dropped.  read_key_or_paste_end also
+// gives the end of a paste, as paste_end; key_pasted says whether the key
+// given last was pasted text.  Paste markers are recognised whether or not
+// the terminal's paste mode is on.
+constexpr int paste_end = 256;
+int read_key_or_paste_end();
+int key_pasted();
+
+// Between the commands of a running repeat loop: SIGHUP and SIGTERM are
+// acted on (the early end), and about every 50 ms the terminal is looked at
+// without waiting.  1 when ^C was typed; it and the keys typed before it
+// are taken away.
+int interrupt_typed();
 
 // 1 when keys come from a terminal (raw mode), 0 in batch mode.
 int keyboard_is_terminal();
@@ -81,6 +99,10 @@ void set_keyboard_fd(int fd, int is_terminal);
 // returns to column 1.
 void console_putc(uint8_t ch);
 void console_write(const char* text);
+
+// 1 when standard output is a terminal.  When it is not, nothing is drawn,
+// and what the programs write on the emulated screen is seen nowhere.
+int output_is_terminal();
 
 // The bell (DOS function 02h with byte 7 from the screen driver).
 void bell();
@@ -161,7 +183,7 @@ struct dos_file {
 
 dos_file* dos_open(const char* name);    // for reading; nullptr on failure
 dos_file* dos_create(const char* name);  // for writing, truncating; nullptr on failure
-int dos_refill(dos_file* file);          // the rest of dos_read_byte: the next buffer's first byte
+[[nodiscard]] int dos_refill(dos_file* file);          // the rest of dos_read_byte: the next buffer's first byte
 // The byte, or -1 at the end or on an error.
 inline int dos_read_byte(dos_file* file) {
   if (file != nullptr && file->next < file->end) return file->buffer[file->next++];
@@ -171,25 +193,39 @@ inline int dos_read_byte(dos_file* file) {
 // or on an error.  The same bytes dos_read_byte would deliver, a block at a time.
 size_t dos_read_block(dos_file* file, uint8_t* out, size_t max);
 int dos_read_failed(dos_file* file);     // 1 when a read ended with an error, not at the end
-int dos_write(dos_file* file, const uint8_t* bytes, size_t count);  // 1 when all were written
+// What the system says of an open file now, from the file itself (not its
+// name): its size, the time its contents last changed, and how far it has
+// been read (the bytes taken from it, its own buffer included).  Enough to
+// tell that another program changed it.  1 on success; 0 also for a file
+// that is no regular file (a pipe, a device, a file of /proc).
+struct dos_file_state {
+  int64_t size;
+  int64_t changed_ns;
+  int64_t read_to;
+};
+int dos_state(dos_file* file, dos_file_state& state);
+[[nodiscard]] int dos_write(dos_file* file, const uint8_t* bytes, size_t count);  // 1 when all were written
 // Writing in place: room for `room` bytes in the file's own buffer, which the
 // caller fills and then hands over with dos_commit (counted as one write);
 // nullptr when the file cannot be written.  It saves copying bytes that are
 // made on the way out.
 uint8_t* dos_write_room(dos_file* file, size_t& room);
-int dos_commit(dos_file* file, size_t count);  // 1 when the bytes were taken
-int dos_close(dos_file* file);           // 1 when the file was closed with all its data
+[[nodiscard]] int dos_commit(dos_file* file, size_t count);  // 1 when the bytes were taken
+[[nodiscard]] int dos_close(dos_file* file);           // 1 when the file was closed with all its data
+// Closes a file whose close can lose nothing the caller needs: one that was
+// only read, or a written one that is given up.  Takes nullptr.
+void dos_release(dos_file* file);
 int dos_delete(const char* name);        // 1 on success
 // 1 on success.  As on DOS, a rename never replaces an existing file: it fails
 // when `to` exists.
-int dos_rename(const char* from, const char* to);
+[[nodiscard]] int dos_rename(const char* from, const char* to);
 // A second name for the file `from`; 1 on success.  Fails when `to` exists or
 // the file system has no such links.
-int dos_link(const char* from, const char* to);
+[[nodiscard]] int dos_link(const char* from, const char* to);
 // Puts `from` in the place of the existing file `to` in one step, so that `to`
 // names the old file or the new one at every moment; `from` first takes the
 // permission bits of `to`.  1 on success.
-int dos_replace(const char* from, const char* to);
+[[nodiscard]] int dos_replace(const char* from, const char* to);
 std::string dos_path(const char* name);  // the Linux path a DOS name stands for
 
 // A new file beside `name` (NAME.PID-N.tmp), created for writing only if no

@@ -79,6 +79,9 @@ int run_command(const char* line) {
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
   keyboard_enter_raw();
+  // A paste made while the command's output is still in view must come
+  // marked too.
+  if (had_display) display_paste_mode(1);
   // What the command wrote stays in view until the next key; when nothing
   // ran, the screen comes back at once.
   if (had_display && !started) display_resume();

@@ -28,7 +28,7 @@ int may_replace(const char* name) {
   std::string why;
   platform::dos_file* existing = platform::dos_open(name);
   if (existing != nullptr) {
-    platform::dos_close(existing);
+    platform::dos_release(existing);
     return platform::dos_may_write(name, why);
   }
   return platform::dos_open_refused(name, why) == 0;
@@ -84,7 +84,7 @@ const char* output_file_fate() {
   if (target_name.empty()) return "no configuration file was written";
   platform::dos_file* existing = platform::dos_open(target_name.c_str());
   if (existing == nullptr) return "no configuration file was written";
-  platform::dos_close(existing);
+  platform::dos_release(existing);
   text = target_name + " was left as it was";
   return text.c_str();
 }

@@ -46,7 +46,7 @@ char read_yes_no();
 // The end of a group of definitions: the console cleared, "<what> have been
 // defined..." and the question whether they are ok.  0 when the answer is n
 // (the group starts over), else 1.
-int definitions_ok(const char* what);
+[[nodiscard]] int definitions_ok(const char* what);
 
 // What the reply functions keep between calls: put back to the start.
 void reset_reply_state();

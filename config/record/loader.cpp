@@ -42,7 +42,7 @@ config_load_result load_config_file(const char* name, int16_t& log_flag) {
   platform::dos_file* file = platform::dos_open(name);
   if (file == nullptr) return config_not_opened;
   const int complete = read_config_file(file, log_flag);
-  platform::dos_close(file);
+  platform::dos_release(file);
   return complete ? config_loaded : config_too_short;
 }
 

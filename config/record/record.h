@@ -244,7 +244,7 @@ config_fields builtin_config_fields();
 // Reads the next `count` bytes of `file` into `field`, one at a time, in
 // order.  1 when all were read; 0 when the file ended first (the bytes read
 // until then have been stored).
-int read_config_field(platform::dos_file* file, uint8_t* field, int count);
+[[nodiscard]] int read_config_field(platform::dos_file* file, uint8_t* field, int count);
 
 // Reads the 203 bytes of an open configuration file into config_block in
 // file order.  The command-log byte goes into the low byte of `log_flag`, and
@@ -252,7 +252,7 @@ int read_config_field(platform::dos_file* file, uint8_t* field, int count);
 // command-log flag (input::log_enabled), the installer a temporary holding 0.
 // 1 when all 203 bytes were read; 0 when the file ended first, with the fields
 // read until then already replaced.  Bytes after the 203rd are not read.
-int read_config_file(platform::dos_file* file, int16_t& log_flag);
+[[nodiscard]] int read_config_file(platform::dos_file* file, int16_t& log_flag);
 
 // What load_config_file found.
 enum config_load_result {

@@ -175,14 +175,16 @@ void delete_to_line_end() {
   // A count is 16-bit signed: a line longer than that loses its rest up to
   // the largest count, never in the wrong direction.
   if (count > 32767) count = 32767;
-  if (count > 0) delete_chars(int16_t(count));
+  // A deletion the store refuses has shown its own error and redrawn the
+  // line; this command has no result of its own.
+  if (count > 0) (void)delete_chars(int16_t(count));
 }
 
 void delete_to_line_begin() {
   copy_to_unkill(cur_line);
   uint16_t count = uint16_t(cur_pos - line_text(cur_line));
   if (count > 32767) count = 32767;
-  if (count > 0) delete_chars(int16_t(-int16_t(count)));
+  if (count > 0) (void)delete_chars(int16_t(-int16_t(count)));  // as above
 }
 
 void reset_delete_state() {

@@ -19,11 +19,11 @@ extern int16_t deleted_count;
 // and deletes nothing (success) unless the answer is y.  0 when a forward
 // deletion runs off the end of the last line or a join finds no room; what
 // was deleted before stays deleted.
-int delete_chars(int16_t n);
+[[nodiscard]] int delete_chars(int16_t n);
 
 // Appends the next line to the current one, the cursor at the join; 0 on
 // the last line or when the store has no room for the joined line.
-int join_next_line();
+[[nodiscard]] int join_next_line();
 
 // Kills n lines from the current one (n < 0: the lines above it, limited to
 // line 1); the last killed line is kept for unkill.
@@ -42,11 +42,11 @@ void copy_to_unkill(int16_t line);
 
 // Inserts the kept line at the cursor followed by a line break; 0 when an
 // insert fails.
-int unkill();
+[[nodiscard]] int unkill();
 
 // Removes the last thing (found text, words moved over, lines saved or got)
 // when the previous command made one; 0 otherwise, without a message.
-int delete_last();
+[[nodiscard]] int delete_last();
 
 // Puts the deletion state back to its start-up values.
 void reset_delete_state();

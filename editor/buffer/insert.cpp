@@ -10,6 +10,7 @@
 #include "editor/buffer/motion.h"
 #include "editor/buffer/store.h"
 #include "editor/input/arg_char.h"
+#include "editor/input/paste.h"
 #include "editor/screen/echo.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
@@ -125,7 +126,18 @@ static int copy_indent() {
   return 1;
 }
 
-static int split_line(int16_t& count) {
+// The insert's next character; a paste arriving now is text for it.
+static int next_text_char(uint8_t* c, int& pasted) {
+  int16_t before = input::paste_use;
+  input::paste_use = input::paste_into_insert;
+  input::char_pasted = 0;
+  int ok = input::next_arg_char(c);
+  pasted = input::char_pasted;
+  input::paste_use = before;
+  return ok;
+}
+
+static int split_line(int16_t& count, int pasted) {
   if (next_line_slot >= max_lines) {
     screen::show_error("No more free lines for insert ");
     return 0;
@@ -139,24 +151,25 @@ static int split_line(int16_t& count) {
   next_line_slot++;
   line_index[cur_line + 1] = static_cast<uint16_t>(cur_pos + 1);
   show_split();
-  if (config::cfg_autoindent && cur_line >= 3) return copy_indent();
+  // Pasted lines bring their own indentation.
+  if (config::cfg_autoindent && cur_line >= 3 && !pasted) return copy_indent();
   return 1;
 }
 
 // Handles one character; 0 when the insert must end with failure.
-static int take_char(uint8_t c, int mode, int16_t& count) {
+static int take_char(uint8_t c, int mode, int16_t& count, int pasted) {
   if (never_inserted(c)) {
     screen::show_error("Can't insert that char ");
     return 0;
   }
   if (cur_line < 1 && !create_first_line()) return 0;
   if (!relocate_for_growth()) return 0;
-  if (c == ' ' && config::cfg_wrap_width > 1 &&
+  if (c == ' ' && config::cfg_wrap_width > 1 && !pasted &&
       (config::screen_col >= config::cfg_wrap_width || config::left_column > 1))
     c = carriage_return;
   if (c == line_feed && mode) return 1;
-  if (c == carriage_return) return split_line(count);
-  if (mode && c == config::cfg_erase_char) {
+  if (c == carriage_return) return split_line(count, pasted);
+  if (mode && c == config::cfg_erase_char && !pasted) {
     // At the start of line 1 there is nothing to erase, and nothing is
     // taken off the count.
     int nothing_before = cur_line == 1 && text_store[cur_pos - 1] == line_mark;
@@ -179,8 +192,9 @@ int insert_text(int16_t ch, int mode) {
   if (show_insert_banner) screen::enter_insert_mode();
   int16_t count = 0;
   uint8_t c = static_cast<uint8_t>(ch & 0xff);
+  int pasted = 0;
   if (mode) {
-    if (!input::next_arg_char(&c)) {
+    if (!next_text_char(&c, pasted)) {
       screen::enter_command_mode();
       return 0;
     }
@@ -191,7 +205,7 @@ int insert_text(int16_t ch, int mode) {
     }
   }
   for (;;) {
-    if (!take_char(c, mode, count)) {
+    if (!take_char(c, mode, count, pasted)) {
       // The hidden rest of the line is shown again even when the insert
       // fails, so the screen never keeps the "+" echo.
       show_rest_of_line();
@@ -199,7 +213,7 @@ int insert_text(int16_t ch, int mode) {
       return 0;
     }
     if (!mode) break;
-    if (!input::next_arg_char(&c)) {
+    if (!next_text_char(&c, pasted)) {
       show_rest_of_line();
       screen::enter_command_mode();
       return 0;

@@ -16,20 +16,20 @@ extern int show_insert_banner;
 // reading characters until ESC.  Returns 1, or 0 after showing why (what was
 // inserted before the failure stays).  On success last_chars is the count
 // put in and last_lines -1; ESC as the first key changes neither.
-int insert_text(int16_t ch, int mode);
+[[nodiscard]] int insert_text(int16_t ch, int mode);
 
 // insert_text(c, 0): one character; a carriage return splits the line.
-int insert_char(uint8_t c);
+[[nodiscard]] int insert_char(uint8_t c);
 
 // Breaks the line at the cursor |n| times and returns the cursor to the end
 // of the first part; auto-indent is off meanwhile.
 void open_line(int16_t n);
 
 // The change characters command: kills n characters, then insert mode.
-int change_chars(int16_t n);
+[[nodiscard]] int change_chars(int16_t n);
 
 // The change last command: delete last, then insert mode.
-int change_last();
+[[nodiscard]] int change_last();
 
 // Puts the insert state back to its start-up values.
 void reset_insert_state();

@@ -11,6 +11,6 @@ namespace buffer {
 // free, clean line text, a free area of free_mark only, the line count
 // limit, the cursor on its line, and save_bottom not below free_start.
 // Otherwise 0, with the first violation described in *why when given.
-int check_store_invariants(std::string* why);
+[[nodiscard]] int check_store_invariants(std::string* why);
 
 }  // namespace buffer

@@ -12,12 +12,12 @@ namespace buffer {
 // and moves the cursor below them.  0 with "No save room " when the store is
 // full (lines saved before stay), with "Can't save last line twice! " when
 // the last line was already taken, and silently for n < 0.
-int save_lines(int16_t n, int append);
+[[nodiscard]] int save_lines(int16_t n, int append);
 
 // Inserts the saved lines above the cursor's line, breaking the line first
 // when the cursor is inside it; 0 with "No get room " when the store or the
 // line index cannot take them.
-int get_save_buffer();
+[[nodiscard]] int get_save_buffer();
 
 // 1 when the most recent save or append ended by taking the buffer's last
 // line, so that the cursor stands on a line it saved.

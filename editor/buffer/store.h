@@ -50,10 +50,10 @@ extern int last_line_saved;
 extern int text_changed;
 
 // Allocates line_index once; 1 on success, 0 when memory is short.
-int allocate_line_index();
+[[nodiscard]] int allocate_line_index();
 // Allocates text_store for size usable bytes once (a second call with the
 // store already there frees the old one first); 1 on success, else 0.
-int allocate_store(uint16_t size);
+[[nodiscard]] int allocate_store(uint16_t size);
 // Empty buffer, empty save buffer, every store byte free; the arrays must
 // have been allocated.
 void init_buffer();
@@ -70,12 +70,12 @@ void copy_run(uint16_t from, uint16_t& to);
 // Squeezes the free bytes below free_start out; 1 when at least 50 bytes of
 // free room remain afterwards, else 0.  Shows "Compacting buffer " and
 // "Compactor done", or "Compactor lost. Quit NOW! " on a broken store.
-int compact_store();
+[[nodiscard]] int compact_store();
 // Compacts when the free room is below 300 bytes; 1 when there is room.
-int ensure_room();
+[[nodiscard]] int ensure_room();
 // Makes the current line the last run below free_start so that it can grow
 // in place; 0 (with its message shown) when there is no room to move it.
-int relocate_for_growth();
+[[nodiscard]] int relocate_for_growth();
 
 // Free room: bytes between free_start and save_bottom.
 uint16_t free_room();

@@ -9,10 +9,10 @@ namespace buffer {
 
 // Finishes n lines from the current one; 0 when a join or a line break
 // failed.  Does nothing unless the wrap width is above 1.
-int tidy(int16_t n);
+[[nodiscard]] int tidy(int16_t n);
 
 // delete_chars(n) then insert_char(c), with the word wrap off meanwhile;
 // 1 when both succeed.
-int replace_chars(int16_t n, uint8_t c);
+[[nodiscard]] int replace_chars(int16_t n, uint8_t c);
 
 }  // namespace buffer

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/buffer/store.h"
+#include "editor/files/input_check.h"
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
 #include "editor/files/work_file.h"
@@ -47,7 +48,7 @@ int file_beginning() {
   }
   copy_rest();
   if (output_failed) return 0;
-  if (!new_file && in_file != nullptr) platform::dos_close(in_file);
+  if (!new_file) platform::dos_release(in_file);
   in_file = nullptr;
   // Only a work file complete on disk may become the input.
   if (!close_work_file()) {
@@ -56,8 +57,11 @@ int file_beginning() {
   }
   new_file = 0;
   std::strcpy(in_name, work_name);
-  files::make_work_name(work_name, 0);
+  // The old work name is never empty, so the other of .$$1 and .$$2 can
+  // always be formed.
+  (void)files::make_work_name(work_name, 0);
   start_new_input();
+  forget_input_state();
   in_file = platform::dos_open(in_name);
   if (in_file == nullptr) {
     input_eof = 1;
@@ -74,7 +78,7 @@ int file_beginning() {
     char failed[name_max + 1];
     std::strcpy(failed, work_name);
     continue_read_only();
-    fill_buffer();
+    (void)fill_buffer();  // read-only from here: the buffer shows what it could read
     screen::redraw_window();
     report_reopen_failure(failed);
     return 0;

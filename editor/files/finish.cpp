@@ -4,9 +4,11 @@
 // The starting file is only ever renamed, never written, and only once the
 // work file is complete on disk.  The renames run with SIGHUP and SIGTERM
 // held, and no question is asked between them.
+#include <cstdio>
 #include <cstring>
 
 #include "config/record/record.h"
+#include "editor/files/input_check.h"
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
 #include "editor/files/work_file.h"
@@ -22,7 +24,7 @@ namespace {
 int file_exists(const char* name) {
   platform::dos_file* file = platform::dos_open(name);
   if (file == nullptr) return 0;
-  platform::dos_close(file);
+  platform::dos_release(file);
   return 1;
 }
 
@@ -93,6 +95,31 @@ int settle_output_name() {
   platform::exit_program(1);
 }
 
+// The input was changed by another program during the edit: the starting
+// file is left as it is now, and the output, complete as far as the edit
+// could read, stays in the work file.  Nothing is renamed.
+[[noreturn]] void keep_output_apart() {
+  screen::write_string(changed_name);
+  screen::write_line(" was changed by another program during the edit.");
+  if (orig_name[0]) {
+    screen::write_string(orig_name);
+    screen::write_line(" is left as it is.");
+  }
+  // A copy made by a file beginning stays too: nothing is deleted on this
+  // way out.
+  if (std::strcmp(in_name, orig_name) != 0 && std::strcmp(in_name, changed_name) != 0) {
+    screen::write_string("Edits up to the last file beginning are in ");
+    screen::write_line(in_name);
+  }
+  screen::write_string("The output of the edit is in ");
+  screen::write_line(work_name);
+  if (!platform::keyboard_is_terminal())
+    std::fprintf(stderr, "neb: %s was changed by another program during the edit; %s is left as it is; "
+                 "the output of the edit is in %s\n", changed_name, orig_name, work_name);
+  screen::term_reset();
+  platform::exit_program(1);
+}
+
 }  // namespace
 
 // The line that tells of a failed rename; always 0.
@@ -136,7 +163,7 @@ static int make_backup(char* backup) {
 }
 
 void finish_output() {
-  if (!new_file && in_file != nullptr) platform::dos_close(in_file);
+  if (!new_file) platform::dos_release(in_file);
   in_file = nullptr;
   if (read_only) {
     if (reopen_failed) {
@@ -147,6 +174,7 @@ void finish_output() {
   }
   if (output_failed || !close_work_file())
     give_up("Write error: the output is incomplete; nothing was renamed or deleted.");
+  if (input_changed) keep_output_apart();
   int replace_existing = settle_output_name();
 
   platform::hold_signals();
@@ -170,10 +198,11 @@ void finish_output() {
 }
 
 void abort_edit() {
-  input::close_log();
   screen::clear_screen();
-  if (!new_file && in_file != nullptr) platform::dos_close(in_file);
-  if (!read_only && out_file != nullptr) platform::dos_close(out_file);
+  // After the clear, so that a log that could not be written is said.
+  (void)input::close_log();
+  if (!new_file) platform::dos_release(in_file);
+  if (!read_only) platform::dos_release(out_file);  // removed just below
   in_file = out_file = nullptr;
   if (std::strcmp(orig_name, in_name) != 0) {
     screen::write_string("File begin used, intermediate edits in: ");

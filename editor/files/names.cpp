@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/files/input_check.h"
 #include "editor/files/reader.h"
 #include "editor/files/writer.h"
 #include "editor/screen/text.h"
@@ -57,6 +58,7 @@ void reset_files_state() {
   read_reserve = 3000;
   reset_reader_state();
   reset_writer_state();
+  reset_input_check();
 }
 
 }  // namespace files

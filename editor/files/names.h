@@ -49,11 +49,11 @@ extern uint16_t read_reserve;
 // file-beginning cycle (a last "1" becomes "2", anything else "1").  Returns
 // 0, leaving the name unchanged, when the result would not fit in name_max
 // characters.
-int make_work_name(char* name, int fresh);
+[[nodiscard]] int make_work_name(char* name, int fresh);
 
 // The same rule with any four-character ending, such as ".BAK"; the result
 // is written to `out` (name_max + 1 bytes).  Returns 0 when it would not fit.
-int replace_extension(const char* name, const char* ending, char* out);
+[[nodiscard]] int replace_extension(const char* name, const char* ending, char* out);
 
 // Every global of the file layer back to its start-up value (names empty,
 // no files, flags 0, keep_backup 1, read_reserve 3000); open files are

@@ -10,6 +10,7 @@
 
 #include "config/record/record.h"
 #include "editor/buffer/store.h"
+#include "editor/files/input_check.h"
 #include "editor/files/names.h"
 #include "editor/files/work_file.h"
 #include "editor/files/writer.h"
@@ -133,7 +134,7 @@ inline size_t next_stop(size_t i) {
 
 // Refills the read-ahead from in_file; 0 at the end of the input.
 int fetch_ahead() {
-  size_t n = platform::dos_read_block(in_file, ahead, ahead_size);
+  size_t n = read_input_block(in_file, ahead, ahead_size);
   ahead_next = 0;
   ahead_end = n;
   mark_stops();
@@ -260,7 +261,7 @@ int ask_read_only(why_held why, int32_t line) {
 
 // Gives up the (still empty) work file and goes on read-only.
 void switch_to_read_only() {
-  if (out_file) platform::dos_close(out_file);
+  platform::dos_release(out_file);  // still empty, and removed next
   out_file = nullptr;
   if (work_name[0]) platform::dos_delete(work_name);
   work_name[0] = 0;
@@ -453,6 +454,7 @@ int fill_buffer() {
   first_fill = first_fill_pending;
   first_fill_pending = 0;
   if (new_file) return 0;
+  check_input();
   if (buffer::next_line_slot > buffer::max_lines ||
       buffer::free_start > uint16_t(buffer::store_size - 130)) {
     screen::show_error("Lines filled ");

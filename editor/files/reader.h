@@ -41,12 +41,12 @@ int read_text_char(platform::dos_file* file);
 // "Lines filled " when the buffer is already full.  A read error ends the
 // input like its end, but is reported and marks the output incomplete, so
 // that it never replaces the starting file.
-int fill_buffer();
+[[nodiscard]] int fill_buffer();
 
 // Writes the held line and the rest of the input to out_file unchanged (up
 // to a ^Z when the ^Z option is on) and ends the input; 0 when a write
 // failed.  Nothing to do once the input has ended with no line held.
-int copy_held_input();
+[[nodiscard]] int copy_held_input();
 
 // Forgets any held or half-read line: a new input file starts.
 void start_new_input();

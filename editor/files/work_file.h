@@ -9,11 +9,11 @@ namespace files {
 
 // Appends bytes to out_file; on failure (or after an earlier one) records
 // the failure, shows it, and returns 0.
-int write_out(const uint8_t* bytes, size_t count);
+[[nodiscard]] int write_out(const uint8_t* bytes, size_t count);
 
 // Writes the ^Z end mark when the ^Z option is on and closes out_file; 0
 // (failure recorded and shown) when the file is not complete on disk.
-int close_work_file();
+[[nodiscard]] int close_work_file();
 
 // Records that the work file is incomplete and tells the user, once.
 void work_file_failed();

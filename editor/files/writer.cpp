@@ -6,6 +6,7 @@
 #include "config/record/record.h"
 #include "editor/buffer/delete.h"
 #include "editor/buffer/store.h"
+#include "editor/files/input_check.h"
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
 #include "editor/files/work_file.h"
@@ -64,18 +65,22 @@ void to_line_ends(const uint8_t* from, uint8_t* to, size_t n) {
   }
 }
 
-// The whole buffer, when its lines lie in the store in their order with no
-// free byte between them (as a fill leaves them): the run from the first
-// line's text to the last end byte is written with every end byte and the
-// mark after it turned into CR LF, a piece at a time through stage.  0 when
-// the lines are not so laid out; nothing has been written then.
+// Lines 1 to last, when they lie in the store in their order with no free
+// byte between them (as a fill leaves them): the run from the first line's
+// text to the last end byte is written with every end byte and the mark
+// after it turned into CR LF, a piece at a time through stage.  0 when the
+// lines are not so laid out; nothing has been written then.
 int write_run(int16_t last, int& ok) {
   const uint8_t* store = buffer::text_store;
   const uint16_t* index = buffer::line_index;
-  for (int16_t i = 1; i < last; ++i)
+  // Every line of the buffer in order, so that no other line can lie among
+  // those written.  Short of the last line, the run ends at the next line's
+  // mark.
+  const int16_t lines = int16_t(buffer::next_line_slot - 1);
+  for (int16_t i = 1; i < lines; ++i)
     if (index[i + 1] <= index[i]) return 0;
   uint16_t from = uint16_t(index[1] + 1);
-  uint16_t to = buffer::free_start;  // one past the last end byte
+  uint16_t to = last < lines ? index[last + 1] : buffer::free_start;  // one past the last end byte
   if (std::memchr(store + from, buffer::free_mark, size_t(to - from)) != nullptr) return 0;
   ok = 1;
   while (ok && from < to) {
@@ -103,6 +108,41 @@ void empty_buffer() {
   std::memset(buffer::text_store, buffer::free_mark, buffer::save_bottom);
   buffer::free_start = 1;
   buffer::next_line_slot = 1;
+  config::cur_line_row = 1;
+  buffer::cur_line = 0;
+  buffer::cur_pos = 0;
+}
+
+// The lines from first_kept to the last become lines 1 onward, packed at
+// the start of the store; every other byte below save_bottom is free again.
+// They are moved in the order they lie in the store, so that none is
+// overwritten before it has moved (each goes down, never past one not yet
+// moved).
+void keep_lines_from(int16_t first_kept) {
+  uint16_t* index = buffer::line_index;
+  const int16_t kept = int16_t(buffer::next_line_slot - first_kept);
+  for (int16_t i = 0; i < kept; ++i) index[1 + i] = index[first_kept + i];
+  // Slots above the kept lines, ordered by where their lines lie.
+  int16_t order[buffer::max_lines + 1];
+  for (int16_t i = 0; i < kept; ++i) {
+    int16_t j = i;
+    while (j > 0 && index[order[j - 1]] > index[1 + i]) {
+      order[j] = order[j - 1];
+      --j;
+    }
+    order[j] = int16_t(1 + i);
+  }
+  uint16_t to = 1;
+  for (int16_t i = 0; i < kept; ++i) {
+    const int16_t slot = order[i];
+    const uint16_t from = index[slot];
+    index[slot] = to;
+    buffer::copy_run(from, to);  // leaves to on the copied end byte
+    ++to;
+  }
+  std::memset(buffer::text_store + to, buffer::free_mark, size_t(buffer::save_bottom - to));
+  buffer::free_start = to;
+  buffer::next_line_slot = int16_t(kept + 1);
   config::cur_line_row = 1;
   buffer::cur_line = 0;
   buffer::cur_pos = 0;
@@ -190,13 +230,37 @@ int write_buffer(int16_t count) {
   return 1;
 }
 
+int write_lines_before(int16_t first_kept) {
+  const int16_t last = int16_t(first_kept - 1);
+  if (last < 1) return 1;
+  if (last >= buffer::next_line_slot - 1) return write_buffer(1);
+  if (output_failed && !read_only) {
+    screen::show_error(write_failed_text());
+    return 0;
+  }
+  if (read_only) {
+    screen::show_message("Empty buffer");
+  } else {
+    screen::show_message("Writing buffer");
+    screen::place_cursor();
+    int ok = 1;
+    if (!write_run(last, ok)) ok = write_lines(1, last);
+    if (!ok) return 0;
+  }
+  keep_lines_from(first_kept);
+  return 1;
+}
+
 void copy_rest() {
   if (!write_buffer(1)) return;
   // Read-only: nothing is written, so the rest need not be read either.
   if (read_only) return;
   while (fill_buffer() == 1)
     if (!write_buffer(1)) return;
-  copy_held_input();
+  check_input();
+  // A failed write has marked the output failed, which the end of the edit
+  // checks before anything is renamed.
+  (void)copy_held_input();
 }
 
 void reset_writer_state() {

@@ -22,7 +22,14 @@ extern int reopen_failed;
 // save buffer) or removes the written lines and compacts.  Nothing is
 // written in read-only mode ("Empty buffer").  0 when a partial write frees
 // too little room, or the lines could not be written (the buffer is kept).
-int write_buffer(int16_t count);
+[[nodiscard]] int write_buffer(int16_t count);
+
+// Writes lines 1 to first_kept - 1 to the work file (as write_buffer
+// does, "Writing buffer"; in read-only mode they are dropped) and removes
+// them: the lines from first_kept on stay, as lines 1 onward, and the next
+// fill appends behind them.  The cursor is left off the buffer, as after
+// write_buffer.  0 when the lines could not be written (the buffer is kept).
+[[nodiscard]] int write_lines_before(int16_t first_kept);
 
 // Writes the buffer and the whole rest of the input to the work file.
 void copy_rest();
@@ -30,7 +37,7 @@ void copy_rest();
 // The ^B command: finishes the work file and makes it the new input, so the
 // buffer holds the top of the edited file again.  Returns what the refill
 // returned, 0 on failure ("Can't: R/O", "Error re-opening").
-int file_beginning();
+[[nodiscard]] int file_beginning();
 
 // The end of an edit, after copy_rest: closes the files, asks for an output
 // name when there is none (and before replacing an existing file), keeps
@@ -43,7 +50,7 @@ void finish_output();
 
 // Renames old to new; on failure writes "OLD not renamed to NEW".  1 when
 // renamed.
-int rename_file(const char* old_name, const char* new_name);
+[[nodiscard]] int rename_file(const char* old_name, const char* new_name);
 
 // The confirmed abort: closes the files, names an intermediate copy left by
 // ^B, deletes the work file and ends the program.  The starting file is

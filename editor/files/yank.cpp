@@ -114,7 +114,7 @@ int yank_file() {
   if (!file) return 0;
   empty_save_buffer();
   const int partly = yank_lines(file);
-  platform::dos_close(file);
+  platform::dos_release(file);
   screen::redraw_window();
   if (partly) screen::show_error("File only partly read");
   return 1;

@@ -11,6 +11,6 @@ namespace files {
 // and writes the save buffer to it, leaving the save buffer as it was.
 // Returns 1 on success, also when the file was only partly read or the save
 // buffer is empty; 0 when the file cannot be opened or no room is found.
-int yank_or_write(int16_t count);
+[[nodiscard]] int yank_or_write(int16_t count);
 
 }  // namespace files

@@ -10,6 +10,6 @@ namespace input {
 // parameter letter, a buffer digit).  Returns 1, or 0 when the running loop's
 // body is used up (the closing ">" is still delivered; the read after it
 // fails).
-int next_arg_char(uint8_t* ch);
+[[nodiscard]] int next_arg_char(uint8_t* ch);
 
 }  // namespace input

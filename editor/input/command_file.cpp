@@ -31,7 +31,7 @@ int next_file_byte() {
 }
 
 void close_command_file() {
-  if (cmd_file != nullptr) platform::dos_close(cmd_file);
+  platform::dos_release(cmd_file);
   cmd_file = nullptr;
   cmdfile_active = 0;
 }

@@ -3,27 +3,40 @@
 #include "editor/input/command_log.h"
 
 #include "config/record/record.h"
+#include "editor/screen/output.h"
 
 namespace input {
 
 int16_t log_enabled = 0;
 platform::dos_file* log_file = nullptr;
 int16_t log_column = 1;
+int log_failed = 0;
 
 namespace {
 
 constexpr int16_t log_line_width = 63;
 constexpr char log_name[] = "BACKUP.LOG";
 constexpr uint8_t line_end[2] = {13, 10};
+constexpr char log_failed_text[] = "Unable to write command log BACKUP.LOG";
+
+// A log that cannot be written is given up: the edit goes on, the user is
+// told once, and no later key tries the full disk again.
+void give_up_log() {
+  platform::dos_release(log_file);
+  log_file = nullptr;
+  log_failed = 1;
+  screen::show_error(log_failed_text);
+}
 
 void put_log_byte(uint8_t b) {
   if (log_file == nullptr) return;
-  platform::dos_write(log_file, &b, 1);
+  int ok = platform::dos_write(log_file, &b, 1);
   ++log_column;
-  if (log_column > log_line_width) {
-    platform::dos_write(log_file, line_end, 2);
+  if (ok && log_column > log_line_width) {
+    ok = platform::dos_write(log_file, line_end, 2);
     log_column = 1;
   }
+  if (!ok) give_up_log();
 }
 
 }  // namespace
@@ -52,22 +65,28 @@ void log_char(uint8_t ch) {
   put_log_byte(ch);
 }
 
-void close_log() {
-  if (!log_enabled || log_file == nullptr) return;
-  platform::dos_write(log_file, line_end, 2);
-  if (config::cfg_ctrlz_eof) {
-    static const uint8_t ctrl_z = 26;
-    platform::dos_write(log_file, &ctrl_z, 1);
-  }
-  platform::dos_close(log_file);
+int close_log() {
+  if (!log_enabled || log_file == nullptr) return !log_failed;
+  static const uint8_t ctrl_z = 26;
+  int ok = platform::dos_write(log_file, line_end, 2);
+  if (ok && config::cfg_ctrlz_eof) ok = platform::dos_write(log_file, &ctrl_z, 1);
+  // The close can fail too: it is where the last buffered bytes go out.
+  ok = platform::dos_close(log_file) && ok;
   log_file = nullptr;
+  if (!ok) {
+    // The editing screen is gone by now: the reason goes with the final lines.
+    log_failed = 1;
+    screen::write_line(log_failed_text);
+  }
+  return ok;
 }
 
 void reset_command_log_state() {
-  if (log_file != nullptr) platform::dos_close(log_file);
+  platform::dos_release(log_file);
   log_file = nullptr;
   log_enabled = 0;
   log_column = 1;
+  log_failed = 0;
 }
 
 }  // namespace input

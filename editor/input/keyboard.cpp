@@ -7,6 +7,7 @@
 #include "editor/input/command_file.h"
 #include "editor/input/command_log.h"
 #include "editor/input/keys.h"
+#include "editor/input/paste.h"
 #include "editor/input/reply.h"
 #include "editor/screen/output.h"
 #include "platform/platform.h"
@@ -23,7 +24,9 @@ constexpr int fkey_entries = 50;
 namespace {
 
 uint8_t read_one_key() {
-  return screen::tty_mode ? tty_get_char() : platform::read_key();
+  if (!screen::tty_mode) return next_key();
+  char_pasted = 0;  // a paste in tty mode lands on the typed line
+  return tty_get_char();
 }
 
 }  // namespace
@@ -53,7 +56,7 @@ uint8_t tty_get_char() {
 uint8_t get_key() {
   for (;;) {
     uint8_t k = read_one_key();
-    if (k != config::cfg_fkey_escape) return k;
+    if (k != config::cfg_fkey_escape || char_pasted) return k;
     uint8_t second = read_one_key();
     for (int i = 0; i < fkey_entries && config::cfg_fkey_codes[i] != 0; ++i) {
       if (config::cfg_fkey_codes[i] == second) return config::cfg_fkey_values[i];
@@ -65,15 +68,18 @@ uint8_t get_key() {
 void read_cmd_char(uint8_t* ch) {
   if (screen::cmdfile_active) {
     cmdfile_char(ch);
+    char_pasted = 0;
   } else {
     do {
       *ch = get_key();
     } while (*ch == 0);
   }
   log_char(*ch);
+  log_paste_tail();
 }
 
 void reset_keyboard_state() {
+  reset_paste_state();
   for (auto& byte : tty_line) byte = 0;
   tty_line_pos = tty_line_used_up;
 }

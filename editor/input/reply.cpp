@@ -28,9 +28,10 @@ void ask_exit(char* buf, int n) {
   screen::write_line("^C");
   screen::write_string("Exit to operating system - are you sure? (y/n) ");
   uint8_t answer = platform::read_key();
-  if (answer == 'y' || answer == 'Y') {
+  // A pasted "y" is no answer: only a typed one ends the edit.
+  if ((answer == 'y' || answer == 'Y') && !platform::key_pasted()) {
     screen::write_line("y");
-    close_log();
+    (void)close_log();  // says so itself if the log is incomplete
     screen::term_reset();
     platform::exit_program(0);
   }
@@ -58,6 +59,8 @@ void get_line(char* buf, int max) {
   buf[0] = 0;
   while (n < max) {
     uint8_t k = platform::read_key();
+    // A paste is text for the reply: its line ends do not end it.
+    if (platform::key_pasted() && k == cr) continue;
     if (k == backspace) {
       if (n > 0) {
         --n;

@@ -7,6 +7,6 @@ namespace search {
 // entry ended (a non-empty entry has become find_pattern; an empty one
 // leaves the previous pattern), 0 when an argument could not be read.
 // The terminal cursor is back where it was and the bottom row restored.
-int enter_pattern();
+[[nodiscard]] int enter_pattern();
 
 }  // namespace search

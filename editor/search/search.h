@@ -46,12 +46,12 @@ int in_set(uint8_t c, const uint8_t* set, int len);
 // sign of n is used: below 0 searches the lines above the current one.
 // 1 with the cursor just past the match; 0 with "Not found " and the cursor
 // where it was.
-int find(int16_t n, int prompt);
+[[nodiscard]] int find(int16_t n, int prompt);
 
 // Command ^F: find, writing the buffer out and reading the next part of the
 // file until the pattern turns up; "Search fails" at the end of the file
 // (everything written out) or for a negative count.
-int find_across(int16_t n, int prompt);
+[[nodiscard]] int find_across(int16_t n, int prompt);
 
 // Copies the last_chars characters before the cursor into found_text
 // (at most 100); the cursor stays.
@@ -59,7 +59,7 @@ void capture_found_text();
 
 // Command *: inserts found_text at the cursor.  0 when nothing was found
 // before or an insertion fails.
-int insert_found_text();
+[[nodiscard]] int insert_found_text();
 
 // Puts every search global back to its start-up value (tests).
 void reset_search_state();

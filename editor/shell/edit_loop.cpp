@@ -9,20 +9,27 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "config/record/record.h"
+#include "config/record/commands.h"
 #include "editor/buffer/delete.h"
 #include "editor/buffer/insert.h"
+#include "editor/buffer/invariants.h"
 #include "editor/buffer/motion.h"
 #include "editor/buffer/save.h"
 #include "editor/buffer/store.h"
 #include "editor/buffer/tidy.h"
 #include "editor/files/dos_shell.h"
+#include "editor/files/input_check.h"
 #include "editor/files/reader.h"
 #include "editor/files/writer.h"
 #include "editor/files/yank.h"
 #include "editor/input/arg_char.h"
 #include "editor/input/command_file.h"
+#include "editor/input/paste.h"
 #include "editor/input/repeat.h"
 #include "editor/screen/echo.h"
 #include "editor/screen/output.h"
@@ -47,9 +54,13 @@ int cmd_ok = 1;
 int16_t jump_back_line = 0;
 int16_t note_lines[10] = {};
 
-// The command stream lies below the window, so it is handed the window's
-// redraw for the end of a command file.
-static void connect_command_stream() { input::cmdfile_redraw = screen::redraw_window; }
+// The command stream lies below the window and the reader, so it is handed
+// the window's redraw for the end of a command file, and the key-to-command
+// mapping for a paste that becomes an insert.
+static void connect_command_stream() {
+  input::cmdfile_redraw = screen::redraw_window;
+  input::command_key = key_of_command;
+}
 
 void reset_edit_loop() {
   connect_command_stream();
@@ -126,7 +137,9 @@ static void jump_back() {
 
 // ^W: write the buffer (or the lines above the cursor), read on, redisplay.
 static int write_command(int16_t n) {
-  files::write_buffer(n);
+  // A failed write has said so; the fill and the redisplay follow either
+  // way, as the buffer keeps every line that was not written.
+  (void)files::write_buffer(n);
   int r = files::fill_buffer();
   screen::clear_screen();
   if (r == 1 || n < 0) screen::verify_screen(1);
@@ -222,9 +235,11 @@ int dispatch_command(command_code code, int16_t n) {
   return 1;
 }
 
-int edit_pass() {
+// One pass: a command read and carried out.  0 when the edit ends.
+static int run_pass() {
   buffer::prev_command = cur_cmd;
   if (cmd_ok == 0) screen::screen_updates = 1;
+  files::show_change_again();
   count_defaulted = read_command(&cur_cmd, &cmd_count, &cmd_char, cmd_ok);
   if (screen::message_shown == 1) {
     screen::restore_bottom_line();
@@ -243,6 +258,30 @@ int edit_pass() {
   }
   if (!keeps_jump_back(cur_cmd)) jump_back_line = buffer::cur_line;
   return dispatch_command(cur_cmd, cmd_count);
+}
+
+#ifdef NEB_CHECK_STORE
+// The checking build (the sanitizer build the tests run in) looks at the
+// whole store after every command, so that every session and random run
+// stops at the very command that broke it instead of much later.
+static void check_store_after_command() {
+  std::string why;
+  if (buffer::check_store_invariants(&why)) return;
+  const char* name = cur_cmd >= 1 && cur_cmd <= config::command_count
+                         ? config::command_table[cur_cmd].name
+                         : "no command";
+  std::fprintf(stderr, "neb: the text store is broken after command %d (%s): %s\n",
+               int(cur_cmd), name, why.c_str());
+  std::abort();
+}
+#else
+static void check_store_after_command() {}
+#endif
+
+int edit_pass() {
+  const int go_on = run_pass();
+  check_store_after_command();
+  return go_on;
 }
 
 void edit_loop() {

@@ -34,7 +34,7 @@ int edit_pass();
 
 // Carries out a command already read (the edit loop's last step).
 // Returns 0 for the exit command, 1 otherwise.
-int dispatch_command(command_code code, int16_t n);
+[[nodiscard]] int dispatch_command(command_code code, int16_t n);
 
 // The commands allowed while the buffer is empty.
 int allowed_on_empty_buffer(command_code code);

@@ -113,7 +113,9 @@ void show_first_notice() {
 void start_editing() {
   show_sign_on();
   screen::write_line("Reading file...");
-  files::fill_buffer();
+  // What the first fill could take shows in the store itself (an empty
+  // buffer is said just below); its failures were said where they happened.
+  (void)files::fill_buffer();
   screen::clear_screen();
   if (buffer::cur_line >= 1) screen::draw_lines(buffer::cur_line, config::cfg_window_lines);
   screen::goto_xy(1, 1);
@@ -148,8 +150,8 @@ void show_final_line() {
   // an abort would.
   char kept[files::name_max + 16] = {0};
   const int recovery = platform::ended_by_signal() ? files::keep_recovery_file(kept, sizeof kept) : 0;
-  if (files::in_file && !files::new_file) platform::dos_close(files::in_file);
-  if (files::out_file && !files::read_only) platform::dos_close(files::out_file);
+  if (!files::new_file) platform::dos_release(files::in_file);
+  if (!files::read_only) platform::dos_release(files::out_file);  // the work file goes
   files::in_file = nullptr;
   files::out_file = nullptr;
   if (!files::read_only && files::work_name[0]) platform::dos_delete(files::work_name);
@@ -178,6 +180,7 @@ void show_sign_on() {
 }
 
 void main_flow(int argc, char** argv) {
+  answer_help_or_version(argc, argv);
   platform::start(1);
   check_dos_version();
   set_up_memory();
@@ -187,7 +190,9 @@ void main_flow(int argc, char** argv) {
   copy_working_parameters();
   open_log();
   start_editing();
-  close_log();
+  // A log that could not be written has said so; the edit's output does
+  // not depend on it.
+  (void)close_log();
   files::finish_output();
   show_final_line();
   screen::term_reset();

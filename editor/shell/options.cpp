@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -53,6 +54,17 @@ const char* const usage_lines[] = {
   platform::exit_program(status);
 }
 
+// The usage text as plain lines, for standard output.
+void print_usage() {
+  for (const char* line : usage_lines) {
+    if (line) {
+      std::printf("%s\n", line);
+    } else {
+      std::printf(" Options: %s\n", version_tag);
+    }
+  }
+}
+
 [[noreturn]] void show_usage() {
   for (const char* line : usage_lines) {
     if (line) {
@@ -62,6 +74,9 @@ const char* const usage_lines[] = {
       screen::write_line(version_tag);
     }
   }
+  // Nothing is drawn when standard output is no terminal: the text goes
+  // there as plain lines instead.
+  if (!platform::output_is_terminal()) print_usage();
   end_program(0, 1);
 }
 
@@ -237,7 +252,7 @@ void reopen_input() {
     files::orig_name[0] = 0;
     return;
   }
-  platform::dos_close(files::in_file);
+  platform::dos_release(files::in_file);
   files::in_file = platform::dos_open(files::in_name);
   if (!files::in_file) {
     report("Internal editor error, aborting");
@@ -256,7 +271,7 @@ void fall_back_to_read_only() {
 void ask_read_only() {
   screen::write_string("Continue in read only mode? (y/n) ");
   if (!ask_yes_no()) {
-    platform::dos_close(files::in_file);
+    platform::dos_release(files::in_file);
     end_program(100, 1);
   }
 }
@@ -320,6 +335,26 @@ void set_window_lines(int16_t n) {
   config::cfg_window_lines = n;
   config::cfg_home_line = int16_t(n / 2 + 1);
   fit_scroll_window(n);
+}
+
+void answer_help_or_version(int argc, char** argv) {
+  if (argc != 2) return;
+  if (std::strcmp(argv[1], "--help") == 0) {
+    print_usage();
+  } else if (std::strcmp(argv[1], "--version") == 0) {
+    // The version tag is framed by " - " for the sign-on line.
+    std::string tag = version_tag;
+    while (!tag.empty() && (tag.back() == ' ' || tag.back() == '-')) tag.pop_back();
+#ifdef NEB_VERSION
+    std::printf("neb %s%s\n", NEB_VERSION, tag.c_str());
+#else
+    std::printf("neb%s\n", tag.c_str());
+#endif
+  } else {
+    return;
+  }
+  std::fflush(stdout);
+  std::exit(0);
 }
 
 void read_options(int argc, char** argv) {

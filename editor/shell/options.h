@@ -21,6 +21,11 @@ extern char startup_notice[startup_notice_size];
 // read-only because its output could not be written.
 extern int read_only_asked;
 
+// "--help" or "--version" as the only argument: the usage text, or the name
+// and version, on standard output, and the program ends with status 0.
+// Otherwise it returns.
+void answer_help_or_version(int argc, char** argv);
+
 // Fits the scroll window to a window of n lines whose home line is already
 // set (used by the window-size option and the V parameter).
 void fit_scroll_window(int16_t n);

@@ -7,10 +7,12 @@
 #include "editor/input/command_file.h"
 #include "editor/input/keyboard.h"
 #include "editor/input/keys.h"
+#include "editor/input/paste.h"
 #include "editor/input/repeat.h"
 #include "editor/screen/echo.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
+#include "platform/platform.h"
 
 namespace shell {
 
@@ -151,7 +153,10 @@ void define_loop(int16_t count) {
 
   for (;;) {
     uint8_t ch;
+    // A paste would be run as the loop's commands: it is not taken.
+    paste_use = paste_refused;
     read_cmd_char(&ch);
+    paste_use = paste_by_mode;
     if (ch == config::cfg_erase_char) {
       erase_in_definition(b);
       continue;
@@ -173,6 +178,14 @@ void define_loop(int16_t count) {
 
 void next_command_char(uint8_t* ch) {
   while (rpt_running()) {
+    if (platform::interrupt_typed()) {
+      // ^C stops a loop that runs away, as a failed command stops it.
+      stop_repeat();
+      screen::screen_updates = 1;
+      screen::redraw_window();
+      screen::show_error("<> not complete ");
+      break;
+    }
     int16_t b = rpt_current;
     uint8_t c = rpt_char_at(b, rpt_pos[b]);
     if (c != '>') {
@@ -206,6 +219,15 @@ int16_t key_to_command(uint8_t key) {
   return no_command;
 }
 
+uint8_t key_of_command(int16_t code) {
+  if (code < 1 || code > command_count) return 0;
+  uint8_t own = config::cfg_key_table[code];
+  if (own != 0 && key_to_command(own) == code) return own;
+  for (int k = 1; k < 256; ++k)
+    if (key_to_command(uint8_t(k)) == code) return uint8_t(k);
+  return 0;
+}
+
 int read_command(command_code* cmd, int16_t* count, uint8_t* key, int last_ok) {
   count_defaulted = 1;
   if (last_ok == 0) {
@@ -218,7 +240,10 @@ int read_command(command_code* cmd, int16_t* count, uint8_t* key, int last_ok) {
   for (;;) {
     int16_t n = 1;
     uint8_t ch;
+    // A paste arriving instead of a command is inserted at the cursor.
+    paste_use = paste_as_command;
     next_command_char(&ch);
+    paste_use = paste_by_mode;
     if (rpt_running() && ch == '<') {
       stop_repeat();
       screen::screen_updates = 1;

@@ -109,7 +109,9 @@ int restore_repeat() {
       text[pos - 1] = 0;
       rpt_len[b] = int16_t(pos - 2);
       rpt_pos[b] = 0;
-      buffer::delete_chars(2);
+      // The ESC and the line end go; on the last line there is no line end
+      // to join, and the body is loaded either way.
+      (void)buffer::delete_chars(2);
       return 1;
     }
     if (++stored > restore_limit) {

@@ -10,17 +10,17 @@ void repeat_again(int16_t n);
 
 // Command #: reads the buffer digit, makes it current (0 keeps the current
 // one) and runs it |n| times.  0 after a bad or missing digit.
-int exec_repeat(int16_t n);
+[[nodiscard]] int exec_repeat(int16_t n);
 
 // Command ^E: puts buffer n (1-5; 0 means the current one) into the text as
 // a line "#k:<body>" ESC ESC above the current line.  0 for a bad number.
-int edit_repeat(int16_t n);
+[[nodiscard]] int edit_repeat(int16_t n);
 
 // Command ^R: loads the buffer named on the current line ("#k:<...>" ESC ESC)
 // and removes that line from the text.  0 with a message when it is not one.
-int restore_repeat();
+[[nodiscard]] int restore_repeat();
 
 // 1 when k is 0 to 5; otherwise shows "Bad rpt buff # " and returns 0.
-int check_rpt_number(int16_t k);
+[[nodiscard]] int check_rpt_number(int16_t k);
 
 }  // namespace shell

@@ -16,10 +16,12 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-# Starts the window with a plain shell in the test's directory.
+# Starts the window with a plain shell in the test's directory.  The
+# sanitizers' settings of the suite reach the programs run there, so that a
+# sanitizer build reports no leaks over the screen at the end.
 start_terminal() {
   tm new-session -d -x 80 -y 25 -s e2e -c "$E2E_DIR" \
-    "env -i PATH=/usr/bin:/bin HOME=$E2E_DIR HISTFILE=/dev/null TERM=screen PS1='$ ' ESCDELAY=${ESCDELAY:-50} bash --norc --noprofile"
+    "env -i PATH=/usr/bin:/bin HOME=$E2E_DIR HISTFILE=/dev/null TERM=screen PS1='$ ' ESCDELAY=${ESCDELAY:-50} ASAN_OPTIONS=${ASAN_OPTIONS:-} bash --norc --noprofile"
   wait_for '\$'
 }
 

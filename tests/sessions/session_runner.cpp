@@ -208,6 +208,9 @@ TEST_P(Session, Runs) {
   int want_status = 0;
   if (fs::exists(dir / "status")) want_status = std::stoi(read_file(dir / "status"));
   EXPECT_EQ(r.status, want_status) << "stderr: " << r.stderr_text;
+  if (fs::exists(dir / "stderr")) {
+    EXPECT_EQ(r.stderr_text, read_file(dir / "stderr"));
+  }
 
   std::string screen = fs::exists(root / "screen") ? read_file(root / "screen") : "";
   if (fs::exists(dir / "screen")) {

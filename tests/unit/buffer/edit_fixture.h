@@ -36,8 +36,8 @@ inline void start_editor(uint16_t store_bytes = 20000) {
   input::reset_command_file_state();
   input::reset_repeat_buffers();
   shell::reset_edit_loop();
-  buffer::allocate_line_index();
-  if (!buffer::text_store || buffer::store_size != store_bytes) buffer::allocate_store(store_bytes);
+  (void)buffer::allocate_line_index();
+  if (!buffer::text_store || buffer::store_size != store_bytes) (void)buffer::allocate_store(store_bytes);
   buffer::reset_buffer_state();
   buffer::reset_motion_state();
   buffer::reset_insert_state();

@@ -218,7 +218,7 @@ TEST(Insert, ASidewaysShiftPutsTheCursorOnTheLinesNewRow) {
        80,
        [] {
          platform::push_keys("xy\x1b");
-         buffer::insert_text(1, 1);
+         (void)buffer::insert_text(1, 1);
        }},
       {"going to the line start", 17, 90, [] { buffer::line_begin(); }},
   };
@@ -384,7 +384,7 @@ TEST_P(ShortWindowDeathTest, TypedCharactersAreEchoedWithAPlus) {
         config::cfg_window_lines = c.window_lines;
         put_cursor(1, 3);
         platform::push_keys("xy");
-        buffer::insert_text(1, 1);
+        (void)buffer::insert_text(1, 1);
         std::_Exit(2);
       },
       ::testing::ExitedWithCode(0), "");

@@ -37,12 +37,12 @@ TEST(NoAllocation, LongSessionOfMotionAndInsertAllocatesNothing) {
     buffer::move_lines(int16_t(i % 7 + 1));
     buffer::move_chars(3);
     succeeded += buffer::insert_text(1, 1);
-    buffer::delete_chars(int16_t(-buffer::last_chars));
+    (void)buffer::delete_chars(int16_t(-buffer::last_chars));
     succeeded += buffer::insert_text(65, 0);
-    buffer::delete_chars(-1);
+    (void)buffer::delete_chars(-1);
     buffer::line_end();
     succeeded += buffer::insert_text(1, 1);  // wraps: the line is past column 30
-    buffer::delete_chars(int16_t(-buffer::last_chars));
+    (void)buffer::delete_chars(int16_t(-buffer::last_chars));
     buffer::line_begin();
     buffer::move_words(1);
     buffer::prev_command = shell::cmd_word_right;
@@ -54,7 +54,7 @@ TEST(NoAllocation, LongSessionOfMotionAndInsertAllocatesNothing) {
     buffer::kill_lines(1);
     buffer::move_lines(-1);
     buffer::line_end();
-    buffer::delete_chars(1);
+    (void)buffer::delete_chars(1);
     buffer::prev_command = shell::cmd_right;
     buffer::move_column(3);
     buffer::prev_command = shell::cmd_down_column;

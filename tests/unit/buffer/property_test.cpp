@@ -348,7 +348,7 @@ class Session {
       case 7: {
         int16_t c = chance(80) ? int16_t(uint8_t(text_char())) : int16_t(pick(0, 300));
         if (chance(10)) c = 13;
-        buffer::insert_text(c, 0);
+        (void)buffer::insert_text(c, 0);
         code = shell::cmd_insert;
         name = "insert char " + std::to_string(c);
         break;
@@ -359,25 +359,25 @@ class Session {
         config::cfg_wrap_width = int16_t(chance(70) ? 0 : pick(2, 30));
         platform::clear_pushed_keys();
         platform::push_keys(typed_text(ignored) + "\b\b");
-        buffer::insert_text(1, 1);
+        (void)buffer::insert_text(1, 1);
         code = shell::cmd_insert;
         name = "insert mode";
         break;
       }
-      case 9: buffer::delete_chars(n); code = shell::cmd_kill_character; name = "delete_chars"; break;
+      case 9: (void)buffer::delete_chars(n); code = shell::cmd_kill_character; name = "delete_chars"; break;
       case 10: buffer::kill_lines(n); code = shell::cmd_kill_line; name = "kill_lines"; break;
       case 11: buffer::delete_to_line_end(); code = shell::cmd_delete_to_line_end; name = "delete_to_line_end"; break;
       case 12: buffer::delete_to_line_begin(); code = shell::cmd_delete_to_line_beginning; name = "delete_to_line_begin"; break;
-      case 13: buffer::unkill(); code = shell::cmd_unkill_last_line; name = "unkill"; break;
-      case 14: buffer::delete_last(); code = shell::cmd_delete_last; name = "delete_last"; break;
-      case 15: buffer::save_lines(n, 0); code = shell::cmd_save_lines; name = "save_lines"; break;
-      case 16: buffer::save_lines(n, 1); code = shell::cmd_append_to_save_buffer; name = "append"; break;
-      case 17: buffer::get_save_buffer(); code = shell::cmd_get_save_buffer; name = "get"; break;
+      case 13: (void)buffer::unkill(); code = shell::cmd_unkill_last_line; name = "unkill"; break;
+      case 14: (void)buffer::delete_last(); code = shell::cmd_delete_last; name = "delete_last"; break;
+      case 15: (void)buffer::save_lines(n, 0); code = shell::cmd_save_lines; name = "save_lines"; break;
+      case 16: (void)buffer::save_lines(n, 1); code = shell::cmd_append_to_save_buffer; name = "append"; break;
+      case 17: (void)buffer::get_save_buffer(); code = shell::cmd_get_save_buffer; name = "get"; break;
       case 18: buffer::move_words(n); code = n > 0 ? shell::cmd_word_right : shell::cmd_word_left; name = "move_words"; break;
       case 19: {
         platform::clear_pushed_keys();
         platform::push_keys("yy" "ab\rc\x1b");
-        buffer::change_chars(n);
+        (void)buffer::change_chars(n);
         code = shell::cmd_change_characters;
         name = "change_chars";
         break;
@@ -385,7 +385,7 @@ class Session {
       case 20: {
         platform::clear_pushed_keys();
         platform::push_keys("yy" "xyz\x1b");
-        buffer::change_last();
+        (void)buffer::change_last();
         code = shell::cmd_change_last;
         name = "change_last";
         break;
@@ -393,7 +393,7 @@ class Session {
       case 21: {
         int16_t wrap = config::cfg_wrap_width;
         config::cfg_wrap_width = int16_t(pick(2, 30));
-        buffer::tidy(n);
+        (void)buffer::tidy(n);
         config::cfg_wrap_width = wrap;
         code = shell::cmd_tidy;
         name = "tidy";
@@ -402,7 +402,7 @@ class Session {
       case 22: {
         platform::clear_pushed_keys();
         platform::push_keys(std::string(1, "abxy"[pick(0, 3)]) + (chance(50) ? "b" : "") + "\x1b");
-        search::find(n, 1);
+        (void)search::find(n, 1);
         code = shell::cmd_find;
         name = "find";
         break;
@@ -411,7 +411,7 @@ class Session {
         platform::clear_pushed_keys();
         platform::push_keys("q\x1b");
         buffer::open_line(n);
-        buffer::insert_text(1, 1);
+        (void)buffer::insert_text(1, 1);
         code = shell::cmd_open_line;
         name = "open_line";
         break;

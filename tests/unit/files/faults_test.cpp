@@ -1,6 +1,7 @@
 // Injected failures of writes, closes, renames and re-opens: whatever
 // fails, the starting file is intact, the user is told, and the directory
 // holds what the messages say.
+#include "editor/files/input_check.h"
 #include "editor/shell/edit_loop.h"
 #include "platform/internal.h"
 #include "tests/unit/files/files_fixture.h"
@@ -33,15 +34,15 @@ class Faults : public FilesTest, public ::testing::WithParamInterface<fault_case
   // moment; it ends the process as the editor would.
   [[noreturn]] void edit(const fault_case& c) {
     begin(c.args);
-    buffer::insert_char('X');
+    (void)buffer::insert_char('X');
     if (c.when != moment::at_end) {
       set_fault(c.fault);
       if (c.when == moment::during_write)
-        shell::dispatch_command(shell::cmd_write_buffer, 1);
+        (void)shell::dispatch_command(shell::cmd_write_buffer, 1);
       else
-        files::file_beginning();
+        (void)files::file_beginning();
       // The edit goes on: the buffer is still there or can be read again.
-      buffer::insert_char('Y');
+      (void)buffer::insert_char('Y');
     } else {
       set_fault(c.fault);
     }
@@ -113,7 +114,7 @@ TEST_F(FilesTest, FailedWriteKeepsTheBufferAndRefusesMore) {
 TEST_F(FilesTest, AfterErrorReopeningNothingTouchesTheFailedFile) {
   write_file("F.TXT", "a\r\n");
   begin({"F.TXT"});
-  buffer::insert_char('X');
+  (void)buffer::insert_char('X');
   platform::fail_open_of(".$$2");
   EXPECT_EQ(files::file_beginning(), 0);
   platform::clear_faults();
@@ -121,7 +122,7 @@ TEST_F(FilesTest, AfterErrorReopeningNothingTouchesTheFailedFile) {
       << edit_fixture::message_row();
   EXPECT_EQ(files::read_only, 1);
   EXPECT_EQ(edit_fixture::buffer_lines(), (std::vector<std::string>{"Xa"}));  // the edited file
-  files::write_buffer(1);
+  (void)files::write_buffer(1);
   EXPECT_EQ(files::file_beginning(), 0);
   finish();
   EXPECT_EQ(directory(), (dir_t{{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}));
@@ -140,10 +141,13 @@ TEST_F(FilesTest, ReadErrorNeverPassesForTheEnd) {
   begin({"F.TXT"});
   // From here on the input fails: reading a process's memory at offset 0
   // is an I/O error.
-  platform::dos_close(files::in_file);
+  (void)platform::dos_close(files::in_file);
   files::in_file = platform::dos_open("/proc/self/mem");
   ASSERT_NE(files::in_file, nullptr);
-  for (int i = 0; i < 100 && !files::input_eof; ++i) shell::dispatch_command(shell::cmd_write_buffer, 1);
+  // Another file put in the input's place is a changed input; here it is
+  // to be read as the input itself.
+  files::forget_input_state();
+  for (int i = 0; i < 100 && !files::input_eof; ++i) (void)shell::dispatch_command(shell::cmd_write_buffer, 1);
   EXPECT_EQ(files::output_failed, 1);
   EXPECT_EQ(files::file_beginning(), 0);
   EXPECT_EXIT(finish(), ::testing::ExitedWithCode(1), "");

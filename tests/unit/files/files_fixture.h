@@ -75,8 +75,8 @@ class FilesTest : public ::testing::Test {
   void TearDown() override {
     platform::clear_pushed_keys();
     platform::clear_faults();
-    if (files::in_file) platform::dos_close(files::in_file);
-    if (files::out_file) platform::dos_close(files::out_file);
+    if (files::in_file) (void)platform::dos_close(files::in_file);
+    if (files::out_file) (void)platform::dos_close(files::out_file);
     files::reset_files_state();
     ASSERT_EQ(chdir(old_cwd.c_str()), 0);
     std::string command = "rm -rf '" + dir + "'";
@@ -85,8 +85,8 @@ class FilesTest : public ::testing::Test {
 
   // Everything back to start-up with a store of store_bytes.
   void start(uint16_t store_bytes) {
-    if (files::in_file) platform::dos_close(files::in_file);
-    if (files::out_file) platform::dos_close(files::out_file);
+    if (files::in_file) (void)platform::dos_close(files::in_file);
+    if (files::out_file) (void)platform::dos_close(files::out_file);
     files::in_file = files::out_file = nullptr;
     edit_fixture::start_editor(store_bytes);
     files::reset_files_state();

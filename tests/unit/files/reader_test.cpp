@@ -127,7 +127,7 @@ TEST_P(LinesFilled, RefusesOnlyBeyondTheLimits) {
   start(60000);
   write_file("F.TXT", "more\r\n");
   begin({"F.TXT"});
-  files::write_buffer(1);
+  (void)files::write_buffer(1);
   edit_fixture::load_lines(lines_t(size_t(c.lines), ""));
   if (c.free_start_below_end >= 0) {
     // One long line brings free_start where the case wants it.
@@ -162,7 +162,7 @@ TEST_F(FilesTest, LaterFillsContinueAtTheNextLine) {
     ++fills;
     EXPECT_EQ(buffer::cur_line, 1);
     for (const std::string& line : buffer_lines()) seen += line + "\r\n";
-    files::write_buffer(1);
+    (void)files::write_buffer(1);
   } while (files::fill_buffer() == 1 && fills < 1000);
   EXPECT_GT(fills, 3);
   EXPECT_EQ(seen, numbered_lines(1, 500));
@@ -174,7 +174,7 @@ TEST_F(FilesTest, AppendPutsTheCursorOnLineOne) {
   begin({"F.TXT"});
   int16_t had = int16_t(buffer::next_line_slot - 1);
   buffer::move_lines(5);
-  files::write_buffer(-1);  // lines 1 to 5 out: room for more
+  (void)files::write_buffer(-1);  // lines 1 to 5 out: room for more
   ASSERT_EQ(files::fill_buffer(), 1);
   EXPECT_GT(buffer::next_line_slot - 1, had - 5);
   EXPECT_EQ(buffer::cur_line, 1);
@@ -196,7 +196,7 @@ TEST_F(FilesTest, ReadTextCharEndsAtCtrlZOnlyWithTheOption) {
     platform::dos_file* f = platform::dos_open("Z");
     std::vector<int> got;
     for (int i = 0; i < 4; ++i) got.push_back(files::read_text_char(f));
-    platform::dos_close(f);
+    (void)platform::dos_close(f);
     std::vector<int> want = z ? std::vector<int>{'a', -1, 'b', -1} : std::vector<int>{'a', 26, 'b', -1};
     EXPECT_EQ(got, want) << "ctrlz " << z;
   }
@@ -225,7 +225,7 @@ TEST_P(Unstorable, EditingKeepsItAndTheRestByteForByte) {
   EXPECT_EQ(files::input_held, 1);
   EXPECT_EQ(files::read_only, 0);
   EXPECT_EQ(store_problem(), "");
-  buffer::insert_char('X');
+  (void)buffer::insert_char('X');
   finish();
   EXPECT_EQ(read_file("F.TXT"), "Xone\r\ntwo\r\n" + file().substr(10));
   EXPECT_EQ(read_file("F.BAK"), file());
@@ -260,15 +260,15 @@ TEST_F(FilesTest, UnstorableByteInALaterFillIsReportedAndKept) {
   begin({"F.TXT"});
   int fills = 1;
   while (files::input_held == 0 && files::input_eof == 0 && fills < 1000) {
-    files::write_buffer(1);
-    files::fill_buffer();
+    (void)files::write_buffer(1);
+    (void)files::fill_buffer();
     ++fills;
   }
   EXPECT_GT(fills, 1);
   EXPECT_EQ(files::input_held, 1);
   EXPECT_NE(message_row().find("Line 201 has a byte 0, 242 or 246; it and the rest are kept unedited"), std::string::npos) << message_row();
   // Asking for more later says it again.
-  files::write_buffer(1);
+  (void)files::write_buffer(1);
   platform::reset_screen();
   EXPECT_EQ(files::fill_buffer(), 0);
   EXPECT_NE(message_row().find("Line 201 has a byte"), std::string::npos) << message_row();
@@ -287,7 +287,7 @@ TEST_F(FilesTest, LongLineWaitsForAnEmptierBuffer) {
   EXPECT_EQ(buffer::next_line_slot, 401);
   EXPECT_EQ(files::input_eof, 0);
   EXPECT_EQ(store_problem(), "");
-  files::write_buffer(1);
+  (void)files::write_buffer(1);
   EXPECT_EQ(files::fill_buffer(), 1);
   EXPECT_TRUE(buffer_lines() == (lines_t{long_line, "line 0401", "line 0402", "line 0403"}));
   finish();
@@ -303,7 +303,7 @@ TEST_F(FilesTest, LineLongerThanTheStoreIsKeptOrShownInParts) {
   begin({"F.TXT"});
   EXPECT_EQ(buffer::next_line_slot, 1);
   EXPECT_EQ(files::input_held, 1);
-  buffer::insert_char('N');  // a new first line
+  (void)buffer::insert_char('N');  // a new first line
   finish();
   EXPECT_TRUE(read_file("F.TXT") == "N\r\n" + file);
 
@@ -319,7 +319,7 @@ TEST_F(FilesTest, LineLongerThanTheStoreIsKeptOrShownInParts) {
       EXPECT_LT(line.size(), 8000u);
       shown += line;
     }
-    files::write_buffer(1);
+    (void)files::write_buffer(1);
   } while (files::fill_buffer() == 1 && ++parts < 1000);
   EXPECT_TRUE(shown == huge + "after");
 }
@@ -382,7 +382,7 @@ TEST_F(FilesTest, RandomFilesReadAsTheRulesSay) {
     do {
       ASSERT_EQ(store_problem(), "");
       for (const std::string& line : buffer_lines()) read.push_back(line);
-      files::write_buffer(1);
+      (void)files::write_buffer(1);
     } while (files::fill_buffer() == 1 && ++fills < 1000);
     std::vector<std::string> want = lines_by_the_rules(file, ctrlz);
     ASSERT_TRUE(read == want) << "round " << round << ": " << read.size() << " lines, want " << want.size();

@@ -61,14 +61,14 @@ TEST_F(FilesTest, ReadOnlyWriteDiscardsWithoutWriting) {
   write_file("F.TXT", file);
   begin({"F.TXT", "-r"});
   ASSERT_EQ(files::read_only, 1);
-  files::write_buffer(1);
+  (void)files::write_buffer(1);
   EXPECT_EQ(message_row().find("Empty buffer"), 0u) << message_row();
   EXPECT_EQ(buffer::next_line_slot, 1);
   EXPECT_EQ(files::fill_buffer(), 1);
   EXPECT_NE(line_string(1), "line 0001");  // the text that was there is gone
   buffer::move_lines(4);
   std::string fifth = line_string(5);
-  files::write_buffer(-1);
+  (void)files::write_buffer(-1);
   EXPECT_EQ(line_string(1), fifth);
   EXPECT_EQ(files::file_beginning(), 0);
   EXPECT_EQ(message_row().find("Can't: R/O"), 0u);
@@ -93,7 +93,7 @@ TEST_P(Endings, OutputBackupAndStartingFile) {
   write_file("F.TXT", "a\r\n");
   for (auto& [name, bytes] : c.before) write_file(name, bytes);
   begin(c.args);
-  buffer::insert_char('X');
+  (void)buffer::insert_char('X');
   finish();
   EXPECT_EQ(directory(), c.after);
 }
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FilesTest, StartingFileRemovedDuringTheEditLeavesNoBackup) {
   write_file("F.TXT", "a\r\n");
   begin({"F.TXT"});
-  buffer::insert_char('X');
+  (void)buffer::insert_char('X');
   std::remove("F.TXT");
   finish();
   EXPECT_EQ(directory(), (std::map<std::string, std::string>{{"F.TXT", "Xa\r\n"}}));
@@ -144,7 +144,7 @@ TEST_P(Naming, WorkFileAndBackupTakeTheLastExtension) {
   names_t want = {c.file, c.work};
   std::sort(want.begin(), want.end());
   EXPECT_EQ(file_names(), want);
-  buffer::insert_char('>');
+  (void)buffer::insert_char('>');
   finish();
   EXPECT_EQ(directory(), (std::map<std::string, std::string>{{c.file, ">text\r\n"}, {c.backup, "text\r\n"}}));
 }
@@ -198,11 +198,11 @@ TEST_F(FilesTest, LargeFileEditedAtBothEnds) {
     std::string file = numbered_lines(1, 3000);  // 33000 bytes
     write_file("F.TXT", file);
     begin({"F.TXT", option});
-    buffer::insert_char('<');
+    (void)buffer::insert_char('<');
     ASSERT_TRUE(read_to_the_end());
     buffer::buffer_end();
     buffer::line_end();
-    buffer::insert_char('>');
+    (void)buffer::insert_char('>');
     finish();
     std::string want = "<" + file.substr(0, file.size() - 2) + ">\r\n";
     if (option[1] == 'z') want += "\x1a";
@@ -226,7 +226,7 @@ TEST_P(OutputQuestions, AskedUntilAnswered) {
   write_file("F.TXT", "a\r\n");
   write_file("OLD.TXT", "old\r\n");
   begin({"F.TXT"});
-  buffer::insert_char('X');
+  (void)buffer::insert_char('X');
   files::dest_name[0] = 0;
   platform::push_keys(c.keys);
   finish();
@@ -274,13 +274,13 @@ TEST_F(FilesTest, FileBeginningCyclesThroughTheTwoWorkFiles) {
   std::string file = numbered_lines(1, 300);
   write_file("F.TXT", file);
   begin({"F.TXT"});
-  buffer::insert_char('1');
+  (void)buffer::insert_char('1');
   EXPECT_EQ(files::file_beginning(), 1);
   EXPECT_STREQ(files::in_name, "F.$$1");
   EXPECT_STREQ(files::work_name, "F.$$2");
   EXPECT_EQ(line_string(1), "1line 0001");
   EXPECT_EQ(file_names(), (names_t{"F.$$1", "F.$$2", "F.TXT"}));
-  buffer::insert_char('2');
+  (void)buffer::insert_char('2');
   EXPECT_EQ(files::file_beginning(), 1);
   EXPECT_STREQ(files::in_name, "F.$$2");
   EXPECT_STREQ(files::work_name, "F.$$1");
@@ -295,7 +295,7 @@ TEST_F(FilesTest, FileBeginningCyclesThroughTheTwoWorkFiles) {
 TEST_F(FilesTest, FileBeginningOnANewFile) {
   platform::push_keys("y");
   begin({"NEW.TXT"});
-  buffer::insert_char('n');
+  (void)buffer::insert_char('n');
   EXPECT_EQ(files::file_beginning(), 1);
   EXPECT_EQ(files::new_file, 0);
   EXPECT_EQ(buffer_lines(), (lines_t{"n"}));
@@ -308,11 +308,11 @@ TEST_F(FilesTest, FileBeginningOnANewFile) {
 TEST_F(FilesTest, AbortAfterTwoCyclesNamesTheIntermediateFile) {
   write_file("F.TXT", "a\r\n");
   begin({"F.TXT"});
-  buffer::insert_char('1');
-  files::file_beginning();
-  buffer::insert_char('2');
-  files::file_beginning();
-  buffer::insert_char('3');
+  (void)buffer::insert_char('1');
+  (void)files::file_beginning();
+  (void)buffer::insert_char('2');
+  (void)files::file_beginning();
+  (void)buffer::insert_char('3');
   std::string dump = dir + "/../" + dir.substr(dir.rfind('/') + 1) + ".dump";
   setenv("NEB_SCREEN_DUMP", dump.c_str(), 1);
   EXPECT_EXIT(files::abort_edit(), ::testing::ExitedWithCode(0), "");
@@ -326,8 +326,8 @@ TEST_F(FilesTest, AbortAfterTwoCyclesNamesTheIntermediateFile) {
 TEST_F(FilesTest, AbortWithoutCyclesLeavesOnlyTheStartingFile) {
   write_file("F.TXT", "a\r\n");
   begin({"F.TXT"});
-  buffer::insert_char('1');
-  files::write_buffer(1);
+  (void)buffer::insert_char('1');
+  (void)files::write_buffer(1);
   EXPECT_EXIT(files::abort_edit(), ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(directory(), (std::map<std::string, std::string>{{"F.TXT", "a\r\n"}}));
 }
@@ -347,7 +347,7 @@ TEST_F(FilesTest, AFullSaveBufferDoesNotCutTheCopyThrough) {
     write_file("F.TXT", file);
     begin({"F.TXT", "-s"});  // a reserve of 9000, more than this store holds
     ASSERT_EQ(buffer::next_line_slot, 1);
-    if (begin_first) files::file_beginning();
+    if (begin_first) (void)files::file_beginning();
     finish();
     EXPECT_TRUE(read_file("F.TXT") == file);
     std::remove("F.BAK");

@@ -78,8 +78,8 @@ TEST_F(CopyTest, MarkerRuleAndRecordPlacement) {
                                           write_failed),
               c.patched);
     EXPECT_EQ(write_failed, 0);
-    platform::dos_close(in);
-    platform::dos_close(out);
+    (void)platform::dos_close(in);
+    (void)platform::dos_close(out);
 
     std::string want = c.input;
     for (size_t at : c.record_at)

@@ -243,8 +243,8 @@ TEST(Files, InjectedFaults) {
     dos_file* text = dos_create(dir.at("w.txt").c_str());
     EXPECT_EQ(work != nullptr, c.open_work == 1) << c.name;
     EXPECT_EQ(text != nullptr, c.open_text == 1) << c.name;
-    if (work != nullptr) dos_close(work);
-    if (text != nullptr) dos_close(text);
+    if (work != nullptr) (void)dos_close(work);
+    if (text != nullptr) (void)dos_close(text);
   }
   reset_platform_state();
 }

@@ -167,4 +167,21 @@ TEST_F(EditLoop, TheExitCommandEndsTheLoop) {
   EXPECT_EQ(edit_fixture::screen_row(1), "Exit");
 }
 
+#ifdef NEB_CHECK_STORE
+// In the checking build a command that leaves the store broken stops the
+// editor at once, naming the command.  (The byte stands in for an operation
+// that forgot to mark what it freed.)
+TEST_F(EditLoop, ACommandThatBreaksTheStoreStopsTheCheckingBuild) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  start({"one", "two"});
+  uint8_t& spoiled = buffer::text_store[buffer::free_start + 1];
+  const uint8_t was = spoiled;
+  spoiled = 'x';
+  EXPECT_DEATH(run_keys("r"), "text store is broken after command 1 \\(right\\)");
+  spoiled = was;
+  run_keys("r");  // a sound store passes the same check
+  EXPECT_EQ(buffer::cur_pos, buffer::line_text(1) + 1);
+}
+#endif
+
 }  // namespace

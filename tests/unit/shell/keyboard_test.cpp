@@ -62,7 +62,7 @@ TEST_F(KeyboardTest, LogWritesTypedKeysInCommandFileForm) {
     input::open_log();
     platform::push_keys(c.keys);
     EXPECT_EQ(read_stream(c.keys.size()), c.keys);
-    input::close_log();
+    (void)input::close_log();
     EXPECT_EQ(read_file("BACKUP.LOG"), c.log);
   }
 }
@@ -72,7 +72,7 @@ TEST_F(KeyboardTest, LogOffOrUncreatableWritesNothing) {
   input::open_log();
   platform::push_keys("d");
   read_stream(1);
-  input::close_log();
+  (void)input::close_log();
   EXPECT_FALSE(std::filesystem::exists("BACKUP.LOG"));
 
   platform::fail_open_of("BACKUP.LOG");
@@ -81,8 +81,46 @@ TEST_F(KeyboardTest, LogOffOrUncreatableWritesNothing) {
   EXPECT_EQ(input::log_enabled, 0);
   platform::push_keys("d");
   EXPECT_EQ(read_stream(1), "d");
-  input::close_log();
+  (void)input::close_log();
   EXPECT_FALSE(std::filesystem::exists("BACKUP.LOG"));
+}
+
+// A log the disk refuses is said once and given up; the keys still reach
+// the editor, and a failure at the close (where the last bytes go out) is
+// said with the final lines.
+TEST_F(KeyboardTest, LogThatCannotBeWrittenIsSaidOnceAndEditingGoesOn) {
+  struct FailCase {
+    const char* what;
+    int failing_write;  // 0: none
+    int failing_close;  // 0: none
+    int close_result;
+    int said_on_message_line;
+  };
+  const FailCase cases[] = {
+      {"first key's write", 1, 0, 0, 1},
+      {"a later key's write", 3, 0, 0, 1},
+      {"the close", 0, 1, 0, 0},
+      {"nothing fails", 0, 0, 1, 0},
+  };
+  const std::string text = "Unable to write command log BACKUP.LOG";
+  for (const FailCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    input::log_enabled = 1;
+    input::open_log();
+    platform::fail_nth_write(c.failing_write);
+    platform::fail_nth_close(c.failing_close);
+    platform::push_keys("abcde");
+    EXPECT_EQ(read_stream(5), "abcde");
+    EXPECT_EQ(screen_row(25), c.said_on_message_line ? text : "");
+    screen::show_message("");  // a later failure would have to say it again
+    platform::push_keys("fg");
+    EXPECT_EQ(read_stream(2), "fg");
+    EXPECT_EQ(screen_row(25), "");
+    EXPECT_EQ(input::close_log(), c.close_result);
+    EXPECT_EQ(input::log_failed, 1 - c.close_result);
+    platform::clear_faults();
+    input::reset_command_log_state();
+  }
 }
 
 // Every byte a key can deliver comes back unchanged when the log is replayed
@@ -97,7 +135,7 @@ TEST_F(KeyboardTest, LogReplaysAsCommandFileByteForByte) {
     input::open_log();
     platform::push_keys(all);
     read_stream(all.size());
-    input::close_log();
+    (void)input::close_log();
     input::log_enabled = 0;
 
     start_command_file("BACKUP.LOG");
@@ -179,7 +217,7 @@ TEST_F(KeyboardTest, ReplayedLogRepeatsTheEdit) {
   platform::push_keys("iab\x1b" "3r");
   ASSERT_EQ(shell::edit_pass(), 1);
   ASSERT_EQ(shell::edit_pass(), 1);
-  input::close_log();
+  (void)input::close_log();
   input::log_enabled = 0;
   ASSERT_EQ(buffer_lines(), std::vector<std::string>{"abzz"});
 
@@ -340,7 +378,7 @@ TEST_F(KeyboardTest, ReplyIsNeitherLoggedNorTakenFromACommandFile) {
   input::get_reply_upper(buf, 10);
   EXPECT_EQ(std::string(buf), "YES");
   EXPECT_EQ(read_stream(1), "d");
-  input::close_log();
+  (void)input::close_log();
   EXPECT_EQ(read_file("BACKUP.LOG"), "d\r\n");
 }
 

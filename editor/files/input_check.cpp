@@ -1,0 +1,100 @@
+// Reads of the input that stop once another program has changed the file.
+#include "editor/files/input_check.h"
+
+#include <cstdio>
+
+#include "editor/files/names.h"
+#include "editor/files/reader.h"
+#include "editor/screen/output.h"
+
+namespace files {
+
+int input_changed = 0;
+char changed_name[name_max + 1];
+
+namespace {
+
+// The input's size and time of change at its first read.
+int state_taken = 0;
+platform::dos_file_state first_state = {};
+// Set once the input open now was found changed.
+int this_input_changed = 0;
+// The message about it, until it has been shown after the command.
+char change_message[80];
+int change_message_pending = 0;
+
+int same_file(platform::dos_file* file) {
+  platform::dos_file_state now = {};
+  // A file whose state cannot be had is taken as it is: it cannot be
+  // compared, and refusing it would end every edit of such a file.
+  if (!platform::dos_state(file, now)) return 1;
+  if (!state_taken) {
+    first_state = now;
+    state_taken = 1;
+    return 1;
+  }
+  // A file that was empty at its first read has nothing to lose; and the
+  // files of /proc report no size, whatever they hold.
+  if (first_state.size == 0) return 1;
+  return now.size == first_state.size && now.changed_ns == first_state.changed_ns && now.size >= now.read_to;
+}
+
+void tell_changed() {
+  input_changed = 1;
+  this_input_changed = 1;
+  std::snprintf(changed_name, sizeof changed_name, "%s", in_name);
+  char text[name_max + 80];
+  std::snprintf(text, sizeof text, "%s was changed by another program; no more is read from it", in_name);
+  // Shown as an error, which also goes to standard error when nothing is
+  // drawn.
+  // Cut at the width of the message line.
+  std::snprintf(change_message, sizeof change_message, "%.78s ", text);
+  screen::show_error(change_message);
+  change_message_pending = 1;
+}
+
+}  // namespace
+
+void check_input() {
+  if (new_file || in_file == nullptr || (input_eof && !input_held)) return;
+  if (this_input_changed) return;  // told already; nothing is left to read
+  if (same_file(in_file)) return;
+  tell_changed();
+  start_new_input();
+  input_eof = 1;
+}
+
+size_t read_input_block(platform::dos_file* file, uint8_t* out, size_t max) {
+  if (this_input_changed) return 0;
+  if (!same_file(file)) {
+    tell_changed();
+    return 0;
+  }
+  size_t n = platform::dos_read_block(file, out, max);
+  if (n != 0 && !same_file(file)) {
+    tell_changed();
+    return 0;
+  }
+  return n;
+}
+
+void show_change_again() {
+  if (!change_message_pending) return;
+  change_message_pending = 0;
+  screen::show_error(change_message);
+}
+
+void forget_input_state() {
+  state_taken = 0;
+  this_input_changed = 0;
+  first_state = {};
+}
+
+void reset_input_check() {
+  forget_input_state();
+  input_changed = 0;
+  changed_name[0] = 0;
+  change_message_pending = 0;
+}
+
+}  // namespace files

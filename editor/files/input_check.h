@@ -1,0 +1,51 @@
+// The input file must stay the file the edit began with.  Another program
+// may write to it or cut it short while the edit runs; what would be read
+// from it then belongs to no version of the file, and an output made of it
+// would replace the file with a part of one version and a fragment of the
+// other.  So every read of the input first makes sure that the open file
+// still has the size and the time of change it had at its first read, and
+// that it was not cut below the point already read.  Once it has changed,
+// nothing more is read from it and the output never replaces it.
+//
+// A file only renamed over (a new file put in its place) is no change: the
+// open file is still the one being read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "editor/files/names.h"
+#include "platform/platform.h"
+
+namespace files {
+
+// 1 once the input was found changed: nothing more is read from it, and at
+// the end the output stays in the work file.
+extern int input_changed;
+// The name of the input that was found changed (the starting file, or the
+// copy a file beginning made of the edit).
+extern char changed_name[name_max + 1];
+
+// Up to max bytes of the input into out, as dos_read_block gives them, as
+// long as the file is still the one first read; 0 once it has changed, said
+// at once on the message line (and on standard error in batch mode).  A
+// block read while the file was being changed counts for nothing.
+size_t read_input_block(platform::dos_file* file, uint8_t* out, size_t max);
+
+// Before the input is read on (a fill, the copy of the rest of it): when it
+// has changed, says so and forgets what of it is not yet in the buffer, so
+// that the edit goes on with the buffer as its last part.
+void check_input();
+
+// Once after the command that found the input changed: the message again,
+// since the command's own redisplay may have wiped it.  It then stays until
+// the next command has been read, as every message does.
+void show_change_again();
+
+// A new input file: its state is taken at its first read.
+void forget_input_state();
+
+// The check's state back to its start-up values.
+void reset_input_check();
+
+}  // namespace files
