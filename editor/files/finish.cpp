@@ -39,6 +39,7 @@ void ask_new_name() {
 int settle_output_name() {
   for (;;) {
     if (dest_name[0] == 0) {
+      screen::report_next_line();
       screen::write_line("No name for output file has been specified.");
       ask_new_name();
       continue;
@@ -62,16 +63,20 @@ int settle_output_name() {
 // The output could not be completed: nothing is renamed or deleted, the
 // user is told where everything is, and the program ends with status 1.
 [[noreturn]] void give_up(const char* what) {
+  screen::report_next_line();
   screen::write_line(what);
   if (orig_name[0]) {
+    screen::report_next_line();
     screen::write_string(orig_name);
     screen::write_line(" is unchanged.");
   }
   if (in_name[0] && std::strcmp(in_name, orig_name) != 0) {
+    screen::report_next_line();
     screen::write_string("Edits up to the last file beginning are in ");
     screen::write_line(in_name);
   }
   if (work_name[0]) {
+    screen::report_next_line();
     screen::write_string("The output written so far is in ");
     screen::write_line(work_name);
   }
@@ -82,12 +87,15 @@ int settle_output_name() {
 // The complete output could not take its name; it stays in the work file.
 [[noreturn]] void output_left(const char* backup) {
   platform::release_signals();
+  screen::report_next_line();
   screen::write_string("The complete output is in ");
   screen::write_line(work_name);
   if (orig_name[0] && file_exists(orig_name)) {
+    screen::report_next_line();
     screen::write_string(orig_name);
     screen::write_line(" is unchanged.");
   } else if (backup[0]) {
+    screen::report_next_line();
     screen::write_string("The starting file is ");
     screen::write_line(backup);
   }
@@ -124,6 +132,7 @@ int settle_output_name() {
 
 // The line that tells of a failed rename; always 0.
 static int not_renamed(const char* old_name, const char* new_name) {
+  screen::report_next_line();
   screen::write_string(old_name);
   screen::write_string(" not renamed to ");
   screen::write_string(new_name);
@@ -148,6 +157,7 @@ static int replace_file(const char* work, const char* dest) {
 // emptied when there is no starting file to keep.
 static int make_backup(char* backup) {
   if (!files::replace_extension(orig_name, ".BAK", backup)) {
+    screen::report_next_line();
     screen::write_line("No backup name can be formed; the starting file is kept.");
     output_left("");
   }
@@ -167,6 +177,7 @@ void finish_output() {
   in_file = nullptr;
   if (read_only) {
     if (reopen_failed) {
+      screen::report_next_line();
       screen::write_string("Edits up to the last file beginning are in ");
       screen::write_line(in_name);
     }
@@ -205,6 +216,7 @@ void abort_edit() {
   if (!read_only) platform::dos_release(out_file);  // removed just below
   in_file = out_file = nullptr;
   if (std::strcmp(orig_name, in_name) != 0) {
+    screen::report_next_line();
     screen::write_string("File begin used, intermediate edits in: ");
     screen::write_line(in_name);
   }
