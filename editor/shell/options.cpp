@@ -377,7 +377,9 @@ void read_options(int argc, char** argv) {
   reopen_input();
   read_only_asked = files::read_only;
   startup_notice[0] = 0;
-  if (!files::read_only && !files::new_file) check_writable();
+  // Only a starting file that the output replaces must be writable.
+  if (!files::read_only && !files::new_file && std::strcmp(files::dest_name, files::orig_name) == 0)
+    check_writable();
   if (!files::read_only) create_work_file();
   if (files::read_only) {
     files::work_name[0] = 0;
