@@ -8,11 +8,13 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/utf8_view.h"
 
 // After the platform headers: term.h defines names like `columns` as macros.
 #define NCURSES_WIDECHAR 1
@@ -27,17 +29,28 @@ SCREEN* terminal_screen = nullptr;
 int active = 0;
 int suspended = 0;
 int plain_at_end = 0; // no screen could be drawn: the last one is printed at the end
+int teletype = 0;     // no screen can be drawn on this terminal: tty-mode lines instead
 int unicode = 0;      // the terminal takes UTF-8: glyphs as Unicode
+int utf8_view = 0;    // UTF-8 sequences of the cells shown as their characters
 int colour_pairs = 0; // the 64 PC colour pairs fit the terminal's
 int pair_ready[65];
 
-uint8_t shown_char[screen_rows][screen_columns];
-uint8_t shown_attr[screen_rows][screen_columns];
+uint8_t shown_char[max_screen_rows][max_screen_columns];
+uint8_t shown_attr[max_screen_rows][max_screen_columns];
 int shown_valid = 0;
 uint32_t shown_generation = 0;
 int shown_cursor_mode = -1;
 
-std::string size_notice;  // shown on the bottom row until the first key
+// The size the screen is pinned to (NEB_SCREEN), or 0: it follows the
+// terminal's size whenever that is at least 80x25.
+int pinned_rows = 0;
+int pinned_columns = 0;
+void (*size_handler)() = nullptr;
+
+// The terminal is smaller than the screen needs: only the notice is shown,
+// and keys are refused, until it is large enough.
+int too_small = 0;
+int notice_shown = 0;
 
 // The terminal's bracketed-paste mode, on while the editor has the terminal,
 // so that a paste arrives marked and is never taken for typed commands.
@@ -120,13 +133,56 @@ void draw_cell(int row, int col, uint8_t ch, uint8_t attr) {
   }
 }
 
-void check_size() {
-  if (LINES >= screen_rows && COLS >= screen_columns) {
-    size_notice.clear();
-    return;
+// The screen wants its whole size on the terminal; columns beyond the
+// largest text mode are left blank.
+int needed_rows() { return pinned_rows ? pinned_rows : classic_rows; }
+int needed_columns() { return pinned_columns ? pinned_columns : classic_columns; }
+
+// A row in the UTF-8 view: drawn whole when any of its cells changed, since
+// a change can move the rest of the row.  The terminal column of each cell
+// is kept for the cursor.
+int view_column[max_screen_rows][max_screen_columns + 1];
+
+void draw_view_row(int row, int cols) {
+  uint8_t chars[max_screen_columns], attrs[max_screen_columns];
+  for (int c = 0; c < screen_columns; ++c) {
+    chars[c] = screen_char(row, c);
+    attrs[c] = screen_attr(row, c);
   }
-  size_notice = "NEB needs an 80x25 terminal; this one is " + std::to_string(COLS) + "x" +
-                std::to_string(LINES) + ": showing what fits";
+  view_glyph glyphs[max_screen_columns];
+  int count = utf8_view_row(chars, attrs, screen_columns, glyphs, view_column[row]);
+  move(row, 0);
+  int column = 0;
+  for (int i = 0; i < count && column + glyphs[i].width <= cols; ++i) {
+    attr_t a;
+    short pair;
+    attribute_for(glyphs[i].attr, a, pair);
+    wchar_t glyph[2] = {static_cast<wchar_t>(glyphs[i].ch), 0};
+    cchar_t cell;
+    setcchar(&cell, glyph, a, pair, nullptr);
+    mvadd_wch(row, column, &cell);
+    column += glyphs[i].width;
+  }
+  if (column < cols) {
+    move(row, column);
+    attrset(A_NORMAL);
+    clrtoeol();
+  }
+}
+
+void check_size() {
+  too_small = LINES < needed_rows() || COLS < needed_columns();
+}
+
+// A larger text mode of the terminal's size, as far as it goes; the editor
+// then lays its window out again.
+void take_terminal_size() {
+  if (pinned_rows || LINES < classic_rows || COLS < classic_columns) return;
+  int rows = LINES < max_screen_rows ? LINES : max_screen_rows;
+  int cols = COLS < max_screen_columns ? COLS : max_screen_columns;
+  if (rows == screen_rows && cols == screen_columns) return;
+  set_screen_size(rows, cols);
+  if (size_handler != nullptr) size_handler();
 }
 
 void follow_resize() {
@@ -135,8 +191,28 @@ void follow_resize() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
     resizeterm(size.ws_row, size.ws_col);
   check_size();
+  if (!too_small) take_terminal_size();
   clearok(curscr, TRUE);
   shown_valid = 0;
+  notice_shown = 0;
+}
+
+// What the screen needs and what the terminal has, in short lines so that
+// they fit however small it is.
+void draw_size_notice() {
+  erase();
+  std::string notice[] = {
+      "NEB needs a terminal of at least " + std::to_string(needed_columns()) + "x" +
+          std::to_string(needed_rows()) + " (columns x rows).",
+      "This one is " + std::to_string(COLS) + "x" + std::to_string(LINES) + ".",
+      "Make it larger to go on;",
+      "keys are refused until then.",
+  };
+  int row = 0;
+  for (const std::string& line : notice)
+    if (row < LINES) mvaddnstr(row++, 0, line.c_str(), COLS);
+  move(row < LINES ? row : LINES - 1, 0);
+  refresh();
 }
 
 // The PC's cursor is scan lines start..end of the cell: the short one is the
@@ -147,6 +223,24 @@ int cursor_mode() {
   screen_cursor_shape(start, end);
   if ((start & 0x20) || start > end) return 0;
   return end - start >= 3 ? 2 : 1;
+}
+
+void append_utf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
 }
 
 // The last screen as plain lines, for the user's terminal after ncurses has
@@ -167,19 +261,19 @@ void print_last_screen() {
     std::string row = screen_row_text(r);
     size_t end = row.find_last_not_of(' ');
     row = end == std::string::npos ? std::string() : row.substr(0, end + 1);
-    for (unsigned char ch : row) {
-      char32_t glyph = cp437_unicode[ch];
-      if (!unicode) {
-        out += (ch >= 32 && ch < 127) ? static_cast<char>(ch) : (ch == 0 ? ' ' : '?');
-      } else if (glyph < 0x80) {
-        out += static_cast<char>(glyph);
-      } else if (glyph < 0x800) {
-        out += static_cast<char>(0xC0 | (glyph >> 6));
-        out += static_cast<char>(0x80 | (glyph & 0x3F));
-      } else {
-        out += static_cast<char>(0xE0 | (glyph >> 12));
-        out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (glyph & 0x3F));
+    if (utf8_view) {
+      uint8_t attrs[max_screen_columns] = {};
+      view_glyph glyphs[max_screen_columns];
+      int column_of[max_screen_columns + 1];
+      int glyph_count = utf8_view_row(reinterpret_cast<const uint8_t*>(row.data()), attrs,
+                                      int(row.size()), glyphs, column_of);
+      for (int i = 0; i < glyph_count; ++i) append_utf8(out, glyphs[i].ch);
+    } else {
+      for (unsigned char ch : row) {
+        if (!unicode)
+          out += (ch >= 32 && ch < 127) ? static_cast<char>(ch) : (ch == 0 ? ' ' : '?');
+        else
+          append_utf8(out, cp437_unicode[ch]);
       }
     }
     out += '\n';
@@ -188,13 +282,81 @@ void print_last_screen() {
   std::fflush(stdout);
 }
 
+// NEB_SCREEN=COLSxROWS, e.g. 80x25 or 132x43.
+int read_pinned_size(int& rows, int& cols) {
+  const char* text = std::getenv("NEB_SCREEN");
+  if (text == nullptr) return 0;
+  char* end = nullptr;
+  long c = std::strtol(text, &end, 10);
+  if (end == text || (*end != 'x' && *end != 'X')) return 0;
+  const char* second = end + 1;
+  long r = std::strtol(second, &end, 10);
+  if (end == second || *end != '\0') return 0;
+  if (c < classic_columns) c = classic_columns;
+  if (c > max_screen_columns) c = max_screen_columns;
+  if (r < classic_rows) r = classic_rows;
+  if (r > max_screen_rows) r = max_screen_rows;
+  rows = int(r);
+  cols = int(c);
+  return 1;
+}
+
 }  // namespace
 
 int display_active() { return active; }
 
-// A terminal that cannot place its cursor cannot show the screen: the run
-// goes on without it, and the last screen is printed at the end.
+int display_too_small() { return active && !suspended && too_small; }
+
+void display_choose_size() {
+  int rows = 0, cols = 0;
+  if (read_pinned_size(rows, cols)) {
+    pinned_rows = rows;
+    pinned_columns = cols;
+    set_screen_size(rows, cols);
+  } else if (active) {
+    take_terminal_size();
+  }
+  if (active) check_size();
+}
+
+int screen_size_pinned() { return pinned_rows != 0; }
+
+void set_screen_size_handler(void (*handler)()) { size_handler = handler; }
+
+int terminal_is_teletype() { return teletype; }
+
+void teletype_putc(uint8_t ch) {
+  if (ch == '\r' || ch == '\n' || ch == '\b') {
+    std::putc(ch, stdout);
+    return;
+  }
+  if (ch < 32) return;
+  char32_t glyph = cp437_unicode[ch];
+  if (ch < 127 || !unicode) {
+    std::putc(ch < 127 ? ch : '?', stdout);
+  } else if (glyph < 0x800) {
+    std::putc(0xC0 | (glyph >> 6), stdout);
+    std::putc(0x80 | (glyph & 0x3F), stdout);
+  } else {
+    std::putc(0xE0 | (glyph >> 12), stdout);
+    std::putc(0x80 | ((glyph >> 6) & 0x3F), stdout);
+    std::putc(0x80 | (glyph & 0x3F), stdout);
+  }
+}
+
+// A terminal that cannot place its cursor cannot show the screen.  Typed at,
+// it gets the edit as teletype lines (tty mode, which needs no cursor
+// addressing); fed by a pipe, the run goes on unseen and the last screen is
+// printed at the end.
 int cannot_draw(const char* name) {
+  if (isatty(STDIN_FILENO)) {
+    teletype = 1;
+    if (name == nullptr || *name == '\0')
+      std::fprintf(stderr, "neb: TERM is not set, so no screen can be drawn: tty mode\n");
+    else
+      std::fprintf(stderr, "neb: the terminal \"%s\" cannot show the screen: tty mode\n", name);
+    return 0;
+  }
   std::fprintf(stderr, "neb: the terminal \"%s\" cannot show the screen; nothing is drawn\r\n",
                name != nullptr ? name : "");
   plain_at_end = 1;
@@ -205,6 +367,7 @@ int display_start() {
   if (active) return 1;
   std::setlocale(LC_CTYPE, "");
   unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  utf8_view = unicode && utf8_view_wanted();
   const char* name = std::getenv("TERM");
   if (name == nullptr || *name == '\0') return cannot_draw(name);
   int error = 0;
@@ -248,26 +411,47 @@ void display_adopt_tty_mode() {
 
 void display_refresh() {
   if (!active || suspended) return;
+  if (take_continued()) {
+    // Whatever the terminal was made to show while the process was stopped
+    // (a stop by SIGTSTP left the screen modes and the paste mode), it gets
+    // them and the whole screen again: the refresh after endwin takes the
+    // terminal anew.
+    endwin();
+    set_paste_mode(paste_mode_on);
+    clearok(curscr, TRUE);
+    shown_valid = 0;
+    shown_cursor_mode = -1;
+    resized = 1;  // the terminal may have changed its size meanwhile
+  }
   if (resized) follow_resize();
-  if (shown_valid && shown_generation == screen_generation() && size_notice.empty()) return;
+  if (too_small) {
+    if (notice_shown) return;
+    notice_shown = 1;
+    shown_valid = 0;
+    shown_cursor_mode = -1;
+    curs_set(1);
+    draw_size_notice();
+    return;
+  }
+  notice_shown = 0;
+  if (shown_valid && shown_generation == screen_generation()) return;
   int rows = LINES < screen_rows ? LINES : screen_rows;
   int cols = COLS < screen_columns ? COLS : screen_columns;
   for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
+    int changed = 0;
+    // The view maps the whole row, also the cells beyond the terminal's edge.
+    int row_cells = utf8_view ? screen_columns : cols;
+    for (int c = 0; c < row_cells; ++c) {
       uint8_t ch = screen_char(r, c), attr = screen_attr(r, c);
       if (shown_valid && shown_char[r][c] == ch && shown_attr[r][c] == attr) continue;
-      draw_cell(r, c, ch, attr);
+      if (!utf8_view) draw_cell(r, c, ch, attr);
+      changed = 1;
       shown_char[r][c] = ch;
       shown_attr[r][c] = attr;
     }
+    if (utf8_view && changed) draw_view_row(r, cols);
   }
   shown_valid = 1;
-  if (!size_notice.empty() && LINES > 0) {
-    mvaddnstr(LINES - 1, 0, size_notice.c_str(), COLS);
-    clrtoeol();
-    // The cells under the notice are drawn again once it goes.
-    shown_valid = 0;
-  }
   int mode = cursor_mode();
   if (mode != shown_cursor_mode) {
     curs_set(mode);
@@ -276,19 +460,24 @@ void display_refresh() {
   uint8_t crow, ccol;
   screen_cursor(crow, ccol);
   int row = crow < rows ? crow : rows - 1;
-  int col = ccol < cols ? ccol : cols - 1;
+  int col = ccol;
+  // In the view the cursor stands on the character whose bytes hold it.
+  if (utf8_view && row >= 0) col = view_column[row][ccol < screen_columns ? ccol : screen_columns];
+  if (col >= cols) col = cols - 1;
   move(row < 0 ? 0 : row, col < 0 ? 0 : col);
   refresh();
   shown_generation = screen_generation();
 }
 
+// A new size is taken only where a key is awaited, where the editor can lay
+// its window out again; until then the screen is shown as it is.
+void show_screen_now() {
+  if (!resized) display_refresh();
+}
+
 void display_key_arrived() {
   if (!active) return;
   if (suspended) display_resume();
-  if (!size_notice.empty() && LINES >= 1) {
-    size_notice.clear();
-    shown_generation = 0;
-  }
 }
 
 // While a command runs the terminal is the command's: it finds the screen as
@@ -347,7 +536,12 @@ void display_paste_mode(int on) {
 }
 
 void display_bell() {
-  if (active && !suspended) {
+  if (teletype && isatty(STDOUT_FILENO)) {
+    std::fflush(stdout);  // in its place among the lines
+    static const char bel = 7;
+    ssize_t ignored = write(STDOUT_FILENO, &bel, 1);
+    (void)ignored;
+  } else if (active && !suspended) {
     beep();
   } else if (isatty(STDOUT_FILENO)) {
     static const char bel = 7;

@@ -18,7 +18,7 @@ namespace platform {
 
 constexpr size_t file_buffer_size = 1 << 18;
 // Reads of at least this many bytes bypass the file's buffer when it holds
-// nothing.
+// nothing; writes of as many go out directly after what it holds.
 constexpr size_t direct_size = 1 << 16;
 
 std::string dos_path(const char* name) {
@@ -151,9 +151,9 @@ int dos_write(dos_file* file, const uint8_t* bytes, size_t count) {
     file->write_failed = 1;
     return 0;
   }
-  if (file->next + count > file_buffer_size && !flush_held(file)) return 0;
-  if (count >= file_buffer_size) {
-    // A large block goes out directly.
+  if (count >= direct_size) {
+    // A large block goes out directly, after what is held.
+    if (!flush_held(file)) return 0;
     size_t done = 0;
     while (done < count) {
       ssize_t n = write(file->fd, bytes + done, count - done);
@@ -166,6 +166,7 @@ int dos_write(dos_file* file, const uint8_t* bytes, size_t count) {
     }
     return 1;
   }
+  if (file->next + count > file_buffer_size && !flush_held(file)) return 0;
   std::memcpy(file->buffer + file->next, bytes, count);
   file->next += count;
   return 1;

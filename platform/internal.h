@@ -21,11 +21,19 @@ void act_on_pending_signal();
 // Puts the user's terminal back as it was found: ncurses ended, termios of the
 // keyboard restored.  Safe to call more than once.
 void restore_terminal();
+// 1 once after the process was stopped and continued: the terminal must be
+// repainted (the raw mode is already back).
+int take_continued();
+// poll of `fd` for input, with a signal that arrives before the wait begins
+// still waking it; what such a signal asks (an end, a repaint, a new size)
+// is done first.  poll's result.
+int wait_for_key_bytes(int fd, int timeout_ms);
 
 // ---- keyboard.cpp ----
 void keyboard_remember_mode();  // the mode found at start-up noted, once
 void keyboard_enter_raw();    // the keyboard's raw mode (terminal only)
 void keyboard_leave_raw();    // the mode the keyboard had at start-up
+int keyboard_is_raw();        // 1 while the raw mode is in force
 void reset_keyboard_state();  // pushed keys and pending bytes dropped
 
 // ---- display.cpp ----
@@ -33,6 +41,11 @@ void reset_keyboard_state();  // pushed keys and pending bytes dropped
 int display_active();
 // Starts ncurses on standard output; 0 when the terminal cannot be used.
 int display_start();
+// The screen's size at start-up (NEB_SCREEN, else the terminal's), after
+// display_start.
+void display_choose_size();
+// 1 while the terminal is too small for the screen: keys are refused.
+int display_too_small();
 // ncurses takes the tty's present mode (the keyboard's raw mode) as its own,
 // so that whatever ncurses restores later (after ^Z, a command) is that mode.
 void display_adopt_tty_mode();

@@ -79,8 +79,7 @@ int esc_delay_ms() {
 // into `pending`.  0 on a timeout; the early end when the terminal is gone.
 int read_terminal_bytes(int timeout_ms) {
   for (;;) {
-    pollfd wait = {keyboard_fd, POLLIN, 0};
-    int got = poll(&wait, 1, timeout_ms);
+    int got = wait_for_key_bytes(keyboard_fd, timeout_ms);
     if (got < 0 && errno == EINTR) {
       act_on_pending_signal();
       display_refresh();
@@ -225,6 +224,16 @@ int take_ready() {
   return entry & 0xff;
 }
 
+// The next key from the terminal or the batch input.
+int next_key() {
+  if (decoding()) {
+    read_terminal_key();
+    return take_ready();
+  }
+  last_pasted = 0;
+  return read_batch_byte();
+}
+
 }  // namespace
 
 int read_key_or_paste_end() {
@@ -241,13 +250,16 @@ int read_key_or_paste_end() {
   write_screen_dump();
   act_on_pending_signal();
   if (keyboard_fd < 0) early_end("no keys are left");
-  int key;
-  if (decoding()) {
-    read_terminal_key();
-    key = take_ready();
-  } else {
-    key = read_batch_byte();
-    last_pasted = 0;
+  int key = next_key();
+  // Nothing is run blind on a terminal too small for the screen: each key
+  // goes with the bell, an extended one with its scan code and a paste whole.
+  while (display_too_small()) {
+    if (key == 0 && !ready.empty() && !(ready.front() & pasted_flag)) ready.pop_front();
+    if (last_pasted)
+      while (!ready.empty() && (ready.front() & pasted_flag)) ready.pop_front();
+    display_bell();
+    display_refresh();
+    key = next_key();
   }
   display_key_arrived();
   return key;
@@ -354,6 +366,8 @@ void keyboard_enter_raw() {
   mode.c_cc[VTIME] = 0;
   if (tcsetattr(keyboard_fd, TCSANOW, &mode) == 0) raw_active = 1;
 }
+
+int keyboard_is_raw() { return raw_active; }
 
 // Only tcsetattr, so that it may run from a signal handler too.
 void keyboard_leave_raw() {

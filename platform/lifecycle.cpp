@@ -1,10 +1,12 @@
 // The start and the end of the process: the terminal taken and given back on
 // every way out, the signals that end a run early, and the start-up services
 // (DOS version, free memory).
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 
@@ -51,18 +53,28 @@ void on_end_signal(int sig) {
   pending_signal = sig;
 }
 
-// A crash gives the terminal back before the usual handling of the signal
-// (a core dump, or a sanitizer's report) goes on: the handler puts the
-// previous action back and returns, so the fault happens again into it, and
-// abort() raises its signal again by itself.
+// A crash gives the terminal back, then the signal's usual handling (a core
+// dump, or a sanitizer's report) ends the process: the previous action is put
+// back and the signal raised again.  It is blocked while this handler runs,
+// so it is delivered the moment the handler returns and the program never
+// goes on; a fault the processor raised happens again into that action
+// anyway.
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction before_crash[sizeof crash_signals / sizeof crash_signals[0]];
 
 void on_crash_signal(int sig) {
   display_leave_in_emergency();
   keyboard_leave_raw();
-  for (size_t i = 0; i < sizeof crash_signals / sizeof crash_signals[0]; ++i)
-    if (crash_signals[i] == sig) sigaction(sig, &before_crash[i], nullptr);
+  for (size_t i = 0; i < sizeof crash_signals / sizeof crash_signals[0]; ++i) {
+    if (crash_signals[i] != sig) continue;
+    struct sigaction previous = before_crash[i];
+    // An ignored crash would come back for ever.
+    if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) {
+      previous.sa_handler = SIG_DFL;
+    }
+    sigaction(sig, &previous, nullptr);
+  }
+  raise(sig);
 }
 
 void install_crash_handling() {
@@ -71,6 +83,50 @@ void install_crash_handling() {
   sigemptyset(&action.sa_mask);
   for (size_t i = 0; i < sizeof crash_signals / sizeof crash_signals[0]; ++i)
     sigaction(crash_signals[i], &action, &before_crash[i]);
+}
+
+// A stop (^Z of a shell's job control, SIGTSTP) hands the terminal back in
+// its normal mode first; SIGSTOP cannot be caught and leaves it raw, which
+// the shell then changes as it likes.  Either way the continue takes the raw
+// mode again at once, so no key is echoed or held back, and the screen is
+// repainted at the next refresh (the key wait is woken for it).
+volatile sig_atomic_t continued = 0;
+volatile sig_atomic_t stopped_raw = 0;
+
+// A continue while a command has the terminal (or the keyboard is not raw
+// for another reason) leaves the terminal alone.
+void on_continue(int) {
+  int saved_errno = errno;
+  if (stopped_raw || keyboard_is_raw()) keyboard_enter_raw();
+  stopped_raw = 0;
+  continued = 1;
+  errno = saved_errno;
+}
+
+void install_stop_handling();
+
+void on_stop(int) {
+  int saved_errno = errno;
+  stopped_raw = keyboard_is_raw();
+  display_leave_in_emergency();
+  keyboard_leave_raw();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);  // stopped here until continued
+  install_stop_handling();
+  errno = saved_errno;
+}
+
+void install_stop_handling() {
+  struct sigaction action = {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = on_stop;
+  sigaction(SIGTSTP, &action, nullptr);
+  action.sa_handler = on_continue;
+  sigaction(SIGCONT, &action, nullptr);
 }
 
 void install_signal_handling() {
@@ -104,8 +160,11 @@ void start(int with_screen) {
   set_keyboard_fd(STDIN_FILENO, input_is_terminal);
   keyboard_remember_mode();  // before ncurses changes anything
   int shown = with_screen && isatty(STDOUT_FILENO) && display_start();
+  if (with_screen) display_choose_size();
   if (input_is_terminal || shown) install_crash_handling();
   if (input_is_terminal) {
+    // After ncurses, whose own stop handling this replaces.
+    install_stop_handling();
     // The key descriptions come from terminfo even when nothing is drawn.
     if (!shown && cur_term == nullptr) {
       int error = 0;
@@ -162,6 +221,49 @@ int ended_by_signal() { return ending_signal; }
   early_end("the terminal was closed");
 }
 
+// The signals that change what the wait must do are held until the wait
+// itself begins, so that one arriving just before it still wakes it.
+int wait_for_key_bytes(int fd, int timeout_ms) {
+  sigset_t block, before;
+  sigemptyset(&block);
+  const int wake[] = {SIGCONT, SIGWINCH, SIGHUP, SIGTERM, SIGINT};
+  for (int sig : wake) sigaddset(&block, sig);
+  sigprocmask(SIG_BLOCK, &block, &before);
+  if (pending_signal != 0 && hold_depth == 0) {
+    // The early end runs as it would anywhere else, a second signal ending
+    // the process at once.
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    act_on_pending_signal();
+  }
+  display_refresh();
+  pollfd wait = {fd, POLLIN, 0};
+  timespec limit = {timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
+  int got = ppoll(&wait, 1, timeout_ms < 0 ? nullptr : &limit, &before);
+  int saved_errno = errno;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  errno = saved_errno;
+  return got;
+}
+
+int take_continued() {
+  if (!continued) return 0;
+  continued = 0;
+  return 1;
+}
+
+namespace {
+uint64_t (*test_clock)() = nullptr;
+}  // namespace
+
+uint64_t clock_ms() {
+  if (test_clock != nullptr) return test_clock();
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return uint64_t(now.tv_sec) * 1000 + uint64_t(now.tv_nsec) / 1000000;
+}
+
+void replace_clock(uint64_t (*replacement)()) { test_clock = replacement; }
+
 void hold_signals() { hold_depth = hold_depth + 1; }
 
 void release_signals() {
@@ -189,6 +291,7 @@ void reset_platform_state() {
   dos_minor = default_dos_minor;
   free_memory = default_free_memory;
   early_end_handler = nullptr;
+  test_clock = nullptr;
   hold_depth = 0;
   pending_signal = 0;
   ending_signal = 0;

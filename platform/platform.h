@@ -123,12 +123,15 @@ void printer_putc(uint8_t ch);
 // They act on an emulated 80x25 colour text screen with the BIOS's semantics.
 
 struct video_mode_info {
-  uint8_t mode;     // 3: 80x25 colour text
-  uint8_t columns;  // 80
+  uint8_t mode;     // 3: colour text
+  uint8_t columns;  // 80, or the larger text mode's columns
   uint8_t page;     // 0
 };
 
 video_mode_info bios_read_video_mode();                                     // 0Fh
+// The rows of the text mode, as the BIOS data area holds them (25, or more in
+// a larger text mode).
+uint8_t bios_screen_rows();
 void bios_read_cursor(uint8_t page, uint8_t& row, uint8_t& col);            // 03h
 void bios_set_cursor(uint8_t page, uint8_t row, uint8_t col);               // 02h
 void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line);           // 01h
@@ -142,12 +145,46 @@ uint16_t bios_equipment_word();
 
 // ---- The emulated screen, read directly by tests ----------------------------
 
-constexpr int screen_rows = 25;
-constexpr int screen_columns = 80;
+// The PC's own screen, and the largest text mode this screen takes on: as
+// many rows as a terminal is likely to have, and columns up to the width of
+// the editor's line image.
+constexpr int classic_rows = 25;
+constexpr int classic_columns = 80;
+constexpr int max_screen_rows = 200;
+constexpr int max_screen_columns = 240;
+
+// The size in force: 80x25 unless the terminal (or NEB_SCREEN) gives a larger
+// one.  Read them; set_screen_size changes them.
+extern int screen_rows;
+extern int screen_columns;
+// The screen takes another size (within classic..max): the cells that stay
+// inside it keep their contents, the last row's contents go to the new last
+// row (it is the message line), new cells are blank, the cursor is kept
+// inside.
+void set_screen_size(int rows, int columns);
+
+// The size the screen takes at start-up when it is drawn on a terminal:
+// NEB_SCREEN=COLSxROWS pins that size (80x25 pins the PC's own screen, a
+// terminal's resizes are not followed); without it the terminal's own size
+// when it is at least 80x25.  Without a terminal, NEB_SCREEN or 80x25.
+// 1 when the size is pinned.
+int screen_size_pinned();
+
+// The editor follows a change of the screen's size (a resized terminal) with
+// this, called where it waits for a key, after the screen took the new size.
+void set_screen_size_handler(void (*handler)());
+
+// 1 when standard output is a terminal that has no usable description (TERM
+// unset, "dumb", no terminfo entry, no cursor addressing): nothing can be
+// drawn, and the editor shows its text as teletype lines instead.
+int terminal_is_teletype();
+// One byte of those teletype lines, to the terminal at once (printable bytes,
+// CR, LF and backspace; the rest is left out).
+void teletype_putc(uint8_t ch);
 
 uint8_t screen_char(int row, int col);  // 0-based
 uint8_t screen_attr(int row, int col);
-std::string screen_row_text(int row);  // the 80 character bytes of a row
+std::string screen_row_text(int row);  // the character bytes of a row (screen_columns)
 void screen_cursor(uint8_t& row, uint8_t& col);
 void screen_cursor_shape(uint8_t& start_line, uint8_t& end_line);
 void reset_screen();  // blank cells with attribute 07h, cursor at 0,0
@@ -159,8 +196,8 @@ uint32_t screen_rows_scrolled();
 
 // The screen dump.  When the environment variable NEB_SCREEN_DUMP names a file,
 // that file is rewritten each time a key is awaited and once more when the
-// process ends.  It holds 26 lines, each ended by "\n": the 25 rows, each as
-// its 80 character bytes untranslated with the trailing spaces removed, then
+// process ends.  It holds screen_rows + 1 lines, each ended by "\n": the rows,
+// each as its character bytes untranslated with the trailing spaces removed, then
 // "cursor ROW COL" with the cursor's 1-based row and column in decimal.
 std::string screen_dump_text();
 void write_screen_dump();
@@ -261,6 +298,17 @@ void fail_nth_rename(int n);
 void fail_nth_link(int n);  // as on a file system without second names
 void fail_open_of(const char* suffix);
 void clear_faults();
+
+// ---- Time and showing the screen during long work ----------------------------
+
+// Milliseconds of a steady clock (the start is arbitrary).  A test may put
+// its own clock in place (nullptr puts the real one back).
+uint64_t clock_ms();
+void replace_clock(uint64_t (*clock)());
+
+// The terminal brought up to date with the screen now, not only when a key
+// is awaited: for a progress line during long work.
+void show_screen_now();
 
 // ---- Running a command line (COMSPEC) ----------------------------------------
 

@@ -1,4 +1,4 @@
-// The PC's 80x25 colour text screen, held in memory like the video buffer:
+// The PC's colour text screen (80x25, or a larger text mode), held in memory like the video buffer:
 // a character byte and an attribute byte per cell, the cursor position and
 // the cursor shape, with the BIOS video services acting on it.
 #include <cstdio>
@@ -11,6 +11,9 @@
 
 namespace platform {
 
+int screen_rows = classic_rows;
+int screen_columns = classic_columns;
+
 namespace {
 
 constexpr uint8_t blank_char = ' ';
@@ -21,7 +24,7 @@ struct cell {
   uint8_t attr;
 };
 
-cell cells[screen_rows][screen_columns];
+cell cells[max_screen_rows][max_screen_columns];
 uint8_t cursor_row = 0;
 uint8_t cursor_col = 0;
 // A colour adapter's start-up cursor: scan lines 6 to 7.
@@ -74,7 +77,32 @@ void scroll_window(int up, uint8_t lines, uint8_t attr, int top, int left, int b
 
 uint32_t screen_generation() { return generation; }
 
-video_mode_info bios_read_video_mode() { return {3, screen_columns, 0}; }
+video_mode_info bios_read_video_mode() { return {3, uint8_t(screen_columns), 0}; }
+
+uint8_t bios_screen_rows() { return uint8_t(screen_rows); }
+
+void set_screen_size(int rows, int columns) {
+  if (rows < classic_rows) rows = classic_rows;
+  if (rows > max_screen_rows) rows = max_screen_rows;
+  if (columns < classic_columns) columns = classic_columns;
+  if (columns > max_screen_columns) columns = max_screen_columns;
+  if (rows == screen_rows && columns == screen_columns) return;
+  cell last[max_screen_columns];
+  std::memcpy(last, cells[screen_rows - 1], sizeof last);
+  int old_columns = screen_columns, old_last = screen_rows - 1;
+  for (int r = 0; r < max_screen_rows; ++r)
+    for (int c = 0; c < max_screen_columns; ++c)
+      if (r >= rows || c >= old_columns || c >= columns) cells[r][c] = {blank_char, normal_attr};
+  for (int c = 0; c < columns; ++c)
+    cells[rows - 1][c] = c < old_columns ? last[c] : cell{blank_char, normal_attr};
+  if (old_last < rows - 1)
+    for (int c = 0; c < columns; ++c) cells[old_last][c] = {blank_char, normal_attr};
+  screen_rows = rows;
+  screen_columns = columns;
+  if (cursor_row >= rows) cursor_row = uint8_t(rows - 1);
+  if (cursor_col > columns) cursor_col = uint8_t(columns);
+  ++generation;
+}
 
 void bios_read_cursor(uint8_t /*page*/, uint8_t& row, uint8_t& col) {
   row = cursor_row;
@@ -119,7 +147,7 @@ void bios_write_char_attr(uint8_t /*page*/, uint8_t ch, uint8_t attr, uint16_t c
   }
 }
 
-// An 80x25 colour adapter (bits 4-5 = 10b) and a diskette drive (bit 0).
+// A colour adapter (bits 4-5 = 10b) and a diskette drive (bit 0).
 uint16_t bios_equipment_word() { return 0x0021; }
 
 uint8_t screen_char(int row, int col) {
@@ -150,6 +178,8 @@ void screen_cursor_shape(uint8_t& start_line, uint8_t& end_line) {
 }
 
 void reset_screen() {
+  screen_rows = classic_rows;
+  screen_columns = classic_columns;
   blank_window(normal_attr, 0, 0, screen_rows - 1, screen_columns - 1);
   cursor_row = cursor_col = 0;
   shape_start = 6;

@@ -1,20 +1,43 @@
 // Reading the input file into the text buffer.
+//
+// Design.  The input is read ahead a block (128 KiB) at a time; one scan of
+// the block maps every byte at which a line cannot simply go on (the line
+// end, CR or in LF text LF; a ^Z; a byte the store cannot hold), so that
+// finding a line's end is a bit search and its text is copied as a whole,
+// never byte by byte.  Lines then enter the store in one of two ways:
+//   - quickly (read_plain_lines, read_plain_lf_lines): a run of whole lines
+//     that lie in the block, end in CR LF (or LF) and fit; CR LF lines are
+//     copied in one piece and each CR LF is overwritten in place by the end
+//     byte and the next line's mark, LF lines are copied one by one;
+//   - carefully (read_line): one line, from the block or across blocks, with
+//     the room checked inside the line, a ^Z that ends the input, and the
+//     lines the store cannot hold (kept out of the store in held_text, and
+//     the user asked or told, refused_line.cpp).
+// At the end of the edit (copy_plain_lines) the lines that would come out
+// exactly as they went in skip the store: they go from the block to the
+// output in one write per block.
+// What is buffered: the block (ahead, in read_ahead.cpp), and the part of a
+// line that is waiting for the next fill (held_text, at most a store full).
+// What each step costs: the read copies each byte once into the block, the
+// scan reads it once, the store takes it once more with one memcpy per run
+// (or per LF line); per line there is one bit search and two bytes written.
+// The copy-through checks each line with one bit taken from the stop map
+// and a byte or two, and writes the block without copying it.
 #include "editor/files/reader.h"
 
 #include <bit>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#include <cstdio>
 #include <cstring>
 
 #include "config/record/record.h"
 #include "editor/buffer/store.h"
 #include "editor/files/input_check.h"
+#include "editor/files/line_ends.h"
 #include "editor/files/names.h"
+#include "editor/files/progress.h"
+#include "editor/files/read_ahead.h"
+#include "editor/files/refused_line.h"
 #include "editor/files/work_file.h"
 #include "editor/files/writer.h"
-#include "editor/input/reply.h"
 #include "editor/screen/output.h"
 
 namespace files {
@@ -47,128 +70,11 @@ int line_pending = 0;
 int first_fill_pending = 1;
 int first_fill = 0;
 
-// Set once a read of the current input failed.
-int read_error_seen = 0;
-
-// Why the input is held, shown again whenever more is asked for.
-char held_message[120];
-
 inline int next_byte(platform::dos_file* file, int ctrlz_ends) {
   int ch = platform::dos_read_byte(file);
   if (ch == 26 && ctrlz_ends) return text_eof;
   return ch;
 }
-
-// The input is read ahead in blocks, so that a line is found and copied as
-// a whole rather than byte by byte.  Bytes here are read from in_file but
-// not yet used; they belong to the input that is open now.
-constexpr size_t ahead_size = 1 << 17;
-uint8_t ahead[ahead_size + 64];
-size_t ahead_next = 0;
-size_t ahead_end = 0;
-
-// One bit for each byte of the read-ahead at which a line cannot simply go
-// on: CR, ^Z, and the bytes the store cannot hold.  Found once per block,
-// so that each line's end is then one bit search away.
-uint64_t stop_bits[ahead_size / 64 + 1];
-
-// The stops among sixteen bytes, one bit each, lowest byte first.
-#if defined(__SSE2__)
-inline uint32_t stops_of_16(const uint8_t* p, uint32_t& others) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i cr = _mm_cmpeq_epi8(v, _mm_set1_epi8(13));
-  const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(242))),
-                                     _mm_cmpeq_epi8(v, _mm_set1_epi8(char(246))));
-  const __m128i rest = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(26)), _mm_cmpeq_epi8(v, _mm_setzero_si128()));
-  const uint32_t other_bits = uint32_t(_mm_movemask_epi8(_mm_or_si128(marks, rest)));
-  others |= other_bits;
-  return uint32_t(_mm_movemask_epi8(cr)) | other_bits;
-}
-#else
-inline uint32_t stops_of_16(const uint8_t* p, uint32_t& others) {
-  uint32_t bits = 0;
-  for (int i = 0; i < 16; ++i) {
-    const uint8_t b = p[i];
-    if (b == 13) bits |= 1u << i;
-    if (b == 26 || b == 0 || b == 242 || b == 246) {
-      bits |= 1u << i;
-      others |= 1u << i;
-    }
-  }
-  return bits;
-}
-#endif
-
-// 1 when every stop of the read-ahead is a CR, as in a plain text file: the
-// lines' ends then need no second look.
-int only_line_ends = 0;
-
-void mark_stops() {
-  size_t words = (ahead_end + 63) / 64;
-  uint32_t others = 0;
-  for (size_t w = 0; w < words; ++w) {
-    const uint8_t* p = ahead + w * 64;  // ahead has room past its end
-    if (w + 1 == words) {
-      // The bytes after the end are left over from before: they count for
-      // nothing, so that they cannot spoil the check of the others.
-      std::memset(ahead + ahead_end, ' ', words * 64 - ahead_end);
-    }
-    stop_bits[w] = uint64_t(stops_of_16(p, others)) | uint64_t(stops_of_16(p + 16, others)) << 16 |
-                   uint64_t(stops_of_16(p + 32, others)) << 32 | uint64_t(stops_of_16(p + 48, others)) << 48;
-  }
-  only_line_ends = others == 0;
-}
-
-// The first stop at or after i, or ahead_end.
-inline size_t next_stop(size_t i) {
-  size_t w = i / 64;
-  uint64_t bits = stop_bits[w] & (~0ull << (i % 64));
-  size_t words = (ahead_end + 63) / 64;
-  while (bits == 0) {
-    if (++w >= words) return ahead_end;
-    bits = stop_bits[w];
-  }
-  size_t at = w * 64 + size_t(std::countr_zero(bits));
-  return at < ahead_end ? at : ahead_end;
-}
-
-// Refills the read-ahead from in_file; 0 at the end of the input.
-int fetch_ahead() {
-  size_t n = read_input_block(in_file, ahead, ahead_size);
-  ahead_next = 0;
-  ahead_end = n;
-  mark_stops();
-  // A read error looks like the end of the file; it must not pass for one,
-  // or the rest of the file would silently go missing from the output.
-  if (n < ahead_size && platform::dos_read_failed(in_file) && !read_error_seen) {
-    read_error_seen = 1;
-    input_read_failed();
-  }
-  return n != 0;
-}
-
-// The first byte in [p, end) that does not simply go into a line: CR, a ^Z
-// that ends the input, or a byte the store cannot hold.  end when none.
-const uint8_t* find_special(const uint8_t* p, const uint8_t* end, int ctrlz_ends) {
-  const uint8_t z = ctrlz_ends ? 26 : 13;
-  typedef uint8_t v16 __attribute__((vector_size(16)));
-  while (end - p >= 16) {
-    v16 v;
-    std::memcpy(&v, p, 16);
-    v16 hit = (v == 13) | (v == 0) | (v == 242) | (v == 246);
-    if (ctrlz_ends) hit |= (v == 26);
-    uint64_t half[2];
-    std::memcpy(half, &hit, 16);
-    // A hit lane is all ones; the lowest one is the first byte found.
-    if (half[0] != 0) return p + std::countr_zero(half[0]) / 8;
-    if (half[1] != 0) return p + 8 + std::countr_zero(half[1]) / 8;
-    p += 16;
-  }
-  while (p < end && *p != 13 && *p != z && !unstorable(*p)) ++p;
-  return p;
-}
-
-enum class why_held { bytes, length };
 
 // The common case done quickly: whole lines, each ended by CR LF (the last
 // by CR), lie in the read-ahead and fit.  As many as the room and slot
@@ -190,7 +96,7 @@ int read_plain_lines(int ctrlz_ends) {
          s < ahead_end && ahead[s] != 10) {
     size_t end = next_stop(s);
     if (end == ahead_end) break;
-    if (!only_line_ends) {
+    if (!ahead_only_line_ends) {
       // A ^Z that does not end the input is text.
       while (end < ahead_end && ahead[end] == 26 && !ctrlz_ends) end = next_stop(end + 1);
       if (end == ahead_end || ahead[end] != 13) break;
@@ -222,6 +128,59 @@ int read_plain_lines(int ctrlz_ends) {
   return lines;
 }
 
+// The same for LF text: whole lines, each ended by LF, that lie in the
+// read-ahead and fit, each copied to its place behind its mark, as the
+// store's lines take one byte more than the file's.
+int read_plain_lf_lines(int ctrlz_ends) {
+  if (line_pending) return 0;
+  const int16_t first_slot = buffer::next_line_slot;
+  const uint16_t limit = uint16_t(buffer::save_bottom - line_keep_free - 1);
+  size_t s = ahead_next;
+  uint16_t mark = buffer::free_start;
+  int16_t slot = first_slot;
+  while (buffer::max_lines - slot > 75 && uint16_t(buffer::save_bottom - mark) > read_reserve && s < ahead_end) {
+    size_t end = next_stop(s);
+    if (end == ahead_end) break;
+    if (!ahead_only_line_ends) {
+      while (end < ahead_end && ahead[end] == 26 && !ctrlz_ends) end = next_stop(end + 1);
+      if (end == ahead_end || ahead[end] != 10) break;
+    }
+    size_t n = end - s;
+    if (n > size_t(limit - mark - 1)) break;
+    buffer::line_index[slot++] = mark;
+    text_store[mark] = buffer::line_mark;
+    std::memcpy(text_store + mark + 1, ahead + s, n);
+    text_store[mark + 1 + n] = 0;
+    mark = uint16_t(mark + n + 2);
+    s = end + 1;
+  }
+  int lines = slot - first_slot;
+  buffer::free_start = mark;
+  buffer::next_line_slot = slot;
+  input_line_number += lines;
+  ahead_next = s;
+  return lines;
+}
+
+// The starting file's first line end chooses the edit's line ends, once;
+// a new file takes the setting for new files.  Only the first block is
+// looked at: a first line longer than a block is longer than the store can
+// ever hold, and such a file keeps the DOS rules.
+void choose_line_ends() {
+  if (new_file) {
+    lf_text = new_files_lf();
+    return;
+  }
+  lf_text = 0;
+  if (in_file == nullptr) return;
+  // An empty input has no line end to go by.
+  if (ahead_next == ahead_end && !fetch_ahead()) return;
+  if (starts_lf_text(ahead + ahead_next, ahead_end - ahead_next)) {
+    lf_text = 1;
+    map_ahead();
+  }
+}
+
 // Moves the text of the line begun at mark (up to end) out of the store,
 // which is left as it was before the line.
 void hold_line(uint16_t mark, uint16_t end) {
@@ -233,75 +192,13 @@ void hold_line(uint16_t mark, uint16_t end) {
   buffer::free_start = mark;
 }
 
-void format_line_number(char* out, size_t size, int32_t n) {
-  std::snprintf(out, size, "%ld", long(n));
-}
-
-// The user has seen nothing yet: says why the file cannot be edited as a
-// whole and asks whether to view it read-only.  1 when the answer is yes.
-int ask_read_only(why_held why, int32_t line) {
-  // Shown in tty mode too, as every question is.
-  int saved_tty = screen::tty_mode;
-  screen::tty_mode = 0;
-  char number[16];
-  format_line_number(number, sizeof number, line);
-  screen::write_string("Line ");
-  screen::write_string(number);
-  screen::write_line(why == why_held::bytes
-                         ? " of the file holds a byte 0, 242 or 246, which cannot be edited."
-                         : " of the file is too long for the buffer and cannot be edited.");
-  screen::write_line("Read only, the whole file can be viewed; otherwise the lines before it");
-  screen::write_line("can be edited and it and the rest of the file are kept as they are.");
-  screen::write_string("Continue in read only mode? (y/n) ");
-  char reply[2] = {0, 0};
-  input::get_reply_upper(reply, 1);
-  screen::tty_mode = saved_tty;
-  return reply[0] == 'Y';
-}
-
-// Gives up the (still empty) work file and goes on read-only.
-void switch_to_read_only() {
-  platform::dos_release(out_file);  // still empty, and removed next
-  out_file = nullptr;
-  if (work_name[0]) platform::dos_delete(work_name);
-  work_name[0] = 0;
-  dest_name[0] = 0;
-  read_only = 1;
-}
-
-// A line that cannot be held met during an edit.  Returns 1 when reading
-// may go on (the user chose read-only), 0 when it stops here.
-int refuse_line(why_held why) {
-  int32_t line = input_line_number + 1;
-  if (first_fill && ask_read_only(why, line)) {
-    switch_to_read_only();
-    return 1;
-  }
-  input_held = 1;
-  char number[16];
-  format_line_number(number, sizeof number, line);
-  char* text = held_message;
-  std::snprintf(text, sizeof held_message, "Line %s %s; it and the rest are kept unedited ", number,
-                why == why_held::bytes ? "has a byte 0, 242 or 246" : "is too long");
-  text[79] = 0;  // the width of the message line
-  if (first_fill) {
-    int saved_tty = screen::tty_mode;
-    screen::tty_mode = 0;
-    screen::write_line(text);
-    screen::tty_mode = saved_tty;
-  } else {
-    screen::show_error(text);
-  }
-  return 0;
-}
-
 // Result of reading one line.  `refused`: a line that cannot be held has
 // been met, its text kept out of the store (why in `refused_why`);
 // read_line decides what follows.
 enum class read_result { line, none, stop, refused };
-why_held refused_why = why_held::length;
+why_refused refused_why = why_refused::length;
 
-read_result refuse(why_held why) {
+read_result refuse(why_refused why) {
   refused_why = why;
   return read_result::refused;
 }
@@ -347,7 +244,7 @@ read_result line_too_long(uint16_t mark, uint16_t p, int buffer_empty) {
   if (buffer_empty && read_only) return end_line(mark, p, 1);
   hold_line(mark, p);
   if (!buffer_empty) return read_result::stop;
-  return refuse(why_held::length);
+  return refuse(why_refused::length);
 }
 
 // What comes where a new line would begin: the end of the input (stop),
@@ -362,7 +259,7 @@ read_result next_line_start(int ctrlz_ends) {
     input_eof = 1;
     return read_result::stop;
   }
-  if (first == 10) {
+  if (first == 10 && !lf_text) {
     ++ahead_next;
     return read_result::none;
   }
@@ -373,6 +270,7 @@ read_result next_line_start(int ctrlz_ends) {
 // a line and what follows it.
 read_result read_line_text() {
   const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
+  const uint8_t line_end = line_end_byte();
   if (!line_pending) {
     const read_result start = next_line_start(ctrlz_ends);
     if (start != read_result::line) return start;
@@ -386,7 +284,7 @@ read_result read_line_text() {
   if (line_pending) {
     if (held_length > uint32_t(limit - p)) {
       if (!buffer_empty) return read_result::stop;  // waits for an emptier buffer
-      if (!read_only) return refuse(why_held::length);
+      if (!read_only) return refuse(why_refused::length);
     }
     text_store[mark] = buffer::line_mark;
     if (!restore_held(p, uint32_t(limit - p))) return end_line(mark, p, 1);
@@ -398,7 +296,10 @@ read_result read_line_text() {
       break;
     }
     const uint8_t* from = ahead + ahead_next;
-    const uint8_t* stop = find_special(from, ahead + ahead_end, ctrlz_ends);
+    size_t at = next_stop(ahead_next);
+    // A ^Z that does not end the input is text.
+    while (at < ahead_end && ahead[at] == 26 && !ctrlz_ends) at = next_stop(at + 1);
+    const uint8_t* stop = ahead + at;
     size_t n = size_t(stop - from);
     size_t room = size_t(limit - p);
     if (n > room) {
@@ -413,7 +314,7 @@ read_result read_line_text() {
     if (stop == ahead + ahead_end) continue;
     uint8_t ch = *stop;
     ++ahead_next;
-    if (ch == 13) break;
+    if (ch == line_end) break;
     if (ch == 26 && ctrlz_ends) {
       input_eof = 1;
       break;
@@ -422,7 +323,7 @@ read_result read_line_text() {
     if (!read_only) {
       hold_line(mark, p);
       held_text[held_length++] = ch;
-      return refuse(why_held::bytes);
+      return refuse(why_refused::bytes);
     }
     if (p >= limit) {
       --ahead_next;  // it begins the next part of the line
@@ -442,7 +343,7 @@ read_result read_line() {
   for (;;) {
     const read_result r = read_line_text();
     if (r != read_result::refused) return r;
-    if (!refuse_line(refused_why)) return read_result::stop;
+    if (!refuse_line(refused_why, input_line_number + 1, first_fill)) return read_result::stop;
   }
 }
 
@@ -453,6 +354,7 @@ int read_text_char(platform::dos_file* file) { return next_byte(file, config::cf
 int fill_buffer() {
   first_fill = first_fill_pending;
   first_fill_pending = 0;
+  if (first_fill) choose_line_ends();
   if (new_file) return 0;
   check_input();
   if (buffer::next_line_slot > buffer::max_lines ||
@@ -466,7 +368,7 @@ int fill_buffer() {
     if (buffer::max_lines - buffer::next_line_slot <= 75) break;
     if (uint16_t(buffer::save_bottom - buffer::free_start) <= read_reserve) break;
     if (input_eof || input_held || in_file == nullptr) break;
-    if (int lines = read_plain_lines(ctrlz_ends)) {
+    if (int lines = lf_text ? read_plain_lf_lines(ctrlz_ends) : read_plain_lines(ctrlz_ends)) {
       lines_read += lines;
       continue;
     }
@@ -475,13 +377,105 @@ int fill_buffer() {
     if (r == read_result::line) ++lines_read;
   }
   // Asked for more when there is no more to edit: the user hears why.
-  if (input_held && lines_read == 0 && !first_fill) screen::show_error(held_message);
+  if (input_held && lines_read == 0 && !first_fill) show_held_reason();
   first_fill = 0;
   if (buffer::next_line_slot > 1) {
     buffer::cur_line = 1;
     buffer::cur_pos = uint16_t(buffer::line_index[1] + 1);
   }
   return lines_read > 0;
+}
+
+int copy_plain_lines() {
+  // What was read ahead of the buffer counts only while the input is the
+  // file it was read from.
+  check_input();
+  if (line_pending || input_held || input_eof || in_file == nullptr || read_only || output_failed) return 1;
+  if (buffer::next_line_slot != 1 || buffer::free_start != 1) return 1;
+  // A fill of the empty buffer would read no line at all: copy_held_input
+  // takes the rest as it stands.
+  if (uint16_t(buffer::save_bottom - 1) <= read_reserve) return 1;
+  // The longest line an empty buffer takes; a longer one is refused.
+  const size_t longest = size_t(buffer::save_bottom - line_keep_free - 1) - 2;
+  const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
+  const int lf = lf_text;
+  const uint8_t line_end = line_end_byte();
+  for (;;) {
+    const int only_line_ends = ahead_only_line_ends;
+    size_t s = ahead_next;  // where a line begins
+    size_t run = s;         // the bytes from run to s go out as they stand
+    int32_t lines = 0;
+    int careful = 0;
+    int ok = 1;
+    // The stops from s on, in order, a word of the stop map at a time: each
+    // line costs one bit taken from a word.
+    size_t w = s / 64;
+    uint64_t bits = s < ahead_end ? ahead_stops[w] & (~0ull << (s % 64)) : 0;
+    const size_t words = stop_words(ahead_end);
+    auto following_stop = [&]() {
+      while (bits == 0) {
+        if (++w >= words) return ahead_end;
+        bits = ahead_stops[w];
+      }
+      const size_t at = w * 64 + size_t(std::countr_zero(bits));
+      bits &= bits - 1;
+      return at;
+    };
+    if (lf && only_line_ends && longest >= 64) {
+      // Every stop is an LF, and every LF ends a line that goes out as it
+      // stands: the map is taken a word at a time.  The lines that end in a
+      // word after its first are shorter than 64 bytes; only the first can
+      // be too long.
+      for (;;) {
+        while (bits == 0 && ++w < words) bits = ahead_stops[w];
+        if (bits == 0) break;  // the rest of the block is one line unfinished
+        if (w * 64 + size_t(std::countr_zero(bits)) - s > longest) {
+          careful = 1;
+          break;
+        }
+        lines += std::popcount(bits);
+        s = w * 64 + 64 - size_t(std::countl_zero(bits));
+        bits = 0;
+      }
+    }
+    while (!careful) {
+      if (!lf && s < ahead_end && ahead[s] == 10) {
+        // An LF where a line would begin is dropped.
+        ok = write_out(ahead + run, s - run);
+        run = ++s;
+        if (!ok) break;
+        continue;
+      }
+      size_t end = following_stop();
+      if (!only_line_ends)
+        while (end < ahead_end && ahead[end] == 26 && !ctrlz_ends) end = following_stop();
+      if (end == ahead_end) break;  // the line goes on past the block
+      if ((!only_line_ends && ahead[end] != line_end) || end - s > longest) {
+        careful = 1;
+        break;
+      }
+      if (!lf) {
+        if (end + 1 == ahead_end) break;  // its LF, if it has one, is in the next block
+        if (ahead[end + 1] != 10) {
+          careful = 1;  // a CR alone ends the line, but is written as CR LF
+          break;
+        }
+        ++end;
+      }
+      s = end + 1;
+      ++lines;
+    }
+    if (ok) ok = write_out(ahead + run, s - run);
+    input_line_number += lines;
+    ahead_next = s;
+    if (!ok) return 0;
+    if (careful) return 1;
+    // The block ends inside a line: it is kept, and more is read after it,
+    // unless it fills the block, which no store can hold.
+    if (ahead_next == 0 && ahead_end == ahead_size) return 1;
+    progress_block();
+    if (!fetch_ahead() || output_failed) return 1;
+  }
 }
 
 int copy_held_input() {
@@ -496,6 +490,7 @@ int copy_held_input() {
   // Then the read-ahead and the rest of the file, up to a ^Z that ends it.
   const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
   while (ok && (ahead_next < ahead_end || fetch_ahead())) {
+    progress_block();
     const uint8_t* from = ahead + ahead_next;
     size_t n = ahead_end - ahead_next;
     const void* z = ctrlz_ends ? std::memchr(from, 26, n) : nullptr;
@@ -509,8 +504,7 @@ int copy_held_input() {
 }
 
 void start_new_input() {
-  ahead_next = ahead_end = 0;
-  read_error_seen = 0;
+  start_ahead();
   input_held = 0;
   input_line_number = 0;
   held_length = 0;
@@ -519,6 +513,7 @@ void start_new_input() {
 
 void reset_reader_state() {
   start_new_input();
+  lf_text = 0;
   first_fill_pending = 1;
   first_fill = 0;
 }

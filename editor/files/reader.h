@@ -43,6 +43,15 @@ int read_text_char(platform::dos_file* file);
 // that it never replaces the starting file.
 [[nodiscard]] int fill_buffer();
 
+// The end of an edit's copy-through, with the buffer written out and empty:
+// the lines that a fill and a write of the buffer would pass through
+// unchanged go from the read-ahead straight to out_file, as many as follow
+// one another.  It stops before the first line that needs the careful way
+// (one without its line end at the end of the input, a ^Z that ends the
+// input, a byte or a length the store cannot hold, a CR without its LF) and
+// leaves it to fill_buffer.  0 when a write failed.
+[[nodiscard]] int copy_plain_lines();
+
 // Writes the held line and the rest of the input to out_file unchanged (up
 // to a ^Z when the ^Z option is on) and ends the input; 0 when a write
 // failed.  Nothing to do once the input has ended with no line held.

@@ -7,7 +7,9 @@
 #include "editor/buffer/delete.h"
 #include "editor/buffer/store.h"
 #include "editor/files/input_check.h"
+#include "editor/files/line_ends.h"
 #include "editor/files/names.h"
+#include "editor/files/progress.h"
 #include "editor/files/reader.h"
 #include "editor/files/work_file.h"
 #include "editor/screen/output.h"
@@ -23,7 +25,8 @@ namespace {
 // Lines are gathered here and written in large pieces.
 uint8_t stage[32768];
 
-// Writes lines first to last, each followed by CR LF; 0 when a write failed.
+// Writes lines first to last, each followed by the edit's line end; 0 when a
+// write failed.
 int write_lines(int16_t first, int16_t last) {
   size_t n = 0;
   for (int16_t i = first; i <= last; ++i) {
@@ -33,15 +36,14 @@ int write_lines(int16_t first, int16_t last) {
       if (n != 0 && !write_out(stage, n)) return 0;
       n = 0;
       if (length + 2 > sizeof stage) {
-        static const uint8_t cr_lf[2] = {13, 10};
-        if (!write_out(text, length) || !write_out(cr_lf, 2)) return 0;
+        if (!write_out(text, length) || !write_out(line_break(), line_break_size())) return 0;
         continue;
       }
     }
     std::memcpy(stage + n, text, length);
     n += length;
-    stage[n++] = 13;
-    stage[n++] = 10;
+    std::memcpy(stage + n, line_break(), line_break_size());
+    n += line_break_size();
   }
   return n == 0 || write_out(stage, n);
 }
@@ -209,7 +211,9 @@ int write_buffer(int16_t count) {
     screen::show_message(count < 0 ? "Writing partial buffer" : "Writing buffer");
     screen::place_cursor();
     int ok = 1;
-    if (count < 0 || !write_run(last, ok)) ok = write_lines(1, last);
+    // LF text takes a byte less per line than the store: its lines go out
+    // one by one.
+    if (count < 0 || lf_text || !write_run(last, ok)) ok = write_lines(1, last);
     if (!ok) return 0;
   }
   if (count >= 0) {
@@ -244,7 +248,7 @@ int write_lines_before(int16_t first_kept) {
     screen::show_message("Writing buffer");
     screen::place_cursor();
     int ok = 1;
-    if (!write_run(last, ok)) ok = write_lines(1, last);
+    if (lf_text || !write_run(last, ok)) ok = write_lines(1, last);
     if (!ok) return 0;
   }
   keep_lines_from(first_kept);
@@ -255,12 +259,27 @@ void copy_rest() {
   if (!write_buffer(1)) return;
   // Read-only: nothing is written, so the rest need not be read either.
   if (read_only) return;
-  while (fill_buffer() == 1)
-    if (!write_buffer(1)) return;
-  check_input();
-  // A failed write has marked the output failed, which the end of the edit
-  // checks before anything is renamed.
-  (void)copy_held_input();
+  progress_begin("Writing");
+  int ok = 1;
+  for (;;) {
+    if (!copy_plain_lines()) {
+      ok = 0;
+      break;
+    }
+    if (fill_buffer() != 1) break;
+    progress_step();
+    if (!write_buffer(1)) {
+      ok = 0;
+      break;
+    }
+  }
+  if (ok) {
+    check_input();
+    // A failed write has marked the output failed, which the end of the edit
+    // checks before anything is renamed.
+    (void)copy_held_input();
+  }
+  progress_end();
 }
 
 void reset_writer_state() {

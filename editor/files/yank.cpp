@@ -5,6 +5,7 @@
 
 #include "config/record/record.h"
 #include "editor/buffer/store.h"
+#include "editor/files/line_ends.h"
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
 #include "editor/input/reply.h"
@@ -69,16 +70,23 @@ platform::dos_file* ask_and_open(const char* question, int create, const char* r
 int yank_lines(platform::dos_file* file) {
   int floor = yank_floor();
   // Where the last complete line ends: a line the file does not finish
-  // with a CR is not kept, so the save buffer holds whole lines only and a
+  // with its line end is not kept, so the save buffer holds whole lines only and a
   // later append cannot run on from a stray piece of text.
   uint16_t whole_lines_bottom = buffer::save_bottom;
   int at_end = 0;
   int partly = 0;
+  // The file's first line end decides how it is split, as for the input:
+  // until then (-1) a CR or an LF may come first.
+  int lf_lines = -1;
   for (;;) {
     int b = read_text_char(file);
     if (b == text_eof || at_end) break;
+    if (lf_lines < 0 && (b == '\r' || b == '\n')) lf_lines = b == '\n' && lf_text_allowed();
     int line_done = 0;
-    if (b == '\r') {
+    if (b == '\n' && lf_lines == 1) {
+      b = 0;
+      line_done = 1;
+    } else if (b == '\r' && lf_lines == 0) {
       // The byte after a CR is taken as its LF, whatever it is; if it is
       // the end of the file, the file ends after this line.
       at_end = read_text_char(file) == text_eof;
@@ -128,14 +136,13 @@ int write_external() {
   platform::dos_file* file =
       ask_and_open("Write to external filename: ", 1, " Unable to open external file ");
   if (!file) return 0;
-  static const uint8_t line_break[2] = {'\r', '\n'};
   static const uint8_t ctrl_z = 26;
   int ok = 1;
   int lines = 0;
   for (int p = buffer::store_size; p > buffer::save_bottom && lines < buffer::saved_lines; p--) {
     uint8_t b = buffer::text_store[p];
     if (b == 0) {
-      ok &= platform::dos_write(file, line_break, 2);
+      ok &= platform::dos_write(file, line_break(), line_break_size());
       lines++;
     } else {
       ok &= platform::dos_write(file, &b, 1);

@@ -10,10 +10,11 @@ namespace screen {
 
 namespace {
 
-constexpr uint8_t last_row = 24;  // the driver assumes 25 rows
 constexpr uint8_t start_attribute = 0x07;
 
 int initialised = 0;
+int teletype = 0;  // the terminal shows teletype lines only
+uint8_t last_row = 24;  // the text mode's last row: 24 on the PC's own screen
 uint8_t max_col = 79;
 uint8_t page = 0;
 uint8_t attribute = start_attribute;
@@ -24,10 +25,16 @@ uint8_t addr_row = 0;
 uint8_t normal_start = 6, normal_end = 7;
 uint8_t insert_start = 3, insert_end = 7;
 
-void initialise() {
+void read_mode() {
   platform::video_mode_info mode = platform::bios_read_video_mode();
   max_col = uint8_t(mode.columns - 1);
+  last_row = uint8_t(platform::bios_screen_rows() - 1);
   page = mode.page;
+}
+
+void initialise() {
+  read_mode();
+  teletype = platform::terminal_is_teletype();
   platform::bios_read_cursor(page, row, col);
   uint16_t equipment = platform::bios_equipment_word();
   if ((equipment & 0x30) == 0x30) {  // monochrome adapter
@@ -131,8 +138,16 @@ void driver_code(uint8_t code) {
 
 }  // namespace
 
+// On a terminal that cannot show the screen, the text and the line breaks
+// also go to it as teletype lines: all that tty mode needs.
+void teletype_echo(uint8_t byte) {
+  if (byte >= 32 || byte == 13 || byte == 10 || byte == 8) platform::teletype_putc(byte);
+  else if (byte == 9) platform::teletype_putc(' ');
+}
+
 void pc_screen_put(uint8_t byte) {
   if (!initialised) initialise();
+  if (addr_state == 0 && teletype) teletype_echo(byte);
   if (addr_state == 1) {
     addr_row = byte;
     addr_state = 2;
@@ -154,6 +169,13 @@ void pc_screen_put(uint8_t byte) {
     return;
   }
   driver_code(byte);
+}
+
+void pc_driver_follow_mode() {
+  if (!initialised) return;
+  read_mode();
+  if (row > last_row) row = last_row;
+  if (col > max_col + 1) col = uint8_t(max_col + 1);
 }
 
 void reset_pc_driver() {

@@ -14,6 +14,10 @@ namespace screen {
 // from the BIOS on the first byte.
 void pc_screen_put(uint8_t byte);
 
+// The text mode changed its size (a resized terminal): the last row and
+// column are read again and the driver's cursor kept inside.
+void pc_driver_follow_mode();
+
 // Back to the uninitialised driver with attribute 07h (for tests and start-up).
 void reset_pc_driver();
 

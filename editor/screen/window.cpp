@@ -8,6 +8,7 @@
 #include "editor/screen/message.h"
 #include "editor/screen/output.h"
 #include "editor/screen/pc_driver.h"
+#include "editor/screen/screen_size.h"
 #include "platform/platform.h"
 
 namespace screen {
@@ -31,6 +32,7 @@ void reset_screen_state() {
   reset_message_state();
   reset_window_state();
   reset_pc_driver();
+  reset_screen_size_state();
 }
 
 namespace {

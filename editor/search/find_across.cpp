@@ -2,6 +2,7 @@
 // input read in until the pattern turns up or the file ends.
 #include "editor/buffer/store.h"
 #include "editor/files/names.h"
+#include "editor/files/progress.h"
 #include "editor/files/reader.h"
 #include "editor/files/writer.h"
 #include "editor/screen/output.h"
@@ -35,22 +36,9 @@ int16_t write_all_but_the_tail(int16_t from_line) {
   return files::write_lines_before(first_kept) ? int16_t(last - first_kept + 1) : -1;
 }
 
-}  // namespace
-
-int find_across(int16_t n, int prompt) {
-  if (n < 0) {
-    screen::show_error("Search fails");
-    return 0;
-  }
-  if (find(n, prompt)) return 1;
-  // Where the search began: the lines kept from this part are searched again
-  // from there, no earlier.
-  int16_t from_line = 1;
-  uint16_t from_column = 0;
-  if (buffer::cur_line >= 1) {
-    from_line = buffer::cur_line;
-    from_column = uint16_t(buffer::cur_pos - buffer::line_text(buffer::cur_line));
-  }
+// The parts after the buffer, one after the other, the search going on from
+// from_line and from_column in the lines kept of the first.
+int search_on(int16_t n, int16_t from_line, uint16_t from_column) {
   for (;;) {
     const int16_t lines_before = int16_t(buffer::next_line_slot - 1);
     // A failed write keeps the text in the buffer; its message is shown and
@@ -70,6 +58,7 @@ int find_across(int16_t n, int prompt) {
       screen::show_error("Search fails");
       return 0;
     }
+    files::progress_step();
     if (kept > 0 && lines_before - kept + 1 == from_line)
       buffer::cur_pos = uint16_t(buffer::cur_pos + from_column);
     from_line = 1;
@@ -79,6 +68,28 @@ int find_across(int16_t n, int prompt) {
       return 1;
     }
   }
+}
+
+}  // namespace
+
+int find_across(int16_t n, int prompt) {
+  if (n < 0) {
+    screen::show_error("Search fails");
+    return 0;
+  }
+  if (find(n, prompt)) return 1;
+  // Where the search began: the lines kept from this part are searched again
+  // from there, no earlier.
+  int16_t from_line = 1;
+  uint16_t from_column = 0;
+  if (buffer::cur_line >= 1) {
+    from_line = buffer::cur_line;
+    from_column = uint16_t(buffer::cur_pos - buffer::line_text(buffer::cur_line));
+  }
+  files::progress_begin("Searching");
+  int found = search_on(n, from_line, from_column);
+  files::progress_end();
+  return found;
 }
 
 }  // namespace search

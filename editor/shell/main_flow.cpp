@@ -20,6 +20,7 @@
 #include "editor/input/command_log.h"
 #include "editor/input/repeat.h"
 #include "editor/screen/output.h"
+#include "editor/screen/screen_size.h"
 #include "editor/screen/window.h"
 #include "editor/search/search.h"
 #include "editor/shell/edit_loop.h"
@@ -120,9 +121,11 @@ void start_editing() {
   if (buffer::cur_line >= 1) screen::draw_lines(buffer::cur_line, config::cfg_window_lines);
   screen::goto_xy(1, 1);
   screen::message_shown = 0;
+  screen::window_shown = 1;
   if (buffer::cur_line < 1) screen::show_message("Buffer empty");
   show_first_notice();
   edit_loop();
+  screen::window_shown = 0;
   files::copy_rest();
   screen::clear_screen();
 }
@@ -182,6 +185,8 @@ void show_sign_on() {
 void main_flow(int argc, char** argv) {
   answer_help_or_version(argc, argv);
   platform::start(1);
+  screen::take_screen_size();
+  platform::set_screen_size_handler(screen::follow_screen_size);
   check_dos_version();
   set_up_memory();
   platform::set_early_end_handler(end_early);

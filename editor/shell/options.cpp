@@ -15,6 +15,7 @@
 #include "editor/input/keyboard.h"
 #include "editor/input/reply.h"
 #include "editor/screen/output.h"
+#include "editor/screen/screen_size.h"
 #include "editor/variants/variant.h"
 #include "platform/platform.h"
 
@@ -126,7 +127,7 @@ void load_configuration(const char* name) {
   char file[name_max + 1];
   copy_name(file, name);
   switch (config::load_config_file(file, log_enabled)) {
-    case config::config_loaded: break;
+    case config::config_loaded: screen::take_screen_size(); break;
     case config::config_not_opened: report("Can't open configuration file."); break;
     case config::config_too_short:
       report("Invalid configuration file, aborting");
@@ -385,7 +386,8 @@ void read_options(int argc, char** argv) {
     files::work_name[0] = 0;
     files::dest_name[0] = 0;
   }
-  screen::tty_mode = tty_option;
+  // A terminal that cannot show the screen gets the edit as teletype lines.
+  screen::tty_mode = tty_option || platform::terminal_is_teletype();
 }
 
 }  // namespace shell

@@ -1,5 +1,8 @@
 # Shared helpers of the end-to-end tests: a private tmux server with one
-# 80x25 window running a plain shell, keys typed into it, its screen read back.
+# window (80x25 unless asked) running a plain shell, keys typed into it, its
+# screen read back.  E2E_TERM names the terminal the shell and the programs
+# see (screen by default; the suite runs every script with xterm-256color
+# too).
 set -euo pipefail
 
 : "${NEB_BINARY_DIR:?}"
@@ -12,17 +15,46 @@ tm() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
 e2e_cleanup() {
   tm kill-server 2>/dev/null || true
-  if [ "$E2E_FAILED" = 0 ]; then rm -rf "$E2E_DIR"; else echo "kept $E2E_DIR"; fi
+  # A failed run's files are listed, not left behind in the temporary folder.
+  if [ "$E2E_FAILED" != 0 ]; then ls -l "$E2E_DIR" >&2 || true; fi
+  rm -rf "$E2E_DIR"
 }
 trap e2e_cleanup EXIT
 
-# Starts the window with a plain shell in the test's directory.  The
-# sanitizers' settings of the suite reach the programs run there, so that a
-# sanitizer build reports no leaks over the screen at the end.
+E2E_TERM=${E2E_TERM:-screen}
+
+# Starts the window (COLUMNS ROWS, 80 25 unless given) with a plain shell in
+# the test's directory.  The sanitizers' settings of the suite reach the
+# programs run there, so that a sanitizer build reports no leaks over the
+# screen at the end.
 start_terminal() {
-  tm new-session -d -x 80 -y 25 -s e2e -c "$E2E_DIR" \
-    "env -i PATH=/usr/bin:/bin HOME=$E2E_DIR HISTFILE=/dev/null TERM=screen PS1='$ ' ESCDELAY=${ESCDELAY:-50} ASAN_OPTIONS=${ASAN_OPTIONS:-} bash --norc --noprofile"
+  local width=${1:-80} height=${2:-25}
+  tm new-session -d -x "$width" -y "$height" -s e2e -c "$E2E_DIR" \
+    "env -i PATH=/usr/bin:/bin HOME=$E2E_DIR HISTFILE=/dev/null TERM=$E2E_TERM PS1='$ ' ESCDELAY=${ESCDELAY:-50} ASAN_OPTIONS=${ASAN_OPTIONS:-} bash --norc --noprofile"
+  # The window keeps the size it is given, whatever client looks at it.
+  tm set-option -t e2e window-size manual 2>/dev/null || true
   wait_for '\$'
+}
+
+# Ends the window and its server, and waits until the server is gone, so that
+# the next start_terminal gets a new one.
+stop_terminal() {
+  tm kill-server 2>/dev/null || true
+  for ((i = 0; i < 100; i++)); do
+    tm list-sessions >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  fail "the terminal's server did not end"
+}
+
+# The window takes another size; the programs in it get SIGWINCH.
+resize_terminal() { tm resize-window -t e2e -x "$1" -y "$2"; }
+
+# The process id of the program the shell runs in the foreground.
+program_pid() {
+  local shell_pid
+  shell_pid=$(tm display-message -p -t e2e '#{pane_pid}')
+  pgrep -P "$shell_pid" | head -1
 }
 
 # Types into the window: arguments as tmux send-keys takes them.

@@ -132,6 +132,8 @@ run_result run_editor(const fs::path& exe, const std::vector<std::string>& args,
     dup2(null_out, 1);
     dup2(err, 2);
     if (chdir(work.c_str()) != 0) _exit(126);
+    // The screen's size is the case's own (80x25 unless its env says).
+    unsetenv("NEB_SCREEN");
     for (auto& e : env) putenv(strdup(e.c_str()));
     std::vector<char*> argv;
     argv.push_back(strdup("neb"));
@@ -203,6 +205,9 @@ TEST_P(Session, Runs) {
 
   run_result r = run_editor(exe, args, env, work, decode_keys(read_file(dir / "keys")),
                             root / "stderr");
+  // The failures below say what differed; the run's directory never stays
+  // behind in the temporary folder.
+  if (r.timed_out) fs::remove_all(root);
   ASSERT_FALSE(r.timed_out) << "the editor did not end";
 
   int want_status = 0;
@@ -247,7 +252,7 @@ TEST_P(Session, Runs) {
     for (auto& [name, bytes] : have)
       if (!want.count(name)) ADD_FAILURE() << "unexpected file " << name;
   }
-  if (!HasFailure()) fs::remove_all(root);
+  fs::remove_all(root);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Session, ::testing::ValuesIn(find_cases()),

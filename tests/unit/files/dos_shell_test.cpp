@@ -67,8 +67,13 @@ TEST_F(DosShell, ExclamationMarkAsksForAnotherCommand) {
 // command: the pushed keys run out there, and the end handler reports.
 const char* expected_prompt = nullptr;
 
+// The death test's child set up a directory of its own; it goes with it.
+std::string child_dir;
+
 [[noreturn]] void report_top_row(const char*) {
-  std::_Exit(screen_row(1).find(expected_prompt) != std::string::npos ? 0 : 1);
+  int status = screen_row(1).find(expected_prompt) != std::string::npos ? 0 : 1;
+  if (!child_dir.empty()) std::system(("rm -rf '" + child_dir + "'").c_str());
+  std::_Exit(status);
 }
 
 struct wait_case {
@@ -86,6 +91,7 @@ TEST_P(DosShellWaitDeathTest, PromptsForAKeyAtTheTop) {
       {
         if (c.comspec) setenv("COMSPEC", c.comspec, 1);
         expected_prompt = c.prompt;
+        child_dir = dir;
         platform::set_early_end_handler(report_top_row);
         platform::push_keys("dir\r");
         files::dos_shell();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/files/line_ends.h"
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
 #include "editor/files/writer.h"
@@ -78,6 +79,8 @@ class FilesTest : public ::testing::Test {
     if (files::in_file) (void)platform::dos_close(files::in_file);
     if (files::out_file) (void)platform::dos_close(files::out_file);
     files::reset_files_state();
+    unsetenv("NEB_DOS_LINES");
+    unsetenv("NEB_NEW_LF");
     ASSERT_EQ(chdir(old_cwd.c_str()), 0);
     std::string command = "rm -rf '" + dir + "'";
     std::system(command.c_str());

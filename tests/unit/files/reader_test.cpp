@@ -1,6 +1,7 @@
 // Reading the input into the buffer: line ends, ^Z, the room and line-slot
 // stops at their exact thresholds, the continuation of a later fill, and
 // the lines the store cannot hold.
+#include "editor/files/read_ahead.h"
 #include "tests/unit/files/files_fixture.h"
 
 using namespace files_fixture;
@@ -20,8 +21,10 @@ struct byte_case {
 
 class ReadBytes : public FilesTest, public ::testing::WithParamInterface<byte_case> {};
 
+// The DOS rules, which NEB_DOS_LINES=1 applies to every file.
 TEST_P(ReadBytes, LinesEndAtCarriageReturns) {
   const byte_case& c = GetParam();
+  setenv("NEB_DOS_LINES", "1", 1);
   write_file("F.TXT", c.file);
   config::cfg_ctrlz_eof = c.ctrlz_eof;
   int r = begin({"F.TXT"});
@@ -49,6 +52,68 @@ INSTANTIATE_TEST_SUITE_P(
         byte_case{"CtrlZOrdinaryWithoutOption", "ab\x1a" "cd\r\n\x1a", 0, {"ab\x1a" "cd", "\x1a"}},
         byte_case{"EmptyLinesOnly", "\r\n\r\n", 0, {"", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The first line end chooses the rules; the end of an edit with no change
+// writes the lines with the chosen line end.
+struct line_end_case {
+  const char* name;
+  std::string file;
+  int16_t ctrlz_eof;
+  int lf;
+  lines_t lines;
+  std::string written;
+};
+
+class LineEnds : public FilesTest, public ::testing::WithParamInterface<line_end_case> {};
+
+TEST_P(LineEnds, FirstLineEndChoosesTheRules) {
+  const line_end_case& c = GetParam();
+  write_file("F.TXT", c.file);
+  config::cfg_ctrlz_eof = c.ctrlz_eof;
+  begin({"F.TXT"});
+  EXPECT_EQ(files::lf_text, c.lf);
+  EXPECT_EQ(buffer_lines(), c.lines);
+  EXPECT_EQ(store_problem(), "");
+  finish();
+  EXPECT_EQ(read_file("F.TXT"), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LineEnds,
+    ::testing::Values(
+        line_end_case{"LfLines", "a\nb\nc\n", 0, 1, {"a", "b", "c"}, "a\nb\nc\n"},
+        line_end_case{"LoneCrFirstKeepsDosRules", "a\rb\n\r\n", 0, 0, {"a", "b\n"}, "a\r\nb\n\r\n"},
+        line_end_case{"CrAfterTheFirstLfIsText", "x\na\rb\n\r\n", 0, 1, {"x", "a\rb", "\r"}, "x\na\rb\n\r\n"},
+        line_end_case{"EmptyLfLinesKept", "\n\nx\n\n", 0, 1, {"", "", "x", ""}, "\n\nx\n\n"},
+        line_end_case{"LastLfLineWithoutLf", "one\ntwo", 0, 1, {"one", "two"}, "one\ntwo\n"},
+        line_end_case{"CrLfFirstKeepsDosRules", "a\r\nb\nc\r\n", 0, 0, {"a", "b\nc"}, "a\r\nb\nc\r\n"},
+        line_end_case{"NoLineEndKeepsDosRules", "just text", 0, 0, {"just text"}, "just text\r\n"},
+        line_end_case{"EmptyFileKeepsDosRules", "", 0, 0, {}, ""},
+        line_end_case{"CtrlZEndsLfInput", "a\nb\x1a" "c\nd\n", 1, 1, {"a", "b"}, "a\nb\n\x1a"},
+        line_end_case{"CtrlZIsLfText", "a\n\x1a\n", 0, 1, {"a", "\x1a"}, "a\n\x1a\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FilesTest, DosLinesSettingReadsAnLfFileAsOneLine) {
+  setenv("NEB_DOS_LINES", "1", 1);
+  write_file("F.TXT", "a\nb\n");
+  begin({"F.TXT"});
+  EXPECT_EQ(files::lf_text, 0);
+  EXPECT_EQ(buffer_lines(), (lines_t{"a\nb\n"}));
+}
+
+TEST_F(FilesTest, NewFilesAreLfTextOnlyWithTheSetting) {
+  for (int lf : {0, 1}) {
+    start(20000);
+    if (lf) setenv("NEB_NEW_LF", "1", 1);
+    platform::push_keys("y");
+    begin({"NEW.TXT"});
+    EXPECT_EQ(files::lf_text, lf);
+    ASSERT_EQ(buffer::insert_char('a'), 1);
+    finish();
+    EXPECT_EQ(read_file("NEW.TXT"), lf ? "a\n" : "a\r\n");
+    std::remove("NEW.TXT");
+  }
+}
 
 // The read reserve: reading stops between lines once the free room is at
 // or below it.  Lines of 8 characters take 10 bytes; a store of
@@ -329,14 +394,16 @@ TEST_F(FilesTest, LineLongerThanTheStoreIsKeptOrShownInParts) {
 namespace {
 
 // The line rules written out plainly, byte by byte: what any way of reading
-// must agree with.
-std::vector<std::string> lines_by_the_rules(const std::string& file, int ctrlz_ends) {
+// must agree with.  DOS rules: a CR ends a line, an LF where a line would
+// begin is dropped.  LF text: an LF ends a line, a CR is a character.
+std::vector<std::string> lines_by_the_rules(const std::string& file, int ctrlz_ends, int lf) {
+  const char line_end = lf ? '\n' : '\r';
   std::vector<std::string> lines;
   size_t i = 0;
   while (i < file.size()) {
     char c = file[i];
     if (c == '\x1a' && ctrlz_ends) break;
-    if (c == '\n') {
+    if (c == '\n' && !lf) {
       ++i;
       continue;
     }
@@ -344,7 +411,7 @@ std::vector<std::string> lines_by_the_rules(const std::string& file, int ctrlz_e
     bool ended = false;
     while (i < file.size()) {
       c = file[i++];
-      if (c == '\r') break;
+      if (c == line_end) break;
       if (c == '\x1a' && ctrlz_ends) {
         ended = true;
         break;
@@ -357,26 +424,33 @@ std::vector<std::string> lines_by_the_rules(const std::string& file, int ctrlz_e
   return lines;
 }
 
-// Random files of short and long lines, lone CRs and LFs and ^Z bytes, read
-// through a small store part by part, give the lines the rules give, and
-// come out as those lines with CR LF.
-TEST_F(FilesTest, RandomFilesReadAsTheRulesSay) {
+// A random file of short and long lines, lone CRs and LFs and ^Z bytes,
+// begun so that its first line end makes it LF text (lf 1) or not.
+std::string random_file(unsigned& seed, size_t size, int lf) {
   const std::string alphabet = "aaaaaaabbbbbbb      \t\r\r\r\r\n\n\n\x1a";
-  unsigned seed = 12345;
   auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  std::string file = lf ? "first\n" : "first\r\n";
+  while (file.size() < size) {
+    if (next() % 50 == 0)
+      file += std::string(next() % 3000, 'L') + (lf ? "\n" : "\r\n");  // now and then a long line
+    else
+      file += alphabet[next() % alphabet.size()];
+  }
+  return file;
+}
+
+// Random files read through a small store part by part give the lines the
+// rules give, in both kinds of text.
+TEST_F(FilesTest, RandomFilesReadAsTheRulesSay) {
+  unsigned seed = 12345;
   for (int round = 0; round < 40; ++round) {
     int ctrlz = round % 2;
-    std::string file;
-    size_t size = 20000 + next() % 20000;
-    while (file.size() < size) {
-      if (next() % 50 == 0)
-        file += std::string(next() % 3000, 'L') + "\r\n";  // now and then a long line
-      else
-        file += alphabet[next() % alphabet.size()];
-    }
+    int lf = round / 2 % 2;
+    std::string file = random_file(seed, 20000 + seed % 20000, lf);
     start(6000);
     write_file("R.TXT", file);
     begin({"R.TXT", ctrlz ? "-z" : "-noz"});
+    EXPECT_EQ(files::lf_text, lf);
     std::vector<std::string> read;
     int fills = 0;
     do {
@@ -384,11 +458,103 @@ TEST_F(FilesTest, RandomFilesReadAsTheRulesSay) {
       for (const std::string& line : buffer_lines()) read.push_back(line);
       (void)files::write_buffer(1);
     } while (files::fill_buffer() == 1 && ++fills < 1000);
-    std::vector<std::string> want = lines_by_the_rules(file, ctrlz);
+    std::vector<std::string> want = lines_by_the_rules(file, ctrlz, lf);
     ASSERT_TRUE(read == want) << "round " << round << ": " << read.size() << " lines, want " << want.size();
     std::remove("R.TXT");
     std::remove("R.$$1");
   }
 }
 
+// The end of an edit writes each line with the edit's line end, whether
+// the lines go through the buffer or straight from the read-ahead: files of
+// several blocks, so that lines, CR LF pairs and dropped LFs fall across
+// the blocks' edges.
+TEST_F(FilesTest, CopyThroughWritesTheLinesTheRulesGive) {
+  unsigned seed = 777;
+  for (int round = 0; round < 8; ++round) {
+    int ctrlz = round % 2;
+    int lf = round / 2 % 2;
+    std::string file = random_file(seed, round < 4 ? 30000 : 300000 + seed % 100000, lf);
+    start(20000);
+    write_file("R.TXT", file);
+    begin({"R.TXT", ctrlz ? "-z" : "-noz"});
+    finish();
+    std::string want;
+    for (const std::string& line : lines_by_the_rules(file, ctrlz, lf)) want += line + (lf ? "\n" : "\r\n");
+    if (ctrlz) want += "\x1a";
+    ASSERT_TRUE(read_file("R.TXT") == want) << "round " << round;
+    EXPECT_EQ(read_file("R.BAK"), file);
+    std::remove("R.TXT");
+    std::remove("R.BAK");
+  }
+}
+
+
+// A line too long for the store met in the copy-through at the end of the
+// edit is reported with its number, and it and the rest go out unchanged.
+TEST_F(FilesTest, CopyThroughReportsALineTooLongForTheStore) {
+  for (int lf : {0, 1}) {
+    const std::string end = lf ? "\n" : "\r\n";
+    std::string file;
+    for (int i = 1; i <= 3000; ++i) file += "line " + std::to_string(i) + end;
+    file += std::string(25000, 'x') + end + "after" + end;
+    start(20000);
+    write_file("T.TXT", file);
+    begin({"T.TXT"});
+    ASSERT_EQ(files::lf_text, lf);
+    platform::reset_screen();
+    finish();
+    EXPECT_NE(message_row().find("Line 3001 is too long"), std::string::npos) << lf << ": " << message_row();
+    EXPECT_TRUE(read_file("T.TXT") == file) << lf;
+    std::remove("T.TXT");
+    std::remove("T.BAK");
+  }
+}
+
+// The first block of the input ends at a known place: each case puts the
+// bytes before "|" at the end of it and the rest after it, behind filler
+// lines of the same kind of text, and the copy-through must write what the
+// rules give.
+struct edge_case {
+  const char* name;
+  int lf;
+  std::string around;  // "|" marks the end of the first block
+};
+
+TEST_F(FilesTest, CopyThroughAtTheBlockEdge) {
+  const std::vector<edge_case> cases = {
+      {"CR last, its LF first in the next block", 0, "ab\r|\ncd\r\n"},
+      {"CR LF last, an LF to drop first in the next block", 0, "ab\r\n|\ncd\r\n"},
+      {"CR LF last, the file ends", 0, "ab\r\n|"},
+      {"a lone CR last", 0, "ab\r|cd\r\n"},
+      {"a line across the edge", 0, "ab|cd\r\nef\r\n"},
+      {"an unfinished last line across the edge", 0, "ab|cd"},
+      {"LF last", 1, "ab\n|cd\n"},
+      {"an LF line across the edge", 1, "ab|cd\nef\n"},
+      {"a CR last in LF text", 1, "ab\r|\ncd\n"},
+      {"an empty LF line first in the next block", 1, "ab\n|\ncd\n"},
+  };
+  for (const edge_case& c : cases) {
+    const size_t edge = c.around.find('|');
+    const std::string after = c.around.substr(edge + 1);
+    const std::string before = c.around.substr(0, edge);
+    const std::string end = c.lf ? "\n" : "\r\n";
+    std::string file;
+    while (file.size() + 100 < files::ahead_size - before.size()) file += std::string(60, 'f') + end;
+    file += std::string(files::ahead_size - before.size() - file.size() - end.size(), 'g') + end;
+    file += before;
+    ASSERT_EQ(file.size(), files::ahead_size) << c.name;
+    file += after;
+    start(20000);
+    write_file("E.TXT", file);
+    begin({"E.TXT"});
+    ASSERT_EQ(files::lf_text, c.lf) << c.name;
+    finish();
+    std::string want;
+    for (const std::string& line : lines_by_the_rules(file, 0, c.lf)) want += line + end;
+    EXPECT_TRUE(read_file("E.TXT") == want) << c.name;
+    std::remove("E.TXT");
+    std::remove("E.BAK");
+  }
+}
 }  // namespace

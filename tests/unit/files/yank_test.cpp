@@ -102,6 +102,15 @@ const yank_case yank_cases[] = {
     {"store_bytes_are_left_out", std::string("a\xf6" "b\xf2\0c\r\n", 8), 0, 1,
      std::string("abc\0", 4), "abc\r\n"},
     {"empty_file", "", 0, 0, "", ""},
+    // A file whose first line end is an LF is split at its LFs; the edit
+    // writes the lines with its own line ends.
+    {"lf_lines", "ab\ncd\n", 0, 2, std::string("ab\0cd\0", 6), "ab\r\ncd\r\n"},
+    {"cr_is_text_after_a_first_lf", "ab\ncd\r\nef\n", 0, 3, std::string("ab\0cd\r\0ef\0", 10),
+     "ab\r\ncd\r\r\nef\r\n"},
+    {"lf_is_text_after_a_first_cr", "ab\r\ncd\nef\r\n", 0, 2, std::string("ab\0cd\nef\0", 9),
+     "ab\r\ncd\nef\r\n"},
+    {"last_line_without_lf_is_not_kept", "ab\ncd", 0, 1, std::string("ab\0", 3), "ab\r\n"},
+    {"ctrl_z_ends_lf_text_with_the_option", "ab\n\x1a" "cd\n", 1, 1, std::string("ab\0", 3), "ab\r\n\x1a"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, YankCases, ::testing::ValuesIn(yank_cases),

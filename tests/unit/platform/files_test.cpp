@@ -122,7 +122,10 @@ TEST(Files, WritingInPlaceAndByCopyAgree) {
     for (size_t i = 0; i < n; ++i) space[i] = uint8_t('a' + (round + i) % 26);
     want.append(reinterpret_cast<const char*>(space), n);
     ASSERT_EQ(dos_commit(out, n), 1);
-    std::string copied = "<" + std::to_string(round) + ">";
+    // Now and then a block large enough to go out directly, past the bytes
+    // still held.
+    std::string copied = round % 5 == 0 ? std::string(70000 + size_t(round), char('A' + round % 26))
+                                        : "<" + std::to_string(round) + ">";
     ASSERT_EQ(write_text(out, copied), 1);
     want += copied;
   }

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,7 +28,7 @@ void put_text(int row, const std::string& text) {
   }
 }
 
-enum class ending { exit_status_3, terminated, aborted };
+enum class ending { exit_status_3, terminated, aborted, crash_sent };
 
 // The program on the terminal: shows a line, reads `keys` keys and writes
 // their codes on row 1, then ends as `how` says.
@@ -37,7 +38,12 @@ enum class ending { exit_status_3, terminated, aborted };
   setenv("LC_ALL", "C.UTF-8", 1);
   unsetenv("NEB_SCREEN_DUMP");
   start(1);
-  put_text(0, "on screen");
+  put_text(0, "on screen " + std::to_string(screen_columns) + "x" + std::to_string(screen_rows));
+  if (how == ending::crash_sent) {
+    // SIGILL: the sanitizers leave its handling to the program.
+    kill(getpid(), SIGILL);
+    _exit(4);  // never reached: the signal ends the program
+  }
   std::string codes = "keys";
   for (int i = 0; i < keys; ++i) codes += " " + std::to_string(read_key());
   put_text(1, codes);
@@ -56,13 +62,32 @@ struct session {
   std::string output;
   termios before{};
 
+  // The terminal's modes are chosen here and handed to forkpty, so that they
+  // are known before the program can change them.
   session(int rows, int cols, int keys, ending how = ending::exit_status_3) {
     winsize size = {};
     size.ws_row = rows;
     size.ws_col = cols;
-    child = forkpty(&master, nullptr, nullptr, &size);
+    before = fresh_terminal_modes();
+    child = forkpty(&master, nullptr, &before, &size);
     if (child == 0) terminal_program(keys, how);
-    tcgetattr(master, &before);
+  }
+  static termios fresh_terminal_modes() {
+    int m = -1, s = -1;
+    termios modes{};
+    if (openpty(&m, &s, nullptr, nullptr, nullptr) == 0) {
+      tcgetattr(s, &modes);
+      close(m);
+      close(s);
+    }
+    return modes;
+  }
+  void resize(int rows, int cols) {
+    winsize size = {};
+    size.ws_row = rows;
+    size.ws_col = cols;
+    ioctl(master, TIOCSWINSZ, &size);
+    kill(child, SIGWINCH);
   }
   // Reads what the program wrote until `text` appears or the time is up.
   bool wait_for(const std::string& text, int ms = 10000) {
@@ -125,7 +150,7 @@ TEST(Terminal, KeysThroughThePseudoTerminalAndTheEnd) {
     // the place for the prompt.
     size_t plain = run.output.rfind(std::string(c.shown) + "\r\n");
     EXPECT_NE(plain, std::string::npos) << c.name << ": " << run.output;
-    EXPECT_NE(run.output.rfind("on screen\r\n", plain), std::string::npos) << c.name;
+    EXPECT_NE(run.output.rfind("on screen 80x25\r\n", plain), std::string::npos) << c.name;
     EXPECT_EQ(run.output.find('\x1b', plain), std::string::npos) << c.name;
     run.expect_modes_as_before(c.name);
   }
@@ -151,13 +176,64 @@ TEST(Terminal, GivenBackOnEveryEnd) {
   }
 }
 
-TEST(Terminal, SmallTerminalSaysSoAndShowsWhatFits) {
+// A terminal smaller than 80x25 shows only the notice and refuses keys with
+// the bell until it is large enough; then the screen comes and keys count.
+TEST(Terminal, SmallTerminalRefusesKeysUntilLargeEnough) {
   session run(20, 60, 1);
-  ASSERT_TRUE(run.wait_for("needs an 80x25 terminal"));
-  EXPECT_TRUE(run.wait_for("on screen"));
+  ASSERT_TRUE(run.wait_for("at least 80x25"));
+  EXPECT_TRUE(run.wait_for("This one is 60x20."));
+  run.output.clear();
+  run.type("x");
+  EXPECT_TRUE(run.wait_for("\a")) << "no bell for a refused key";
+  run.resize(25, 80);
+  ASSERT_TRUE(run.wait_for("on screen 80x25"));
   run.type("k");
   EXPECT_EQ(run.finish(), 3);
-  EXPECT_NE(run.output.rfind("keys 107\r\n"), std::string::npos);
+  EXPECT_NE(run.output.rfind("keys 107\r\n"), std::string::npos) << run.output;
+}
+
+// A larger terminal is a larger screen; a resize is followed.
+TEST(Terminal, LargerTerminalGivesALargerScreen) {
+  session run(40, 120, 1);
+  ASSERT_TRUE(run.wait_for("on screen 120x40"));
+  run.type("k");
+  EXPECT_EQ(run.finish(), 3);
+}
+
+// Stopped and continued, the program has its raw keyboard back whatever the
+// terminal was made meanwhile, and the screen is painted again.
+TEST(Terminal, StopAndContinueTakeTheRawModeAgain) {
+  const int stops[] = {SIGSTOP};
+  for (int stop : stops) {
+    session run(25, 80, 2);
+    ASSERT_TRUE(run.wait_for("on screen")) << stop;
+    kill(run.child, stop);
+    int status = 0;
+    ASSERT_EQ(waitpid(run.child, &status, WUNTRACED), run.child);
+    ASSERT_TRUE(WIFSTOPPED(status)) << stop;
+    // The shell's line mode while the program is stopped.
+    termios cooked = run.before;
+    tcsetattr(run.master, TCSANOW, &cooked);
+    run.output.clear();
+    kill(run.child, SIGCONT);
+    EXPECT_TRUE(run.wait_for("on screen")) << stop << ": not painted again";
+    termios now{};
+    tcgetattr(run.master, &now);
+    EXPECT_EQ(now.c_lflag & (ICANON | ECHO | ISIG), 0u) << stop;
+    run.type("\x1a");  // ^Z is a key
+    run.type("k");
+    EXPECT_EQ(run.finish(), 3) << stop;
+    EXPECT_NE(run.output.rfind("keys 26 107\r\n"), std::string::npos) << stop << run.output;
+    run.expect_modes_as_before("after a stop");
+  }
+}
+
+// A fatal signal sent from outside ends the program with that signal, the
+// terminal given back, instead of returning into it.
+TEST(Terminal, FatalSignalEndsWithItsStatus) {
+  session run(25, 80, 0, ending::crash_sent);
+  EXPECT_EQ(run.finish(), 1000 + SIGILL);
+  run.expect_modes_as_before("SIGILL");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ using edit_fixture::store_lines;
 // "line 0007" and so on: every line of a long buffer is told apart on
 // the screen.
 inline std::string numbered(int i) {
-  char text[16];
+  char text[24];
   std::snprintf(text, sizeof text, "line %04d", i);
   return text;
 }

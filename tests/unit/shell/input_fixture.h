@@ -63,6 +63,12 @@ class InputTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     scratch_ = pattern;
     std::filesystem::current_path(scratch_);
+    // A death test's child sets up again and ends the program from inside
+    // the editor, never reaching TearDown: its directory goes at the exit.
+    // (The path first, so that it is destroyed only after the removal ran.)
+    static int registered = (left_scratch(), std::atexit(remove_left_scratch), 1);
+    (void)registered;
+    left_scratch() = scratch_;
   }
 
   void TearDown() override {
@@ -71,6 +77,16 @@ class InputTest : public ::testing::Test {
     platform::clear_pushed_keys();
     std::filesystem::current_path(home_);
     std::filesystem::remove_all(scratch_);
+    left_scratch().clear();
+  }
+
+  static std::filesystem::path& left_scratch() {
+    static std::filesystem::path path;
+    return path;
+  }
+  static void remove_left_scratch() {
+    std::error_code ignored;
+    if (!left_scratch().empty()) std::filesystem::remove_all(left_scratch(), ignored);
   }
 
   std::filesystem::path home_;

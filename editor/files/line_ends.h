@@ -1,0 +1,39 @@
+// The edit's line ends.  A file whose first line end is a bare LF is LF
+// text: each LF ends a line, a CR is an ordinary character, and every line
+// is written with LF.  Any other file (its first line end CR LF or a lone
+// CR, or no line end at all) and a new file follow the DOS rules: a CR ends
+// a line, the LF after it and an LF at the start of a line are dropped, and
+// every line is written with CR LF.  The starting file decides once for the
+// whole edit; the files of the file-beginning cycle keep that choice.
+//
+// NEB_DOS_LINES=1 in the environment reads every file by the DOS rules (an
+// LF file is then one long line); NEB_NEW_LF=1 makes a new file LF text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace files {
+
+// 1 when the edit's text is LF text, 0 for the DOS rules.
+extern int lf_text;
+
+// The byte that ends a line of the edit's text on disk.
+inline uint8_t line_end_byte() { return lf_text ? 10 : 13; }
+
+// The line end written after every line: CR LF, or LF.
+const uint8_t* line_break();
+inline size_t line_break_size() { return lf_text ? 1 : 2; }
+
+// 1 when bytes[0, n) begin LF text: their first CR or LF is an LF, and
+// NEB_DOS_LINES does not ask for the DOS rules.
+[[nodiscard]] int starts_lf_text(const uint8_t* bytes, size_t n);
+
+// 1 when an LF met before any CR makes the file LF text (NEB_DOS_LINES not
+// set): how a file read byte by byte decides.
+int lf_text_allowed();
+
+// 1 when new files are LF text (NEB_NEW_LF=1).
+int new_files_lf();
+
+}  // namespace files

@@ -1,0 +1,129 @@
+// The progress line of long jobs over the input file.  It is drawn straight
+// into the screen's last row, past the output layer: it must show even while
+// screen updating is off (a repeat loop, a command file), and it must leave
+// the editor's own idea of the screen and the cursor untouched, so that the
+// screen ends exactly as it would have without it.
+#include "editor/files/progress.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "editor/files/names.h"
+#include "editor/screen/output.h"
+#include "platform/platform.h"
+
+namespace files {
+
+namespace {
+
+constexpr int blocks_per_look = 8;      // blocks between two looks at the clock
+constexpr uint64_t quiet_ms = 1000;     // no line for a job shorter than this
+constexpr uint64_t update_ms = 250;     // the line a few times a second
+
+const char* job = nullptr;
+int blocks = 0;
+uint64_t started = 0;
+uint64_t shown_at = 0;
+int shown = 0;
+// The last row before the line was first drawn, and the line
+// as last drawn (so that the row is only given back while it still holds it).
+uint8_t kept_char[platform::max_screen_columns];
+uint8_t kept_attr[platform::max_screen_columns];
+int kept_width = 0;
+char drawn[platform::max_screen_columns + 1];
+
+void write_row(const uint8_t* chars, const uint8_t* attrs, uint8_t attr, int width) {
+  uint8_t row = uint8_t(platform::screen_rows - 1);
+  for (int c = 0; c < width; ++c) {
+    platform::bios_set_cursor(0, row, uint8_t(c));
+    platform::bios_write_char_attr(0, chars[c], attrs != nullptr ? attrs[c] : attr, 1);
+  }
+}
+
+void keep_last_row() {
+  int row = platform::screen_rows - 1;
+  kept_width = platform::screen_columns;
+  for (int c = 0; c < kept_width; ++c) {
+    kept_char[c] = platform::screen_char(row, c);
+    kept_attr[c] = platform::screen_attr(row, c);
+  }
+}
+
+int last_row_still_drawn() {
+  int row = platform::screen_rows - 1;
+  if (platform::screen_columns != kept_width) return 0;
+  for (int c = 0; c < kept_width; ++c)
+    if (platform::screen_char(row, c) != uint8_t(drawn[c])) return 0;
+  return 1;
+}
+
+// Not for an input whose size the system does not tell (a pipe, a device).
+void draw_line() {
+  platform::dos_file_state state{};
+  if (!platform::dos_state(in_file, state) || state.size <= 0) return;
+  uint64_t size = uint64_t(state.size);
+  uint64_t done = state.read_to > 0 ? uint64_t(state.read_to) : 0;
+  if (done > size) done = size;
+  int percent = size > 0 ? int(done * 100 / size) : 0;
+  int width = platform::screen_columns;
+  char text[platform::max_screen_columns + 64];
+  std::snprintf(text, sizeof text, "%s: %d%% (%llu of %llu bytes)", job, percent,
+                static_cast<unsigned long long>(done), static_cast<unsigned long long>(size));
+  uint8_t row_chars[platform::max_screen_columns];
+  size_t length = std::strlen(text);
+  for (int c = 0; c < width; ++c) row_chars[c] = size_t(c) < length ? uint8_t(text[c]) : ' ';
+  // What the row holds now is what it must hold again after the job, unless
+  // it is still the line drawn last time.
+  if (!shown || !last_row_still_drawn()) keep_last_row();
+  shown = 1;
+  uint8_t crow, ccol;
+  platform::screen_cursor(crow, ccol);
+  write_row(row_chars, nullptr, 0x07, width);
+  std::memcpy(drawn, row_chars, size_t(width));
+  drawn[width] = 0;
+  platform::bios_set_cursor(0, crow, ccol);
+  platform::show_screen_now();
+}
+
+
+}  // namespace
+
+const char* progress_line() { return shown ? drawn : ""; }
+
+void progress_begin(const char* what) {
+  job = what;
+  blocks = 0;
+  shown = 0;
+  started = platform::clock_ms();
+}
+
+void progress_step() {
+  if (job == nullptr || ++blocks < blocks_per_look) return;
+  blocks = 0;
+  // Teletype lines have no message row to show it on.
+  if (screen::tty_mode || in_file == nullptr) return;
+  uint64_t now = platform::clock_ms();
+  if (now - started < quiet_ms || (shown && now - shown_at < update_ms)) return;
+  shown_at = now;
+  draw_line();
+}
+
+void progress_block() {
+  if (job == nullptr) return;
+  blocks = blocks_per_look - 1;
+  progress_step();
+}
+
+void progress_end() {
+  if (shown && last_row_still_drawn()) {
+    uint8_t crow, ccol;
+    platform::screen_cursor(crow, ccol);
+    write_row(kept_char, kept_attr, 0, kept_width);
+    platform::bios_set_cursor(0, crow, ccol);
+  }
+  job = nullptr;
+  shown = 0;
+}
+
+}  // namespace files

@@ -1,0 +1,73 @@
+// The read-ahead of the input file: one block of bytes read from in_file and
+// not yet used, and its stop map, one bit for each byte at which a line
+// cannot simply go on (its line end, a ^Z, a byte the store cannot hold).
+// The map is made once per block by one scanner, so that each line's end is
+// then one bit search away and its text can be copied as a whole.
+//
+// The scanner and the search are pure functions over bytes; the block and
+// its map are the globals below, which belong to the input open now.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace files {
+
+// Bytes read from in_file at a time.
+constexpr size_t ahead_size = 1 << 17;
+
+// ---- The scanner ---------------------------------------------------------
+
+// The number of 64-bit words a stop map of n bytes takes.
+constexpr size_t stop_words(size_t n) { return (n + 63) / 64; }
+
+// Marks the stops of bytes[0, n) in map (stop_words(n) words; bit i % 64 of
+// word i / 64 is byte i): every byte line_end, 26, 0, 242 and 246.  Returns 1
+// when every stop is a line_end (or there is none): the bytes between line
+// ends then need no second look.  Reads nothing outside bytes[0, n).
+[[nodiscard]] int map_stops(const uint8_t* bytes, size_t n, uint8_t line_end, uint64_t* map);
+
+// The first stop at or after i in the map of n bytes, or n when there is none.
+[[nodiscard]] inline size_t find_stop(const uint64_t* map, size_t n, size_t i) {
+  if (i >= n) return n;
+  size_t w = i / 64;
+  uint64_t bits = map[w] & (~0ull << (i % 64));
+  const size_t words = stop_words(n);
+  while (bits == 0) {
+    if (++w >= words) return n;
+    bits = map[w];
+  }
+  const size_t at = w * 64 + size_t(std::countr_zero(bits));
+  return at < n ? at : n;
+}
+
+// ---- The block -------------------------------------------------------------
+
+// Bytes ahead[ahead_next] to ahead[ahead_end - 1] are read but not yet used.
+extern uint8_t ahead[ahead_size];
+extern size_t ahead_next;
+extern size_t ahead_end;
+
+// 1 when every stop of the block is a line end, as in a plain text file.
+extern int ahead_only_line_ends;
+
+// Moves the bytes not yet used (ahead_next to ahead_end) to the front of
+// the block, fills the rest from in_file and maps the block's stops, with
+// the edit's line end (line_ends.h); 0 when no more bytes came: the end of
+// the input.  A read error is reported once (input_read_failed), so that it
+// never passes for the end of the file.
+[[nodiscard]] int fetch_ahead();
+
+// Maps the block's stops again, after the edit's line end was chosen.
+void map_ahead();
+
+// The block emptied and the read error forgotten: a new input starts.
+void start_ahead();
+
+// The block's stop map, and the first stop at or after ahead[i] (or
+// ahead_end).
+extern uint64_t ahead_stops[stop_words(ahead_size)];
+inline size_t next_stop(size_t i) { return find_stop(ahead_stops, ahead_end, i); }
+
+}  // namespace files

@@ -1,0 +1,80 @@
+// The dialogue about a line the store cannot hold.
+#include "editor/files/refused_line.h"
+
+#include <cstdio>
+
+#include "editor/files/names.h"
+#include "editor/files/reader.h"
+#include "editor/input/reply.h"
+#include "editor/screen/output.h"
+#include "platform/platform.h"
+
+namespace files {
+
+namespace {
+
+// Why the input is held, shown again whenever more is asked for.
+char held_message[120];
+
+void format_line_number(char* out, size_t size, int32_t n) { std::snprintf(out, size, "%ld", long(n)); }
+
+// The user has seen nothing yet: says why the file cannot be edited as a
+// whole and asks whether to view it read-only.  1 when the answer is yes.
+int ask_read_only(why_refused why, int32_t line) {
+  // Shown in tty mode too, as every question is.
+  int saved_tty = screen::tty_mode;
+  screen::tty_mode = 0;
+  char number[16];
+  format_line_number(number, sizeof number, line);
+  screen::write_string("Line ");
+  screen::write_string(number);
+  screen::write_line(why == why_refused::bytes
+                         ? " of the file holds a byte 0, 242 or 246, which cannot be edited."
+                         : " of the file is too long for the buffer and cannot be edited.");
+  screen::write_line("Read only, the whole file can be viewed; otherwise the lines before it");
+  screen::write_line("can be edited and it and the rest of the file are kept as they are.");
+  screen::write_string("Continue in read only mode? (y/n) ");
+  char reply[2] = {0, 0};
+  input::get_reply_upper(reply, 1);
+  screen::tty_mode = saved_tty;
+  return reply[0] == 'Y';
+}
+
+// Gives up the (still empty) work file and goes on read-only.
+void switch_to_read_only() {
+  platform::dos_release(out_file);  // still empty, and removed next
+  out_file = nullptr;
+  if (work_name[0]) platform::dos_delete(work_name);
+  work_name[0] = 0;
+  dest_name[0] = 0;
+  read_only = 1;
+}
+
+}  // namespace
+
+int refuse_line(why_refused why, int32_t line, int first_fill) {
+  if (first_fill && ask_read_only(why, line)) {
+    switch_to_read_only();
+    return 1;
+  }
+  input_held = 1;
+  char number[16];
+  format_line_number(number, sizeof number, line);
+  char* text = held_message;
+  std::snprintf(text, sizeof held_message, "Line %s %s; it and the rest are kept unedited ", number,
+                why == why_refused::bytes ? "has a byte 0, 242 or 246" : "is too long");
+  text[79] = 0;  // the width of the message line
+  if (first_fill) {
+    int saved_tty = screen::tty_mode;
+    screen::tty_mode = 0;
+    screen::write_line(text);
+    screen::tty_mode = saved_tty;
+  } else {
+    screen::show_error(text);
+  }
+  return 0;
+}
+
+void show_held_reason() { screen::show_error(held_message); }
+
+}  // namespace files

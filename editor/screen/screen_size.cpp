@@ -1,0 +1,131 @@
+// The screen's size in the configuration record and its change during the
+// edit.
+#include "editor/screen/screen_size.h"
+
+#include <cstdint>
+
+#include "config/record/record.h"
+#include "editor/screen/output.h"
+#include "editor/screen/pc_driver.h"
+#include "editor/screen/window.h"
+#include "platform/platform.h"
+
+namespace screen {
+
+int window_shown = 0;
+
+namespace {
+
+// The size the record was given last, so that a record still holding it is
+// known to describe the screen.
+int16_t taken_lines = platform::classic_rows;
+int16_t taken_cols = platform::classic_columns;
+
+// A row in a window of `from` rows placed in the same proportion in a window
+// of `to` rows, rounded.
+int16_t scaled(int16_t value, int16_t from, int16_t to) {
+  if (from <= 0) return value;
+  return int16_t((int32_t(value) * to + from / 2) / from);
+}
+
+int16_t within(int16_t value, int16_t low, int16_t high) {
+  if (value > high) value = high;
+  if (value < low) value = low;
+  return value;
+}
+
+// The record takes `lines` x `cols`; 0 when it describes another screen (a
+// configuration made for a smaller one) and is left alone.  `window_from`
+// gets the window's rows before.
+int fit_record(int16_t lines, int16_t cols, int16_t& window_from) {
+  int16_t had_lines = config::cfg_screen_lines, had_cols = config::cfg_screen_cols;
+  int pc_screen = (had_lines == platform::classic_rows && had_cols == platform::classic_columns) ||
+                  (had_lines == taken_lines && had_cols == taken_cols);
+  window_from = config::cfg_window_lines;
+  if (!pc_screen) return 0;
+  int16_t window = config::cfg_window_lines;
+  if (window == had_lines || window > lines) window = lines;
+  if (window != window_from) {
+    config::cfg_home_line = within(scaled(config::cfg_home_line, window_from, window), 1, window);
+    config::cfg_scroll_window = within(scaled(config::cfg_scroll_window, window_from, window), 0,
+                                       int16_t(config::cfg_home_line - 1));
+  }
+  config::cfg_screen_lines = lines;
+  config::cfg_screen_cols = cols;
+  config::cfg_window_lines = window;
+  taken_lines = lines;
+  taken_cols = cols;
+  return 1;
+}
+
+// The cells of the message line before the redraw, put back after it.
+struct bottom_row {
+  uint8_t ch[platform::max_screen_columns];
+  uint8_t attr[platform::max_screen_columns];
+  int width;
+};
+
+void keep_bottom_row(bottom_row& kept) {
+  int row = platform::screen_rows - 1;
+  kept.width = platform::screen_columns;
+  for (int c = 0; c < kept.width; ++c) {
+    kept.ch[c] = platform::screen_char(row, c);
+    kept.attr[c] = platform::screen_attr(row, c);
+  }
+}
+
+void put_back_bottom_row(const bottom_row& kept) {
+  uint8_t row = uint8_t(platform::screen_rows - 1);
+  for (int c = 0; c < kept.width; ++c) {
+    platform::bios_set_cursor(0, row, uint8_t(c));
+    platform::bios_write_char_attr(0, kept.ch[c], kept.attr[c], 1);
+  }
+}
+
+}  // namespace
+
+void take_screen_size() {
+  int16_t window_from;
+  fit_record(int16_t(platform::screen_rows), int16_t(platform::screen_columns), window_from);
+}
+
+void follow_screen_size() {
+  uint8_t crow, ccol;
+  platform::screen_cursor(crow, ccol);
+  // The platform moved the old message line to the new last row already.
+  // (Unless the current line stands on that row too: then it is the text's.)
+  int on_message_row = config::screen_row == taken_lines && config::cur_line_row != taken_lines;
+  int16_t window_from;
+  if (!fit_record(int16_t(platform::screen_rows), int16_t(platform::screen_columns), window_from))
+    return;
+  int16_t window = config::cfg_window_lines;
+  config::home_line = within(scaled(config::home_line, window_from, window), 1, window);
+  scroll_window =
+      within(scaled(scroll_window, window_from, window), 0, int16_t(config::home_line - 1));
+  if (config::cur_line_row > window) config::cur_line_row = window;
+  pc_driver_follow_mode();
+  if (!window_shown || tty_mode) {
+    if (on_message_row) goto_xy(int16_t(ccol + 1), config::cfg_screen_lines);
+    return;
+  }
+  bottom_row kept;
+  keep_bottom_row(kept);
+  int keep_message = on_message_row || message_shown || insert_mode;
+  int saved_updates = screen_updates;
+  screen_updates = 1;
+  redraw_window();
+  screen_updates = saved_updates;
+  if (keep_message) put_back_bottom_row(kept);
+  // A reply being typed goes on where it was; otherwise the cursor is on the
+  // text again.
+  if (on_message_row) goto_xy(int16_t(ccol + 1), config::cfg_screen_lines);
+  else place_cursor();
+}
+
+void reset_screen_size_state() {
+  window_shown = 0;
+  taken_lines = platform::classic_rows;
+  taken_cols = platform::classic_columns;
+}
+
+}  // namespace screen

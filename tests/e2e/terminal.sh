@@ -1,0 +1,134 @@
+# The editor at home in the terminal: a larger terminal is a larger screen and
+# a resize is followed; a too small one gets a notice and no key runs until it
+# is large enough; without a usable terminal description the edit goes on in
+# tty mode; a stop and continue gives the raw keyboard and the screen back; a
+# crash gives the terminal back and ends with the signal's status; the
+# opt-in UTF-8 view shows UTF-8 text as its characters.
+source "$(dirname "$0")/lib.sh"
+
+long=$(printf 'x%.0s' $(seq 1 150))
+for i in $(seq 1 60); do printf 'line %d %s\r\n' "$i" "$long"; done > "$E2E_DIR/long.txt"
+printf 'first line\r\nsecond line\r\nthird line\r\n' > "$E2E_DIR/notes.txt"
+
+# ---- 120x40: forty rows of text, the columns beyond 80 shown; 80x25 and back.
+start_terminal 120 40
+type_text "$NEB long.txt"
+type_keys Enter
+expect_row 40 "line 40 $(printf 'x%.0s' $(seq 1 112))"
+# To line 51: the end of the buffer is in view, so line 60 is on the last row.
+type_text "50d"
+wait_cursor 30 0
+expect_row 40 "line 60 $(printf 'x%.0s' $(seq 1 112))"
+resize_terminal 80 25
+expect_row 25 "line 60 $(printf 'x%.0s' $(seq 1 72))"
+wait_cursor 15 0
+resize_terminal 120 40
+expect_row 31 "line 51 $(printf 'x%.0s' $(seq 1 112))"
+wait_cursor 30 0
+# A window of 40 lines is accepted; ^T abandons the edit.
+type_keys C-t
+wait_for 'Abort'
+type_text "y"
+wait_for '^\$ ?$'
+type_text "clear; $NEB long.txt -40"
+type_keys Enter
+expect_row 40 "line 40 $(printf 'x%.0s' $(seq 1 112))"
+screen_text | grep -q 'Invalid window size' && fail "-40 refused on a 40-row screen"
+type_keys C-t
+wait_for 'Abort'
+type_text "y"
+wait_for '^\$ ?$'
+stop_terminal
+
+# ---- 60x20: the notice, a key refused, then the edit once the terminal is 80x25.
+start_terminal 60 20
+type_text "$NEB notes.txt"
+type_keys Enter
+wait_for 'at least 80x25'
+wait_for 'This one is 60x20'
+type_text "x"  # would delete a character
+resize_terminal 80 25
+expect_row 1 "first line"
+type_text "iNEW "
+type_keys Escape
+expect_row 1 "NEW first line"
+type_keys C-x
+wait_for '^notes.txt$'
+expect_file "$E2E_DIR/notes.txt" 'NEW first line\r\nsecond line\r\nthird line\r\n'
+stop_terminal
+
+# ---- No usable description: one line says so, the edit is in tty mode.
+start_terminal
+for term in dumb no-such-terminal; do
+  printf 'first line\r\nsecond line\r\nthird line\r\n' > "$E2E_DIR/notes.txt"
+  type_text "clear; TERM=$term $NEB notes.txt"
+  type_keys Enter
+  wait_for "the terminal \"$term\" cannot show the screen: tty mode"
+  wait_for '^neb>$'
+  type_text "3v"
+  type_keys Enter
+  wait_for '^third line$'
+  wait_for '^/\\first line$'
+  type_text "ixyz"
+  type_keys Enter Escape Enter
+  wait_for '^\+\^\[$'
+  type_keys C-x Enter
+  wait_for '^notes.txt$'
+  expect_file "$E2E_DIR/notes.txt" 'xyz\r\nfirst line\r\nsecond line\r\nthird line\r\n'
+done
+stop_terminal
+
+# ---- Stopped (SIGSTOP, SIGTSTP) and continued by the shell's fg: keys work at once.
+start_terminal
+printf 'first line\r\nsecond line\r\nthird line\r\n' > "$E2E_DIR/notes.txt"
+# (A sanitizer build would report the crash itself and end with status 1.)
+type_text "ASAN_OPTIONS=\$ASAN_OPTIONS:handle_segv=0 $NEB notes.txt"
+type_keys Enter
+expect_row 1 "first line"
+pid=$(program_pid)
+for sig in STOP TSTP; do
+  kill -"$sig" "$pid"
+  wait_for 'Stopped'
+  type_text "clear; fg"
+  type_keys Enter
+  expect_row 1 "first line"
+  wait_cursor 0 0
+done
+type_text "iA"
+type_keys Escape
+expect_row 1 "Afirst line"
+# A crash from outside: the shell gets its terminal back, and the status.
+kill -SEGV "$pid"
+wait_for '^\$ ?$'
+type_text "echo status=\$?; stty -a | tr ' ;' '\n\n' | grep -Ex -- '-?(icanon|echo)' | tr '\n' ' ' > stty.out"
+type_keys Enter
+wait_for '^status=139$'
+wait_file "$E2E_DIR/stty.out" '^icanon echo $'
+expect_file "$E2E_DIR/notes.txt" 'first line\r\nsecond line\r\nthird line\r\n'
+stop_terminal
+
+# ---- The UTF-8 view: each valid sequence one character, the cursor on the
+# character whose bytes hold it; a broken sequence keeps its PC glyphs.
+start_terminal
+printf 'h\xc3\xa9llo w\xc3\xb6rld\r\n\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e text\r\nbroken \xc3( end\r\n' > "$E2E_DIR/utf.txt"
+type_text "LANG=C.UTF-8 NEB_UTF8=1 $NEB utf.txt"
+type_keys Enter
+expect_row 1 "héllo wörld"
+expect_row 2 "日本語 text"
+expect_row 3 "broken ├( end"
+# Down, then three bytes right: the first byte of 本, then its second.
+type_text "d3r"
+wait_cursor 1 2
+type_text "r"
+wait_cursor 1 2
+# The last byte of 語, then the space after it.
+type_text "4r"
+wait_cursor 1 4
+type_text "r"
+wait_cursor 1 6
+type_keys C-t
+wait_for 'Abort'
+type_text "y"
+wait_for '^\$ ?$'
+expect_file "$E2E_DIR/utf.txt" 'h\xc3\xa9llo w\xc3\xb6rld\r\n\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e text\r\nbroken \xc3( end\r\n'
+echo "1 passed, 0 failed"
