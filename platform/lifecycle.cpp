@@ -33,16 +33,20 @@ uint16_t free_memory = default_free_memory;
 
 volatile sig_atomic_t pending_signal = 0;
 // The signal whose early end is running; 0 for any other early end.
-int ending_signal = 0;
+volatile sig_atomic_t ending_signal = 0;
 volatile sig_atomic_t hold_depth = 0;
 int started = 0;
 
 // The signal is acted upon where the program next waits for a key, where
 // ending is safe.  A second one before then, unless the
 // renames are under way, ends the process at once with the terminal
-// restored; the starting file is still untouched at that point.
+// restored; the starting file is still untouched at that point.  A hang-up
+// often comes twice (from the terminal and from the shell that goes with
+// it): a SIGHUP after a SIGHUP is the same event.  Once the early end runs
+// (keeping a recovery file), signals only wait.
 void on_end_signal(int sig) {
-  if (pending_signal != 0 && hold_depth == 0) {
+  const int same_hang_up = sig == SIGHUP && pending_signal == SIGHUP;
+  if (pending_signal != 0 && hold_depth == 0 && !same_hang_up && ending_signal == 0) {
     display_leave_in_emergency();
     keyboard_leave_raw();
     static const char line[] = "\r\nneb: ended by a signal\r\n";

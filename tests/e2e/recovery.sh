@@ -69,13 +69,27 @@ grep -q 'kept in notes.txt.rec.2' term.err || fail "stderr: $(cat term.err)"
 sed 's/^TOP //; s/^MID //' notes.txt.rec.1 | cmp -s - original.txt || fail "the first recovery file changed"
 cmp -s notes.txt original.txt || fail "the starting file was changed"
 
-# 3. Nothing changed: nothing is kept.
-type_text "$NEB notes.txt 2> same.err"
+# 3. A hang-up that comes twice before the editor acts on it is one.
+type_text "$NEB notes.txt 2> twice.err"
 type_keys Enter
 expect_row 25 "Recovery file: notes.txt.rec.2"
+type_text "iTHIRD "
+type_keys Escape
+expect_row 1 "THIRD line 1"
+pid=$(editor_pid)
+# (The editor may have gone by the second, or not acted yet on the first.)
+kill -HUP "$pid"; kill -HUP "$pid" 2>/dev/null || true
+wait_gone "$pid"
+grep -q 'kept in notes.txt.rec.3' twice.err || fail "stderr: $(cat twice.err)"
+
+# 4. Nothing changed: nothing is kept.
+type_text "$NEB notes.txt 2> same.err"
+type_keys Enter
+expect_row 25 "Recovery file: notes.txt.rec.3"
 pid=$(editor_pid)
 kill -HUP "$pid"
 wait_gone "$pid"
-[ ! -e notes.txt.rec.3 ] || fail "an unchanged edit was kept"
-[ -z "$(ls | grep -v -x -e notes.txt -e original.txt -e 'notes.txt.rec.[12]' -e '.*\.err')" ] || fail "left: $(ls)"
+[ ! -e notes.txt.rec.4 ] || fail "an unchanged edit was kept"
+cmp -s notes.txt original.txt || fail "the starting file was changed"
+[ -z "$(ls | grep -v -x -e notes.txt -e original.txt -e 'notes.txt.rec.[123]' -e '.*\.err')" ] || fail "left: $(ls)"
 echo "1 passed, 0 failed"
