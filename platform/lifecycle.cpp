@@ -291,6 +291,7 @@ void reset_platform_state() {
   reset_screen();
   reset_keyboard_state();
   clear_faults();
+  release_held_files();
   dos_major = default_dos_major;
   dos_minor = default_dos_minor;
   free_memory = default_free_memory;

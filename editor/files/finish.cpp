@@ -1,14 +1,17 @@
 // The end of an edit: the output takes its name and the starting file
 // becomes the backup; and the abort, which leaves the starting file alone.
 //
-// The starting file is only ever renamed, never written, and only once the
-// work file is complete on disk.  The renames run with SIGHUP and SIGTERM
-// held, and no question is asked between them.
+// Nothing happens to the starting file until the work file is complete on
+// the disk.  Then the starting file is renamed, or, where a rename would
+// part it from its other names or its owner, rewritten in place after a
+// full backup copy.  These steps run with SIGHUP and SIGTERM held, and no
+// question is asked between them.
 #include <cstdio>
 #include <cstring>
 
 #include "config/record/record.h"
 #include "editor/files/input_check.h"
+#include "editor/files/links.h"
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
 #include "editor/files/work_file.h"
@@ -85,12 +88,20 @@ int settle_output_name() {
 }
 
 // The complete output could not take its name; it stays in the work file.
-[[noreturn]] void output_left(const char* backup) {
+// `orig_intact` 0: the starting file may have been rewritten in part, and
+// its text is in the backup.
+[[noreturn]] void output_left(const char* backup, int orig_intact = 1) {
   platform::release_signals();
   screen::report_next_line();
   screen::write_string("The complete output is in ");
   screen::write_line(work_name);
-  if (orig_name[0] && file_exists(orig_name)) {
+  if (!orig_intact) {
+    screen::report_next_line();
+    screen::write_string("The text of ");
+    screen::write_string(orig_name);
+    screen::write_string(" as it was is in ");
+    screen::write_line(backup);
+  } else if (orig_name[0] && file_exists(orig_name)) {
     screen::report_next_line();
     screen::write_string(orig_name);
     screen::write_line(" is unchanged.");
@@ -98,6 +109,24 @@ int settle_output_name() {
     screen::report_next_line();
     screen::write_string("The starting file is ");
     screen::write_line(backup);
+  }
+  screen::term_reset();
+  platform::exit_program(1);
+}
+
+// Another program put a file of its own under the work file's name during
+// the edit: that file is not the output and is left alone; nothing is
+// renamed or deleted.
+[[noreturn]] void work_file_taken() {
+  screen::write_string(work_name);
+  screen::write_line(" was replaced by another program; nothing was renamed or deleted.");
+  if (orig_name[0]) {
+    screen::write_string(orig_name);
+    screen::write_line(" is unchanged.");
+  }
+  if (in_name[0] && std::strcmp(in_name, orig_name) != 0) {
+    screen::write_string("Edits up to the last file beginning are in ");
+    screen::write_line(in_name);
   }
   screen::term_reset();
   platform::exit_program(1);
@@ -172,6 +201,61 @@ static int make_backup(char* backup) {
   return linked;
 }
 
+// The line that tells of a failed copy; always 0.
+static int not_copied(const char* from, const char* to) {
+  screen::write_string(from);
+  screen::write_string(" not copied to ");
+  screen::write_line(to);
+  return 0;
+}
+
+// The output copied into the starting file, which keeps its names, owner
+// and permissions.  The backup is a full copy made first and on the disk,
+// so the starting file's text is kept somewhere at every moment; the work
+// file goes only once the copy is whole on the disk.
+static void write_in_place(char* backup) {
+  if (!files::replace_extension(orig_name, ".BAK", backup)) {
+    screen::write_line("No backup name can be formed; the starting file is kept.");
+    output_left("");
+  }
+  platform::dos_delete(backup);
+  if (!platform::dos_copy_file(orig_name, backup, 0)) {
+    not_copied(orig_name, backup);
+    platform::dos_delete(backup);
+    output_left("");
+  }
+  if (std::strcmp(in_name, orig_name) != 0) platform::dos_delete(in_name);
+  if (!platform::dos_copy_file(work_name, orig_name, 1)) {
+    not_copied(work_name, orig_name);
+    // The starting file gets its own text back from the backup.
+    if (platform::dos_copy_file(backup, orig_name, 1)) output_left(backup);
+    not_copied(backup, orig_name);
+    output_left(backup, 0);
+  }
+  platform::dos_delete(work_name);
+  if (!keep_backup) platform::dos_delete(backup);
+}
+
+// The output in the starting file's place, or under its new name, by
+// renames: the backup is a second name of the starting file, and the output
+// then takes the starting file's name in one step, so a kill at any moment
+// leaves the starting file under its name, old or new.  Where the file
+// system has no second names, the starting file is renamed to the backup
+// first.
+static void rename_into_place(char* backup, int replace_existing) {
+  const int linked = std::strcmp(dest_name, orig_name) == 0 ? make_backup(backup) : 0;
+  if (std::strcmp(in_name, orig_name) != 0) platform::dos_delete(in_name);
+  if (replace_existing) platform::dos_delete(dest_name);
+  if (!(linked ? replace_file(work_name, dest_name) : rename_file(work_name, dest_name))) {
+    // The starting file keeps (or takes back) its own name.
+    if (linked && platform::dos_delete(backup)) backup[0] = 0;
+    if (!linked && backup[0] && platform::dos_rename(backup, orig_name)) backup[0] = 0;
+    output_left(backup);
+  }
+  // Without backups the starting file goes only once the output has its name.
+  if (backup[0] && !keep_backup) platform::dos_delete(backup);
+}
+
 void finish_output() {
   if (!new_file) platform::dos_release(in_file);
   in_file = nullptr;
@@ -185,26 +269,30 @@ void finish_output() {
   }
   if (output_failed || !close_work_file())
     give_up("Write error: the output is incomplete; nothing was renamed or deleted.");
+  // A work file another program removed is written again from what this
+  // edit still holds of it; one another program replaced is not the output.
+  if (!platform::dos_keep_held(work_name)) work_file_taken();
   if (input_changed) keep_output_apart();
   int replace_existing = settle_output_name();
+  // Once more, as the questions may have taken a while.
+  if (!platform::dos_keep_held(work_name)) work_file_taken();
 
   platform::hold_signals();
   char backup[name_max + 1] = {0};
-  // The backup is a second name of the starting file, and the output then
-  // takes the starting file's name in one step: a kill at any moment leaves
-  // the starting file under its name, old or new.  Where the file system has
-  // no second names, the starting file is renamed to the backup first.
-  const int linked = std::strcmp(dest_name, orig_name) == 0 ? make_backup(backup) : 0;
-  if (std::strcmp(in_name, orig_name) != 0) platform::dos_delete(in_name);
-  if (replace_existing) platform::dos_delete(dest_name);
-  if (!(linked ? replace_file(work_name, dest_name) : rename_file(work_name, dest_name))) {
-    // The starting file keeps (or takes back) its own name.
-    if (linked && platform::dos_delete(backup)) backup[0] = 0;
-    if (!linked && backup[0] && platform::dos_rename(backup, orig_name)) backup[0] = 0;
-    output_left(backup);
+  // A starting file with other names, or one whose owner a new file cannot
+  // have, is rewritten in place; any other is replaced by a rename, the new
+  // file having its owner, group and permission bits.
+  if (std::strcmp(dest_name, orig_name) == 0 && file_exists(orig_name) &&
+      must_write_in_place(work_name, orig_name))
+    write_in_place(backup);
+  else
+    rename_into_place(backup, replace_existing);
+  // The new names on the disk too.
+  if (!platform::dos_sync_directory(dest_name)) {
+    screen::write_string("The directory of ");
+    screen::write_string(dest_name);
+    screen::write_line(" could not be written to the disk.");
   }
-  // Without backups the starting file goes only once the output has its name.
-  if (backup[0] && !keep_backup) platform::dos_delete(backup);
   platform::release_signals();
 }
 

@@ -193,6 +193,8 @@ int close_work_file() {
     static const uint8_t ctrl_z = 26;
     ok = write_out(&ctrl_z, 1);
   }
+  // On the disk before it can take any name or become the input.
+  if (ok && !platform::dos_sync(out_file)) ok = 0;
   if (out_file != nullptr && !platform::dos_close(out_file)) ok = 0;
   out_file = nullptr;
   if (!ok) work_file_failed();

@@ -3,12 +3,14 @@
 #include "editor/shell/options.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "config/record/record.h"
+#include "editor/files/links.h"
 #include "editor/files/names.h"
 #include "editor/files/recovery.h"
 #include "editor/input/command_log.h"
@@ -303,15 +305,21 @@ void note_read_only_notice(const char* reason) {
 // as it stands.
 void create_work_file() {
   std::string reason = "File name too long";
+  int held = 0;
   if (files::make_work_name(files::work_name, 1)) {
-    platform::dos_delete(files::work_name);
-    files::out_file = platform::dos_create(files::work_name);
+    files::out_file = platform::dos_create_new(files::work_name);
     if (files::out_file) return;
-    reason = platform::dos_error_text();
+    held = errno == EBUSY;
+    reason = held ? "another running edit holds it" : platform::dos_error_text();
   }
   screen::report_next_line();
   screen::write_string("Unable to create output work file: ");
   screen::write_line(files::work_name);
+  // Another edit writes its output there: it is left alone.
+  if (held) {
+    screen::report_next_line();
+    files::tell_held(files::work_name);
+  }
   if (files::new_file)
     note_read_only_notice(reason.c_str());
   else
@@ -370,6 +378,7 @@ void read_options(int argc, char** argv) {
   tty_option = 0;
   for (int i = 1; i < argc; ++i) handle_argument(argv[i]);
   open_input();
+  files::follow_link(files::orig_name);
   files::set_recovery_name(files::orig_name);
   files::input_eof = 0;
   std::strcpy(files::in_name, files::orig_name);
