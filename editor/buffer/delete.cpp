@@ -60,8 +60,10 @@ int window_stays_full() {
 }
 
 void show_deletion() {
-  int16_t row = config::cur_line_row;
+  // The column first: when it shifts the window sideways the window is
+  // drawn anew, and the current line may then stand on another row.
   int16_t col = cursor_column();
+  int16_t row = config::cur_line_row;
   screen::goto_xy(col, row);
   int one_printable = deleted_count == 1 && printable(deleted_char);
   if (!one_printable || !rest_printable(cur_pos)) screen::erase_eol();
