@@ -33,11 +33,13 @@ std::string dos_path(const char* name) {
 
 namespace {
 
+// writing: 0 for reading, 1 to create or truncate, 2 to create a file that
+// must not exist yet.
 dos_file* open_file(const char* name, int writing) {
   if (name == nullptr || fault_on_open(name)) return nullptr;
   std::string path = dos_path(name);
   if (path.empty()) return nullptr;
-  int flags = writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
+  int flags = writing == 2 ? O_WRONLY | O_CREAT | O_EXCL : writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
   int fd;
   do fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);
@@ -49,7 +51,7 @@ dos_file* open_file(const char* name, int writing) {
     errno = EISDIR;
     return nullptr;
   }
-  return new dos_file{fd, writing, 0, 0, new uint8_t[file_buffer_size], 0, 0};
+  return new dos_file{fd, writing != 0, 0, 0, new uint8_t[file_buffer_size], 0, 0};
 }
 
 // Hands the held bytes to the system; 0 (and the file marked incomplete) when
@@ -262,6 +264,19 @@ size_t dos_read_block(dos_file* file, uint8_t* out, size_t max) {
 }
 
 int dos_read_failed(dos_file* file) { return file != nullptr && file->read_failed; }
+
+dos_file* dos_create_beside(const char* name, std::string& made) {
+  for (int n = 0; n < 100; ++n) {
+    std::string temp = std::string(name) + "." + std::to_string(getpid()) + "-" + std::to_string(n) + ".tmp";
+    dos_file* file = open_file(temp.c_str(), 2);
+    if (file != nullptr) {
+      made = temp;
+      return file;
+    }
+    if (errno != EEXIST) return nullptr;
+  }
+  return nullptr;
+}
 
 int dos_write(dos_file* file, const uint8_t* bytes, size_t count) {
   if (file == nullptr || !file->writing) return 0;

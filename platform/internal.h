@@ -12,6 +12,9 @@ extern void (*early_end_handler)(const char* why);
 // Runs the early end for `why`: the registered handler, or, when there is none,
 // a line on standard error and exit_program(1).
 [[noreturn]] void early_end(const char* why);
+// The terminal went away: the early end runs as for SIGHUP, which may not
+// have arrived yet.
+[[noreturn]] void end_by_hang_up();
 // Acts on a SIGHUP/SIGTERM/SIGINT that arrived meanwhile, unless signals are
 // held: the early end runs.  Called where the program waits for a key.
 void act_on_pending_signal();

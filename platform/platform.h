@@ -30,6 +30,10 @@ void start(int with_screen);
 // it ends with exit_program.
 void set_early_end_handler(void (*handler)(const char* why));
 
+// While the early-end handler runs: the signal that ended the run, or 0 when
+// the keys ran out.
+int ended_by_signal();
+
 // While held, SIGHUP and SIGTERM wait: used around the renames that replace
 // the starting file, so that no signal can end the process half-way.
 void hold_signals();
@@ -102,6 +106,12 @@ int output_is_terminal();
 
 // The bell (DOS function 02h with byte 7 from the screen driver).
 void bell();
+
+// A line that explains a failure or names a file written.  When the program
+// draws nothing (its output is no terminal, as in a batch edit) the line
+// would be lost with the screen, so it goes to standard error as
+// "neb: TEXT"; otherwise nothing is written.
+void report_line(const char* text);
 
 // ---- Printer: DOS function 05h ----------------------------------------------
 
@@ -285,6 +295,29 @@ int dos_name_count(const char* name);  // the file's names (hard links); 0 when 
 // where it may, the owner of `from`; in_place = 1: the existing file `to` is
 // rewritten from its start, keeping its names, owner and permissions.
 [[nodiscard]] int dos_copy_file(const char* from, const char* to, int in_place);
+
+// A new file beside `name` (NAME.PID-N.tmp), created for writing only if no
+// file has that name yet; its name goes to `made`.  nullptr on failure.
+dos_file* dos_create_beside(const char* name, std::string& made);
+
+// ---- Why a file cannot be used, and numbered names (file_checks.cpp) -------
+
+// Called right after dos_open(name) failed.  0 when there is simply no file
+// of that name in a directory that exists, so a new one may be made there;
+// 1 when the file is there but cannot be opened, with the system's reason in
+// `why`; 2 when its directory is not there, with "DIR: reason" in `why`.
+int dos_open_refused(const char* name, std::string& why);
+// 1 when this user may write the existing file `name`; else 0 and the reason.
+int dos_may_write(const char* name, std::string& why);
+// The system's reason for the file operation that failed last.
+std::string dos_error_text();
+// Renames `from` to STEM1, STEM2, ... (the first name not in use, never
+// replacing a file); the new name goes to `made`.  1 on success.
+int dos_rename_numbered(const char* from, const char* stem, std::string& made);
+// STEM<N> for the highest N of such a file in STEM's directory; "" if none.
+std::string dos_last_numbered(const char* stem);
+// 1 when both files can be read and hold the same bytes.
+int dos_same_contents(const char* a, const char* b);
 
 // Fault injection for tests: the n-th write, the n-th close, the n-th rename or
 // an open/create of a file whose name ends with `suffix` fails (n counts from 1

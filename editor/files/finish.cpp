@@ -33,7 +33,7 @@ int file_exists(const char* name) {
 
 void ask_new_name() {
   screen::write_string("Enter new name for output file: ");
-  input::get_line(dest_name, name_max);
+  input::get_line(dest_name, input::reply_name_max);
 }
 
 // Settles dest_name before anything is renamed: a file of that name is
@@ -42,6 +42,7 @@ void ask_new_name() {
 int settle_output_name() {
   for (;;) {
     if (dest_name[0] == 0) {
+      screen::report_next_line();
       screen::write_line("No name for output file has been specified.");
       ask_new_name();
       continue;
@@ -65,16 +66,20 @@ int settle_output_name() {
 // The output could not be completed: nothing is renamed or deleted, the
 // user is told where everything is, and the program ends with status 1.
 [[noreturn]] void give_up(const char* what) {
+  screen::report_next_line();
   screen::write_line(what);
   if (orig_name[0]) {
+    screen::report_next_line();
     screen::write_string(orig_name);
     screen::write_line(" is unchanged.");
   }
   if (in_name[0] && std::strcmp(in_name, orig_name) != 0) {
+    screen::report_next_line();
     screen::write_string("Edits up to the last file beginning are in ");
     screen::write_line(in_name);
   }
   if (work_name[0]) {
+    screen::report_next_line();
     screen::write_string("The output written so far is in ");
     screen::write_line(work_name);
   }
@@ -87,17 +92,21 @@ int settle_output_name() {
 // its text is in the backup.
 [[noreturn]] void output_left(const char* backup, int orig_intact = 1) {
   platform::release_signals();
+  screen::report_next_line();
   screen::write_string("The complete output is in ");
   screen::write_line(work_name);
   if (!orig_intact) {
+    screen::report_next_line();
     screen::write_string("The text of ");
     screen::write_string(orig_name);
     screen::write_string(" as it was is in ");
     screen::write_line(backup);
   } else if (orig_name[0] && file_exists(orig_name)) {
+    screen::report_next_line();
     screen::write_string(orig_name);
     screen::write_line(" is unchanged.");
   } else if (backup[0]) {
+    screen::report_next_line();
     screen::write_string("The starting file is ");
     screen::write_line(backup);
   }
@@ -152,6 +161,7 @@ int settle_output_name() {
 
 // The line that tells of a failed rename; always 0.
 static int not_renamed(const char* old_name, const char* new_name) {
+  screen::report_next_line();
   screen::write_string(old_name);
   screen::write_string(" not renamed to ");
   screen::write_string(new_name);
@@ -176,6 +186,7 @@ static int replace_file(const char* work, const char* dest) {
 // emptied when there is no starting file to keep.
 static int make_backup(char* backup) {
   if (!files::replace_extension(orig_name, ".BAK", backup)) {
+    screen::report_next_line();
     screen::write_line("No backup name can be formed; the starting file is kept.");
     output_left("");
   }
@@ -250,6 +261,7 @@ void finish_output() {
   in_file = nullptr;
   if (read_only) {
     if (reopen_failed) {
+      screen::report_next_line();
       screen::write_string("Edits up to the last file beginning are in ");
       screen::write_line(in_name);
     }
@@ -292,6 +304,7 @@ void abort_edit() {
   if (!read_only) platform::dos_release(out_file);  // removed just below
   in_file = out_file = nullptr;
   if (std::strcmp(orig_name, in_name) != 0) {
+    screen::report_next_line();
     screen::write_string("File begin used, intermediate edits in: ");
     screen::write_line(in_name);
   }
