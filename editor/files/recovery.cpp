@@ -74,4 +74,13 @@ int keep_recovery_file(char* out, size_t size) {
   return kept;
 }
 
+int keep_held_output(char* out, size_t size) {
+  copy_out("", out, size);
+  if (work_name[0] == 0 || recovery_stem[0] == 0) return 0;
+  std::string made;
+  if (!platform::dos_keep_held_numbered(work_name, recovery_stem, made)) return 0;
+  copy_out(made, out, size);
+  return 1;
+}
+
 }  // namespace files

@@ -26,4 +26,9 @@ int find_recovery_file(char* out, size_t size);
 // Signals wait meanwhile.
 int keep_recovery_file(char* out, size_t size);
 
+// The complete output of an edit whose work file another program replaced,
+// copied from what this edit still holds of it to the first free NAME.rec.N
+// (named in `out`); the other program's file is left alone.  1 when kept.
+int keep_held_output(char* out, size_t size);
+
 }  // namespace files
