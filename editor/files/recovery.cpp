@@ -37,6 +37,8 @@ void set_recovery_name(const char* name) {
   std::snprintf(recovery_stem, sizeof recovery_stem, "%s.rec.", name);
 }
 
+int edit_name_settled() { return recovery_stem[0] != 0; }
+
 int find_recovery_file(char* out, size_t size) {
   if (recovery_stem[0] == 0) return 0;
   std::string last = platform::dos_last_numbered(recovery_stem);

@@ -14,6 +14,9 @@ namespace files {
 // new) are NAME.rec.1, NAME.rec.2, ...; called once its name is settled.
 void set_recovery_name(const char* name);
 
+// 1 once the edited file's name is settled (set_recovery_name has run).
+int edit_name_settled();
+
 // The newest recovery file of the edited file (the highest N) into `out`;
 // 0 when there is none.
 int find_recovery_file(char* out, size_t size);
