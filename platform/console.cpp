@@ -3,7 +3,9 @@
 // the PC's; the companion programs write plain lines to standard output.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -66,6 +68,14 @@ void console_write(const char* text) {
 }
 
 void bell() { display_bell(); }
+
+void report_line(const char* text) {
+  // Only the editor, once started, has a screen that could hide it.
+  if (!screen_in_use || display_active() || text == nullptr) return;
+  std::string line = text;
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.c_str());
+}
 
 int output_is_terminal() { return isatty(STDOUT_FILENO); }
 

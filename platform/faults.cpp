@@ -17,6 +17,10 @@ int writes_to_fail_at = 0;
 int closes_to_fail_at = 0;
 int renames_to_fail_at = 0;
 int links_to_fail_at = 0;
+int syncs_to_fail_at = 0;
+int locks_to_fail_at = 0;
+int chowns_to_fail_at = 0;
+int copies_to_fail_at = 0;
 std::string open_suffix;
 
 // 1 when this operation is the one to fail: errno then tells why, as the
@@ -33,10 +37,15 @@ void fail_nth_write(int n) { writes_to_fail_at = n > 0 ? n : 0; }
 void fail_nth_close(int n) { closes_to_fail_at = n > 0 ? n : 0; }
 void fail_nth_rename(int n) { renames_to_fail_at = n > 0 ? n : 0; }
 void fail_nth_link(int n) { links_to_fail_at = n > 0 ? n : 0; }
+void fail_nth_sync(int n) { syncs_to_fail_at = n > 0 ? n : 0; }
+void fail_nth_lock(int n) { locks_to_fail_at = n > 0 ? n : 0; }
+void fail_nth_chown(int n) { chowns_to_fail_at = n > 0 ? n : 0; }
+void fail_nth_copy(int n) { copies_to_fail_at = n > 0 ? n : 0; }
 void fail_open_of(const char* suffix) { open_suffix = suffix != nullptr ? suffix : ""; }
 
 void clear_faults() {
   writes_to_fail_at = closes_to_fail_at = renames_to_fail_at = links_to_fail_at = 0;
+  syncs_to_fail_at = locks_to_fail_at = chowns_to_fail_at = copies_to_fail_at = 0;
   open_suffix.clear();
 }
 
@@ -49,6 +58,18 @@ int fault_on_rename() { return fails_now(renames_to_fail_at, EACCES); }
 // EPERM: as on a file system without second names.
 int fault_on_link() { return fails_now(links_to_fail_at, EPERM); }
 
+// EIO: the disk did not take the data.
+int fault_on_sync() { return fails_now(syncs_to_fail_at, EIO); }
+
+// EWOULDBLOCK: another running program holds the file.
+int fault_on_lock() { return fails_now(locks_to_fail_at, EWOULDBLOCK); }
+
+// EPERM: as for a user who may not give a file away.
+int fault_on_chown() { return fails_now(chowns_to_fail_at, EPERM); }
+
+// ENOSPC: the disk filled up part of the way through the copy.
+int fault_on_copy() { return fails_now(copies_to_fail_at, ENOSPC); }
+
 int fault_on_open(const char* name) {
   if (open_suffix.empty() || name == nullptr) return 0;
   size_t length = std::strlen(name);
@@ -59,7 +80,7 @@ int fault_on_open(const char* name) {
   return 1;
 }
 
-// "write:3,close:1,rename:1,link:1,open:.$$1": items separated by commas, each a kind
+// "write:3,close:1,rename:1,link:1,sync:1,lock:1,chown:1,copy:1,open:.$$1": items separated by commas, each a kind
 // and its argument.  Items of an unknown kind or without a number are ignored.
 void set_faults_from_text(const char* text) {
   if (text == nullptr) return;
@@ -78,6 +99,10 @@ void set_faults_from_text(const char* text) {
       else if (kind == "close") fail_nth_close(n);
       else if (kind == "rename") fail_nth_rename(n);
       else if (kind == "link") fail_nth_link(n);
+      else if (kind == "sync") fail_nth_sync(n);
+      else if (kind == "lock") fail_nth_lock(n);
+      else if (kind == "chown") fail_nth_chown(n);
+      else if (kind == "copy") fail_nth_copy(n);
       else if (kind == "open") fail_open_of(value.c_str());
     }
     at = comma + 1;

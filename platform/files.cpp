@@ -3,13 +3,16 @@
 // the speed of the disk.  Every write and every close is checked, so a full
 // disk is noticed before a work file could replace anything.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -30,11 +33,13 @@ std::string dos_path(const char* name) {
 
 namespace {
 
+// writing: 0 for reading, 1 to create or truncate, 2 to create a file that
+// must not exist yet.
 dos_file* open_file(const char* name, int writing) {
   if (name == nullptr || fault_on_open(name)) return nullptr;
   std::string path = dos_path(name);
   if (path.empty()) return nullptr;
-  int flags = writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
+  int flags = writing == 2 ? O_WRONLY | O_CREAT | O_EXCL : writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
   int fd;
   do fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);
@@ -46,7 +51,7 @@ dos_file* open_file(const char* name, int writing) {
     errno = EISDIR;
     return nullptr;
   }
-  return new dos_file{fd, writing, 0, 0, new uint8_t[file_buffer_size], 0, 0};
+  return new dos_file{fd, writing != 0, 0, 0, new uint8_t[file_buffer_size], 0, 0};
 }
 
 // Hands the held bytes to the system; 0 (and the file marked incomplete) when
@@ -67,7 +72,137 @@ int flush_held(dos_file* file) {
   return 1;
 }
 
+// The files this process holds: created new by dos_create_new, each locked
+// through a descriptor of its own for as long as the process holds it, so
+// that another edit never takes over a name that a running edit writes to.
+struct held_file {
+  int fd;  // open for reading and writing, so its bytes can be had again
+  dev_t device;
+  ino_t inode;
+  std::string path;  // the name it was created under
+};
+std::vector<held_file> held;
+
+int same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The entry of the file the path names, or held.end().
+std::vector<held_file>::iterator held_entry(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return held.end();
+  for (auto it = held.begin(); it != held.end(); ++it)
+    if (it->device == info.st_dev && it->inode == info.st_ino) return it;
+  return held.end();
+}
+
+void let_go(std::vector<held_file>::iterator entry) {
+  if (entry == held.end()) return;
+  close(entry->fd);
+  held.erase(entry);
+}
+
+// Takes the lock of a file just created as `path`; 1 when it is held and
+// still the file under that name.  0 (errno EBUSY) when another program
+// took it meanwhile: it had found the name and made it its own.
+int lock_new_file(int fd, const std::string& path) {
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // A file system without locks keeps the old rule: the name is used.
+    if (errno != EWOULDBLOCK) return 1;
+    errno = EBUSY;
+    return 0;
+  }
+  struct stat mine, named;
+  if (fstat(fd, &mine) != 0 || lstat(path.c_str(), &named) != 0 || !same_file(mine, named)) {
+    errno = EBUSY;
+    return 0;
+  }
+  return 1;
+}
+
+// A file already under `path`: 1 when it was left by a program that no
+// longer holds it and has been removed, 0 (errno EBUSY) when a running
+// program holds it, 0 with the system's reason when it cannot be removed.
+int remove_unheld(const std::string& path) {
+  int fd;
+  do fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (errno == ENOENT) return 1;
+    // A link or a file that cannot be read cannot be held by an edit: it
+    // is deleted as any old file of that name is.
+    return unlink(path.c_str()) == 0 || errno == ENOENT;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    close(fd);
+    errno = EBUSY;
+    return 0;
+  }
+  // Removed while its lock is ours, and only if it is still the file under
+  // the name: no other edit can have made the name its own meanwhile.
+  struct stat mine, named;
+  int ok = 1;
+  if (fstat(fd, &mine) == 0 && lstat(path.c_str(), &named) == 0 && same_file(mine, named))
+    ok = unlink(path.c_str()) == 0 || errno == ENOENT;
+  int error = errno;
+  close(fd);
+  errno = error;
+  return ok;
+}
+
 }  // namespace
+
+void release_held_files() {
+  for (held_file& entry : held) close(entry.fd);
+  held.clear();
+}
+
+dos_file* dos_create_new(const char* name) {
+  if (name == nullptr || fault_on_open(name)) return nullptr;
+  std::string path = dos_path(name);
+  if (path.empty()) return nullptr;
+  // A file of this name that this process holds is superseded: it goes.
+  auto own = held_entry(path);
+  if (own != held.end()) {
+    unlink(path.c_str());
+    let_go(own);
+  }
+  // As if another running program held a file of this name.
+  if (fault_on_lock()) {
+    errno = EBUSY;
+    return nullptr;
+  }
+  for (int tries = 0; tries < 8; ++tries) {
+    int fd;
+    do fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      if (errno != EEXIST || !remove_unheld(path)) return nullptr;
+      continue;
+    }
+    struct stat info;
+    int lock = -1;
+    if (!lock_new_file(fd, path) || fstat(fd, &info) != 0 ||
+        (lock = fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0) {
+      int error = errno;
+      close(fd);
+      errno = error;
+      return nullptr;
+    }
+    // An older file this process held under the name is gone from it.
+    for (auto it = held.begin(); it != held.end();)
+      if (it->path == path) {
+        close(it->fd);
+        it = held.erase(it);
+      } else {
+        ++it;
+      }
+    held.push_back(held_file{lock, info.st_dev, info.st_ino, path});
+    return new dos_file{fd, 1, 0, 0, new uint8_t[file_buffer_size], 0, 0};
+  }
+  errno = EBUSY;
+  return nullptr;
+}
 
 dos_file* dos_open(const char* name) { return open_file(name, 0); }
 dos_file* dos_create(const char* name) { return open_file(name, 1); }
@@ -129,6 +264,19 @@ size_t dos_read_block(dos_file* file, uint8_t* out, size_t max) {
 }
 
 int dos_read_failed(dos_file* file) { return file != nullptr && file->read_failed; }
+
+dos_file* dos_create_beside(const char* name, std::string& made) {
+  for (int n = 0; n < 100; ++n) {
+    std::string temp = std::string(name) + "." + std::to_string(getpid()) + "-" + std::to_string(n) + ".tmp";
+    dos_file* file = open_file(temp.c_str(), 2);
+    if (file != nullptr) {
+      made = temp;
+      return file;
+    }
+    if (errno != EEXIST) return nullptr;
+  }
+  return nullptr;
+}
 
 int dos_write(dos_file* file, const uint8_t* bytes, size_t count) {
   if (file == nullptr || !file->writing) return 0;
@@ -198,7 +346,11 @@ void dos_release(dos_file* file) {
 int dos_delete(const char* name) {
   if (name == nullptr) return 0;
   std::string path = dos_path(name);
-  return !path.empty() && unlink(path.c_str()) == 0;
+  if (path.empty()) return 0;
+  auto own = held_entry(path);
+  if (unlink(path.c_str()) != 0) return 0;
+  let_go(own);
+  return 1;
 }
 
 int dos_rename(const char* from, const char* to) {
@@ -206,8 +358,12 @@ int dos_rename(const char* from, const char* to) {
   std::string old_path = dos_path(from);
   std::string new_path = dos_path(to);
   if (old_path.empty() || new_path.empty()) return 0;
-  if (renameat2(AT_FDCWD, old_path.c_str(), AT_FDCWD, new_path.c_str(), RENAME_NOREPLACE) == 0)
+  // A held file is let go once it has its new name.
+  auto own = held_entry(old_path);
+  if (renameat2(AT_FDCWD, old_path.c_str(), AT_FDCWD, new_path.c_str(), RENAME_NOREPLACE) == 0) {
+    let_go(own);
     return 1;
+  }
   if (errno != EINVAL && errno != ENOSYS) return 0;
   // A file system without the no-replace form: the same rule, checked first.
   struct stat info;
@@ -215,7 +371,9 @@ int dos_rename(const char* from, const char* to) {
     errno = EEXIST;
     return 0;
   }
-  return std::rename(old_path.c_str(), new_path.c_str()) == 0;
+  if (std::rename(old_path.c_str(), new_path.c_str()) != 0) return 0;
+  let_go(own);
+  return 1;
 }
 
 int dos_link(const char* from, const char* to) {
@@ -232,14 +390,199 @@ int dos_replace(const char* from, const char* to) {
   if (old_path.empty() || new_path.empty()) return 0;
   struct stat info;
   if (stat(new_path.c_str(), &info) == 0) chmod(old_path.c_str(), info.st_mode & 07777);
+  auto own = held_entry(old_path);
   // The two names change places in one step, and the old file's name is then
   // let go.  A plain rename over the file would do the same, but makes some
   // file systems write the whole new file out at once.
   if (renameat2(AT_FDCWD, old_path.c_str(), AT_FDCWD, new_path.c_str(), RENAME_EXCHANGE) == 0) {
     unlink(old_path.c_str());
+    let_go(own);
     return 1;
   }
-  return std::rename(old_path.c_str(), new_path.c_str()) == 0;
+  if (std::rename(old_path.c_str(), new_path.c_str()) != 0) return 0;
+  let_go(own);
+  return 1;
+}
+
+int dos_keep_held(const char* name) {
+  if (name == nullptr) return 0;
+  std::string path = dos_path(name);
+  auto entry = held.begin();
+  while (entry != held.end() && entry->path != path) ++entry;
+  if (entry == held.end()) return 1;  // not held: nothing to go by
+  struct stat named;
+  if (lstat(path.c_str(), &named) == 0)
+    return named.st_dev == entry->device && named.st_ino == entry->inode;
+  if (errno != ENOENT) return 0;
+  // Removed by another program: the bytes, still held here, go under the
+  // name again, as a new held file.
+  struct stat info;
+  if (fstat(entry->fd, &info) != 0) return 0;
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
+  if (fd < 0) return 0;
+  int ok = lock_new_file(fd, path);
+  std::vector<uint8_t> block(file_buffer_size);
+  for (off_t at = 0; ok;) {
+    ssize_t n = pread(entry->fd, block.data(), block.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      ssize_t w = pwrite(fd, block.data() + done, size_t(n - done), at + done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) ok = 0;
+      else done += w;
+    }
+    at += n;
+  }
+  struct stat made;
+  if (ok && (fault_on_sync() || fsync(fd) != 0 || fstat(fd, &made) != 0)) ok = 0;
+  if (!ok) {
+    // Only a copy that is this process's own and whole may stay.
+    struct stat now;
+    if (fstat(fd, &now) == 0 && lstat(path.c_str(), &named) == 0 && same_file(now, named))
+      unlink(path.c_str());
+    close(fd);
+    return 0;
+  }
+  close(entry->fd);
+  entry->fd = fd;
+  entry->device = made.st_dev;
+  entry->inode = made.st_ino;
+  return 1;
+}
+
+int dos_sync(dos_file* file) {
+  if (file == nullptr || !file->writing || file->write_failed) return 0;
+  if (!flush_held(file)) return 0;
+  if (fault_on_sync() || fsync(file->fd) != 0) {
+    file->write_failed = 1;
+    return 0;
+  }
+  return 1;
+}
+
+int dos_sync_directory(const char* name) {
+  if (name == nullptr) return 0;
+  std::string path = dos_path(name);
+  size_t slash = path.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (fault_on_sync()) return 0;
+  int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  int ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
+}
+
+std::string dos_link_target(const char* name) {
+  std::string path = dos_path(name);
+  // As many links as the system itself would follow.
+  for (int hops = 0; hops < 40 && !path.empty(); ++hops) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char target[PATH_MAX];
+    ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+    if (n <= 0) return "";
+    target[n] = 0;
+    // A relative target is relative to the link's own directory.
+    size_t slash = path.rfind('/');
+    if (target[0] == '/' || slash == std::string::npos)
+      path = target;
+    else
+      path = path.substr(0, slash + 1) + target;
+  }
+  return "";
+}
+
+int dos_is_link(const char* name) {
+  struct stat info;
+  std::string path = dos_path(name);
+  return !path.empty() && lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+int dos_name_count(const char* name) {
+  struct stat info;
+  std::string path = dos_path(name);
+  if (path.empty() || stat(path.c_str(), &info) != 0) return 0;
+  return info.st_nlink > INT_MAX ? INT_MAX : int(info.st_nlink);
+}
+
+int dos_take_owner(const char* file, const char* like) {
+  if (file == nullptr || like == nullptr) return 0;
+  std::string path = dos_path(file);
+  struct stat want, have;
+  if (stat(dos_path(like).c_str(), &want) != 0 || stat(path.c_str(), &have) != 0) return 0;
+  if (fault_on_chown()) return 0;
+  if (have.st_uid == want.st_uid && have.st_gid == want.st_gid) return 1;
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return 0;
+  int ok = fchown(fd, want.st_uid, want.st_gid) == 0;
+  close(fd);
+  return ok;
+}
+
+namespace {
+
+// Copies what `in` still holds to `out`; 1 when every byte was written.
+// An injected fault stops it half-way, as a disk that fills up would.
+int copy_bytes(int in, int out) {
+  const int fault = fault_on_copy();
+  std::vector<uint8_t> block(file_buffer_size);
+  for (;;) {
+    ssize_t n;
+    do n = read(in, block.data(), block.size());
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return 0;
+    if (n == 0) return !fault;
+    if (fault) n = (n + 1) / 2;
+    ssize_t done = 0;
+    while (done < n) {
+      ssize_t w = write(out, block.data() + done, size_t(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return 0;
+      done += w;
+    }
+    if (fault) {
+      errno = ENOSPC;
+      return 0;
+    }
+  }
+}
+
+}  // namespace
+
+int dos_copy_file(const char* from, const char* to, int in_place) {
+  if (from == nullptr || to == nullptr) return 0;
+  std::string in_path = dos_path(from), out_path = dos_path(to);
+  if (in_path.empty() || out_path.empty()) return 0;
+  int in = open(in_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return 0;
+  struct stat info;
+  if (fstat(in, &info) != 0) {
+    close(in);
+    return 0;
+  }
+  int out = in_place ? open(out_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)
+                     : open(out_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                            info.st_mode & 0777);
+  if (out < 0) {
+    int error = errno;
+    close(in);
+    errno = error;
+    return 0;
+  }
+  // A new copy belongs to whom the original belongs, where that may be.
+  if (!in_place && fchown(out, info.st_uid, info.st_gid) == 0) fchmod(out, info.st_mode & 07777);
+  int ok = copy_bytes(in, out);
+  if (ok && (fault_on_sync() || fsync(out) != 0)) ok = 0;
+  int error = errno;
+  if (close(out) != 0) ok = 0;
+  close(in);
+  if (!ok) errno = error;
+  return ok;
 }
 
 }  // namespace platform

@@ -12,6 +12,9 @@ extern void (*early_end_handler)(const char* why);
 // Runs the early end for `why`: the registered handler, or, when there is none,
 // a line on standard error and exit_program(1).
 [[noreturn]] void early_end(const char* why);
+// The terminal went away: the early end runs as for SIGHUP, which may not
+// have arrived yet.
+[[noreturn]] void end_by_hang_up();
 // Acts on a SIGHUP/SIGTERM/SIGINT that arrived meanwhile, unless signals are
 // held: the early end runs.  Called where the program waits for a key.
 void act_on_pending_signal();
@@ -84,8 +87,16 @@ int fault_on_write();                  // 1 when this write must fail
 int fault_on_close();                  // 1 when this close must fail
 int fault_on_rename();                 // 1 when this rename must fail
 int fault_on_link();                   // 1 when this link must fail
+int fault_on_sync();                   // 1 when this flush to the disk must fail
+int fault_on_lock();                   // 1 when this lock must find the file held
+int fault_on_chown();                  // 1 when this change of owner must fail
+int fault_on_copy();                   // 1 when this copy must fail part of the way
 int fault_on_open(const char* name);   // 1 when opening this name must fail
 void set_faults_from_text(const char* text);  // the NEB_FAULT form
+
+// ---- files.cpp ----
+// Lets go of every file this process holds (tests start afresh).
+void release_held_files();
 
 // ---- printer.cpp ----
 void flush_printer();  // what was printed so far handed on (a key is awaited)

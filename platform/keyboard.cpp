@@ -89,7 +89,7 @@ int read_terminal_bytes(int timeout_ms) {
     uint8_t bytes[64];
     ssize_t n = read(keyboard_fd, bytes, sizeof bytes);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) early_end("the terminal was closed");
+    if (n <= 0) end_by_hang_up();
     for (ssize_t i = 0; i < n; ++i) pending.push_back(bytes[i]);
     return 1;
   }

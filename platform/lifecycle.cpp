@@ -32,15 +32,21 @@ uint8_t dos_minor = default_dos_minor;
 uint16_t free_memory = default_free_memory;
 
 volatile sig_atomic_t pending_signal = 0;
+// The signal whose early end is running; 0 for any other early end.
+volatile sig_atomic_t ending_signal = 0;
 volatile sig_atomic_t hold_depth = 0;
 int started = 0;
 
 // The signal is acted upon where the program next waits for a key, where
 // ending is safe.  A second one before then, unless the
 // renames are under way, ends the process at once with the terminal
-// restored; the starting file is still untouched at that point.
+// restored; the starting file is still untouched at that point.  A hang-up
+// often comes twice (from the terminal and from the shell that goes with
+// it): a SIGHUP after a SIGHUP is the same event.  Once the early end runs
+// (keeping a recovery file), signals only wait.
 void on_end_signal(int sig) {
-  if (pending_signal != 0 && hold_depth == 0) {
+  const int same_hang_up = sig == SIGHUP && pending_signal == SIGHUP;
+  if (pending_signal != 0 && hold_depth == 0 && !same_hang_up && ending_signal == 0) {
     display_leave_in_emergency();
     keyboard_leave_raw();
     static const char line[] = "\r\nneb: ended by a signal\r\n";
@@ -207,7 +213,16 @@ void act_on_pending_signal() {
   if (pending_signal == 0 || hold_depth != 0) return;
   int sig = pending_signal;
   pending_signal = 0;
+  ending_signal = sig;
   early_end(signal_reason(sig));
+}
+
+int ended_by_signal() { return ending_signal; }
+
+[[noreturn]] void end_by_hang_up() {
+  act_on_pending_signal();
+  ending_signal = SIGHUP;
+  early_end("the terminal was closed");
 }
 
 // The signals that change what the wait must do are held until the wait
@@ -276,6 +291,7 @@ void reset_platform_state() {
   reset_screen();
   reset_keyboard_state();
   clear_faults();
+  release_held_files();
   dos_major = default_dos_major;
   dos_minor = default_dos_minor;
   free_memory = default_free_memory;
@@ -283,6 +299,7 @@ void reset_platform_state() {
   test_clock = nullptr;
   hold_depth = 0;
   pending_signal = 0;
+  ending_signal = 0;
 }
 
 }  // namespace platform

@@ -30,6 +30,10 @@ void start(int with_screen);
 // it ends with exit_program.
 void set_early_end_handler(void (*handler)(const char* why));
 
+// While the early-end handler runs: the signal that ended the run, or 0 when
+// the keys ran out.
+int ended_by_signal();
+
 // While held, SIGHUP and SIGTERM wait: used around the renames that replace
 // the starting file, so that no signal can end the process half-way.
 void hold_signals();
@@ -44,8 +48,8 @@ uint16_t free_data_memory();
 void set_free_data_memory(uint16_t bytes);
 
 // Puts every global of this layer back to its start-up value (screen, pushed
-// keys, faults, version, memory, early-end handler), so that unit tests can
-// run one after another in one process.
+// keys, faults, held files, version, memory, early-end handler), so that
+// unit tests can run one after another in one process.
 void reset_platform_state();
 
 // ---- Keyboard: DOS function 07h ---------------------------------------------
@@ -102,6 +106,12 @@ int output_is_terminal();
 
 // The bell (DOS function 02h with byte 7 from the screen driver).
 void bell();
+
+// A line that explains a failure or names a file written.  When the program
+// draws nothing (its output is no terminal, as in a batch edit) the line
+// would be lost with the screen, so it goes to standard error as
+// "neb: TEXT"; otherwise nothing is written.
+void report_line(const char* text);
 
 // ---- Printer: DOS function 05h ----------------------------------------------
 
@@ -210,6 +220,12 @@ struct dos_file {
 
 dos_file* dos_open(const char* name);    // for reading; nullptr on failure
 dos_file* dos_create(const char* name);  // for writing, truncating; nullptr on failure
+// A new file for writing, held by this process: created exclusively and
+// locked until this process deletes or renames it, or ends.  An older file
+// of that name that no running program holds (left by an edit that ended
+// without removing it) is replaced; so is one this process holds.  nullptr
+// on failure, with errno EBUSY when another running program holds the name.
+dos_file* dos_create_new(const char* name);
 [[nodiscard]] int dos_refill(dos_file* file);          // the rest of dos_read_byte: the next buffer's first byte
 // The byte, or -1 at the end or on an error.
 inline int dos_read_byte(dos_file* file) {
@@ -242,9 +258,21 @@ uint8_t* dos_write_room(dos_file* file, size_t& room);
 // Closes a file whose close can lose nothing the caller needs: one that was
 // only read, or a written one that is given up.  Takes nullptr.
 void dos_release(dos_file* file);
-int dos_delete(const char* name);        // 1 on success
+// 1 when `name` is still the file this process created under it with
+// dos_create_new and holds.  When another program removed it, the held
+// bytes are written under the name again (a new held file) and it is 1 as
+// well; 0 when another file has taken the name or the copy failed.  1 for
+// a name this process does not hold (there is nothing to go by).
+[[nodiscard]] int dos_keep_held(const char* name);
+// Everything written so far handed to the system and on the disk (fsync);
+// 1 on success.  A failure marks the file incomplete.
+[[nodiscard]] int dos_sync(dos_file* file);
+// The directory that holds `name` on the disk, so that a name just given
+// survives a power loss; 1 on success.
+[[nodiscard]] int dos_sync_directory(const char* name);
+int dos_delete(const char* name);        // 1 on success; a held file is let go
 // 1 on success.  As on DOS, a rename never replaces an existing file: it fails
-// when `to` exists.
+// when `to` exists.  A held file is let go once renamed.
 [[nodiscard]] int dos_rename(const char* from, const char* to);
 // A second name for the file `from`; 1 on success.  Fails when `to` exists or
 // the file system has no such links.
@@ -254,15 +282,56 @@ int dos_delete(const char* name);        // 1 on success
 // permission bits of `to`.  1 on success.
 [[nodiscard]] int dos_replace(const char* from, const char* to);
 std::string dos_path(const char* name);  // the Linux path a DOS name stands for
+// The file that `name` finally refers to through its symbolic links, as the
+// links spell it (a relative target taken from the link's own directory);
+// the name itself when it is no link; empty for a loop of links.
+std::string dos_link_target(const char* name);
+int dos_is_link(const char* name);     // 1 when the name is a symbolic link
+int dos_name_count(const char* name);  // the file's names (hard links); 0 when it is not there
+// Gives `file` the owner and group of `like`; 1 when it has them afterwards.
+[[nodiscard]] int dos_take_owner(const char* file, const char* like);
+// Copies every byte of `from` into `to` and onto the disk; 1 on success.
+// in_place = 0: `to` is a new file (it must not exist) with the mode, and
+// where it may, the owner of `from`; in_place = 1: the existing file `to` is
+// rewritten from its start, keeping its names, owner and permissions.
+[[nodiscard]] int dos_copy_file(const char* from, const char* to, int in_place);
+
+// A new file beside `name` (NAME.PID-N.tmp), created for writing only if no
+// file has that name yet; its name goes to `made`.  nullptr on failure.
+dos_file* dos_create_beside(const char* name, std::string& made);
+
+// ---- Why a file cannot be used, and numbered names (file_checks.cpp) -------
+
+// Called right after dos_open(name) failed.  0 when there is simply no file
+// of that name in a directory that exists, so a new one may be made there;
+// 1 when the file is there but cannot be opened, with the system's reason in
+// `why`; 2 when its directory is not there, with "DIR: reason" in `why`.
+int dos_open_refused(const char* name, std::string& why);
+// 1 when this user may write the existing file `name`; else 0 and the reason.
+int dos_may_write(const char* name, std::string& why);
+// The system's reason for the file operation that failed last.
+std::string dos_error_text();
+// Renames `from` to STEM1, STEM2, ... (the first name not in use, never
+// replacing a file); the new name goes to `made`.  1 on success.
+int dos_rename_numbered(const char* from, const char* stem, std::string& made);
+// STEM<N> for the highest N of such a file in STEM's directory; "" if none.
+std::string dos_last_numbered(const char* stem);
+// 1 when both files can be read and hold the same bytes.
+int dos_same_contents(const char* a, const char* b);
 
 // Fault injection for tests: the n-th write, the n-th close, the n-th rename or
 // an open/create of a file whose name ends with `suffix` fails (n counts from 1
 // from the moment the fault is set).  NEB_FAULT="write:3,close:1,rename:1,
-// open:.$$1" in the environment sets the same at start-up.
+// open:.$$1" in the environment sets the same at start-up, and "link:",
+// "sync:", "lock:", "chown:" and "copy:" the faults below.
 void fail_nth_write(int n);
 void fail_nth_close(int n);
 void fail_nth_rename(int n);
-void fail_nth_link(int n);  // as on a file system without second names
+void fail_nth_link(int n);   // as on a file system without second names
+void fail_nth_sync(int n);   // a flush to the disk (a file or a directory) fails
+void fail_nth_lock(int n);   // dos_create_new finds the name held by another program
+void fail_nth_chown(int n);  // as for a user who may not give a file away
+void fail_nth_copy(int n);   // dos_copy_file stops half-way, as on a full disk
 void fail_open_of(const char* suffix);
 void clear_faults();
 

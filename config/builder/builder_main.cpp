@@ -15,17 +15,13 @@ namespace builder {
 
 namespace {
 
-// The answers ran out (or a signal came) before the dialogue ended: keep
-// what has been written and say that the file is not complete.
+// The answers ran out (or a signal came) before the dialogue ended: nothing
+// of the dialogue is written, and a file of that name stays as it was.
 [[noreturn]] void input_ended(const char* why) {
-  close_output_file();
+  abandon_output_file();
   const char* reason = std::strncmp(why, "the input ended", 15) == 0 ? "the answers ended" : why;
-  std::fprintf(stderr, "\nneb_cnfg: %s before the dialogue was finished; ", reason);
-  if (config_bytes_written() > 0)
-    std::fprintf(stderr, "the configuration file is incomplete (%d of 203 bytes)\n",
-                 config_bytes_written());
-  else
-    std::fprintf(stderr, "no configuration was written\n");
+  std::fprintf(stderr, "\nneb_cnfg: %s before the dialogue was finished; %s\n", reason,
+               output_file_fate());
   platform::exit_program(1);
 }
 
@@ -64,8 +60,10 @@ int builder_main(int, char**) {
   define_parameters();
 
   config::clear_console();
-  if (!close_output_file()) {
+  if (!finish_output_file()) {
     config::print_line("The configuration file could not be written completely.");
+    std::fprintf(stderr, "neb_cnfg: the configuration file could not be written; %s\n",
+                 output_file_fate());
     platform::exit_program(1);
   }
   config::print_line("Configuration file created.");

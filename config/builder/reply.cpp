@@ -35,7 +35,10 @@ void confirm_exit(const char* buf, int n) {
   const uint8_t answer = read_console_key();
   if (answer == 'y' || answer == 'Y') {
     config::print_line("y");
-    close_output_file();
+    abandon_output_file();
+    config::print_text("Stopped: ");
+    config::print_text(output_file_fate());
+    config::print_line(".");
     platform::exit_program(0);
   }
   config::print_line("n");

@@ -24,6 +24,7 @@ constexpr int16_t sure_limit = 100;
 
 // Removes the character at p from its line.
 void remove_char_at(uint16_t p) {
+  text_changed = 1;
   uint16_t to = p;
   copy_run(uint16_t(p + 1), to);
   mark_freed_tail(to);
@@ -59,8 +60,10 @@ int window_stays_full() {
 }
 
 void show_deletion() {
-  int16_t row = config::cur_line_row;
+  // The column first: when it shifts the window sideways the window is
+  // drawn anew, and the current line may then stand on another row.
   int16_t col = cursor_column();
+  int16_t row = config::cur_line_row;
   screen::goto_xy(col, row);
   int one_printable = deleted_count == 1 && printable(deleted_char);
   if (!one_printable || !rest_printable(cur_pos)) screen::erase_eol();
@@ -136,6 +139,7 @@ int join_next_line() {
   uint32_t need = uint32_t(line_length(cur_line)) + line_length(int16_t(cur_line + 1)) + 2;
   if (free_room() < need) return 0;
 
+  text_changed = 1;
   uint16_t old_first = line_index[cur_line];
   uint16_t old_second = line_index[cur_line + 1];
   uint16_t to = free_start;

@@ -43,6 +43,7 @@ static void cursor_to_column() { screen::place_cursor(); }
 // Starts line 1 of an empty buffer at free_start, cursor on its end byte.
 static int create_first_line() {
   if (free_room() < 300 && !ensure_room()) return 0;
+  text_changed = 1;
   text_store[free_start] = line_mark;
   text_store[free_start + 1] = 0;
   line_index[1] = free_start;
@@ -59,6 +60,7 @@ static int create_first_line() {
 // Opens a gap of width bytes at cur_pos in the current line, which is the
 // last run below free_start, with the room checked by relocate_for_growth.
 static void open_gap(int width) {
+  text_changed = 1;
   uint16_t end = line_end_byte(cur_line);
   std::memmove(text_store + cur_pos + width, text_store + cur_pos, end - cur_pos + 1);
   free_start = static_cast<uint16_t>(free_start + width);

@@ -14,6 +14,7 @@ namespace buffer {
 namespace {
 
 void free_lines(int16_t first, int16_t last) {
+  text_changed = 1;
   for (int16_t i = first; i <= last; ++i) free_line_bytes(line_index[i]);
 }
 

@@ -41,6 +41,7 @@ int get_room() { return get_need() < free_room(); }
 
 // Copies the saved lines in as lines first, first + 1, ... at free_start.
 void copy_saved_lines(int16_t first) {
+  text_changed = 1;
   uint16_t p = store_size;
   for (int16_t k = 0; k < saved_lines; ++k) {
     line_index[first + k] = free_start;

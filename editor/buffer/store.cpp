@@ -21,6 +21,7 @@ uint16_t cur_pos = 0;
 int16_t last_chars = 0;
 int16_t last_lines = -1;
 int last_line_saved = 0;
+int text_changed = 0;
 
 namespace {
 
@@ -96,6 +97,7 @@ void init_buffer() {
   last_line_saved = 0;
   last_chars = 0;
   last_lines = -1;
+  text_changed = 0;
 }
 
 void reset_buffer_state() {

@@ -44,6 +44,10 @@ extern int16_t last_chars;
 extern int16_t last_lines;
 // Set when a save has taken the buffer's last line.
 extern int last_line_saved;
+// 1 once the text has been changed since the edit started (a character or a
+// line put in, taken out or joined); reading and writing the file never set
+// it.  It tells whether an edit that cannot write its output loses anything.
+extern int text_changed;
 
 // Allocates line_index once; 1 on success, 0 when memory is short.
 [[nodiscard]] int allocate_line_index();

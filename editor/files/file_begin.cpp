@@ -1,5 +1,6 @@
 // The file-beginning cycle: the finished work file becomes the input, and a
 // new work file takes the other of the two work names.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -18,10 +19,11 @@ namespace {
 
 // "Error re-opening", with what became of the edit: it goes on read-only,
 // and the file that holds the edits so far is named.
-void report_reopen_failure(const char* failed) {
+void report_reopen_failure(const char* failed, int held = 0) {
   // The message line holds 79 characters; long names are cut there.
-  char text[2 * name_max + 64];
-  std::snprintf(text, sizeof text, "Error re-opening %s: read only, edits in %s ", failed, in_name);
+  char text[2 * name_max + 96];
+  std::snprintf(text, sizeof text, "Error re-opening %s%s: read only, edits in %s ", failed,
+                held ? ", held by another edit" : "", in_name);
   text[79] = 0;
   screen::show_error(text);
 }
@@ -71,16 +73,17 @@ int file_beginning() {
     return 0;
   }
   input_eof = 0;
-  // After the first cycle this name is the previous input, now superseded.
-  platform::dos_delete(work_name);
-  out_file = platform::dos_create(work_name);
+  // After the first cycle this name is the previous input, now superseded;
+  // a file of that name that another running edit holds is left alone.
+  out_file = platform::dos_create_new(work_name);
   if (out_file == nullptr) {
+    const int held = errno == EBUSY;
     char failed[name_max + 1];
     std::strcpy(failed, work_name);
     continue_read_only();
     (void)fill_buffer();  // read-only from here: the buffer shows what it could read
     screen::redraw_window();
-    report_reopen_failure(failed);
+    report_reopen_failure(failed, held);
     return 0;
   }
   int r = fill_buffer();

@@ -1,14 +1,17 @@
 // The end of an edit: the output takes its name and the starting file
 // becomes the backup; and the abort, which leaves the starting file alone.
 //
-// The starting file is only ever renamed, never written, and only once the
-// work file is complete on disk.  The renames run with SIGHUP and SIGTERM
-// held, and no question is asked between them.
+// Nothing happens to the starting file until the work file is complete on
+// the disk.  Then the starting file is renamed, or, where a rename would
+// part it from its other names or its owner, rewritten in place after a
+// full backup copy.  These steps run with SIGHUP and SIGTERM held, and no
+// question is asked between them.
 #include <cstdio>
 #include <cstring>
 
 #include "config/record/record.h"
 #include "editor/files/input_check.h"
+#include "editor/files/links.h"
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
 #include "editor/files/work_file.h"
@@ -30,7 +33,7 @@ int file_exists(const char* name) {
 
 void ask_new_name() {
   screen::write_string("Enter new name for output file: ");
-  input::get_line(dest_name, name_max);
+  input::get_line(dest_name, input::reply_name_max);
 }
 
 // Settles dest_name before anything is renamed: a file of that name is
@@ -39,6 +42,7 @@ void ask_new_name() {
 int settle_output_name() {
   for (;;) {
     if (dest_name[0] == 0) {
+      screen::report_next_line();
       screen::write_line("No name for output file has been specified.");
       ask_new_name();
       continue;
@@ -62,16 +66,20 @@ int settle_output_name() {
 // The output could not be completed: nothing is renamed or deleted, the
 // user is told where everything is, and the program ends with status 1.
 [[noreturn]] void give_up(const char* what) {
+  screen::report_next_line();
   screen::write_line(what);
   if (orig_name[0]) {
+    screen::report_next_line();
     screen::write_string(orig_name);
     screen::write_line(" is unchanged.");
   }
   if (in_name[0] && std::strcmp(in_name, orig_name) != 0) {
+    screen::report_next_line();
     screen::write_string("Edits up to the last file beginning are in ");
     screen::write_line(in_name);
   }
   if (work_name[0]) {
+    screen::report_next_line();
     screen::write_string("The output written so far is in ");
     screen::write_line(work_name);
   }
@@ -80,16 +88,45 @@ int settle_output_name() {
 }
 
 // The complete output could not take its name; it stays in the work file.
-[[noreturn]] void output_left(const char* backup) {
+// `orig_intact` 0: the starting file may have been rewritten in part, and
+// its text is in the backup.
+[[noreturn]] void output_left(const char* backup, int orig_intact = 1) {
   platform::release_signals();
+  screen::report_next_line();
   screen::write_string("The complete output is in ");
   screen::write_line(work_name);
-  if (orig_name[0] && file_exists(orig_name)) {
+  if (!orig_intact) {
+    screen::report_next_line();
+    screen::write_string("The text of ");
+    screen::write_string(orig_name);
+    screen::write_string(" as it was is in ");
+    screen::write_line(backup);
+  } else if (orig_name[0] && file_exists(orig_name)) {
+    screen::report_next_line();
     screen::write_string(orig_name);
     screen::write_line(" is unchanged.");
   } else if (backup[0]) {
+    screen::report_next_line();
     screen::write_string("The starting file is ");
     screen::write_line(backup);
+  }
+  screen::term_reset();
+  platform::exit_program(1);
+}
+
+// Another program put a file of its own under the work file's name during
+// the edit: that file is not the output and is left alone; nothing is
+// renamed or deleted.
+[[noreturn]] void work_file_taken() {
+  screen::write_string(work_name);
+  screen::write_line(" was replaced by another program; nothing was renamed or deleted.");
+  if (orig_name[0]) {
+    screen::write_string(orig_name);
+    screen::write_line(" is unchanged.");
+  }
+  if (in_name[0] && std::strcmp(in_name, orig_name) != 0) {
+    screen::write_string("Edits up to the last file beginning are in ");
+    screen::write_line(in_name);
   }
   screen::term_reset();
   platform::exit_program(1);
@@ -124,6 +161,7 @@ int settle_output_name() {
 
 // The line that tells of a failed rename; always 0.
 static int not_renamed(const char* old_name, const char* new_name) {
+  screen::report_next_line();
   screen::write_string(old_name);
   screen::write_string(" not renamed to ");
   screen::write_string(new_name);
@@ -148,6 +186,7 @@ static int replace_file(const char* work, const char* dest) {
 // emptied when there is no starting file to keep.
 static int make_backup(char* backup) {
   if (!files::replace_extension(orig_name, ".BAK", backup)) {
+    screen::report_next_line();
     screen::write_line("No backup name can be formed; the starting file is kept.");
     output_left("");
   }
@@ -162,27 +201,48 @@ static int make_backup(char* backup) {
   return linked;
 }
 
-void finish_output() {
-  if (!new_file) platform::dos_release(in_file);
-  in_file = nullptr;
-  if (read_only) {
-    if (reopen_failed) {
-      screen::write_string("Edits up to the last file beginning are in ");
-      screen::write_line(in_name);
-    }
-    return;
-  }
-  if (output_failed || !close_work_file())
-    give_up("Write error: the output is incomplete; nothing was renamed or deleted.");
-  if (input_changed) keep_output_apart();
-  int replace_existing = settle_output_name();
+// The line that tells of a failed copy; always 0.
+static int not_copied(const char* from, const char* to) {
+  screen::write_string(from);
+  screen::write_string(" not copied to ");
+  screen::write_line(to);
+  return 0;
+}
 
-  platform::hold_signals();
-  char backup[name_max + 1] = {0};
-  // The backup is a second name of the starting file, and the output then
-  // takes the starting file's name in one step: a kill at any moment leaves
-  // the starting file under its name, old or new.  Where the file system has
-  // no second names, the starting file is renamed to the backup first.
+// The output copied into the starting file, which keeps its names, owner
+// and permissions.  The backup is a full copy made first and on the disk,
+// so the starting file's text is kept somewhere at every moment; the work
+// file goes only once the copy is whole on the disk.
+static void write_in_place(char* backup) {
+  if (!files::replace_extension(orig_name, ".BAK", backup)) {
+    screen::write_line("No backup name can be formed; the starting file is kept.");
+    output_left("");
+  }
+  platform::dos_delete(backup);
+  if (!platform::dos_copy_file(orig_name, backup, 0)) {
+    not_copied(orig_name, backup);
+    platform::dos_delete(backup);
+    output_left("");
+  }
+  if (std::strcmp(in_name, orig_name) != 0) platform::dos_delete(in_name);
+  if (!platform::dos_copy_file(work_name, orig_name, 1)) {
+    not_copied(work_name, orig_name);
+    // The starting file gets its own text back from the backup.
+    if (platform::dos_copy_file(backup, orig_name, 1)) output_left(backup);
+    not_copied(backup, orig_name);
+    output_left(backup, 0);
+  }
+  platform::dos_delete(work_name);
+  if (!keep_backup) platform::dos_delete(backup);
+}
+
+// The output in the starting file's place, or under its new name, by
+// renames: the backup is a second name of the starting file, and the output
+// then takes the starting file's name in one step, so a kill at any moment
+// leaves the starting file under its name, old or new.  Where the file
+// system has no second names, the starting file is renamed to the backup
+// first.
+static void rename_into_place(char* backup, int replace_existing) {
   const int linked = std::strcmp(dest_name, orig_name) == 0 ? make_backup(backup) : 0;
   if (std::strcmp(in_name, orig_name) != 0) platform::dos_delete(in_name);
   if (replace_existing) platform::dos_delete(dest_name);
@@ -194,6 +254,45 @@ void finish_output() {
   }
   // Without backups the starting file goes only once the output has its name.
   if (backup[0] && !keep_backup) platform::dos_delete(backup);
+}
+
+void finish_output() {
+  if (!new_file) platform::dos_release(in_file);
+  in_file = nullptr;
+  if (read_only) {
+    if (reopen_failed) {
+      screen::report_next_line();
+      screen::write_string("Edits up to the last file beginning are in ");
+      screen::write_line(in_name);
+    }
+    return;
+  }
+  if (output_failed || !close_work_file())
+    give_up("Write error: the output is incomplete; nothing was renamed or deleted.");
+  // A work file another program removed is written again from what this
+  // edit still holds of it; one another program replaced is not the output.
+  if (!platform::dos_keep_held(work_name)) work_file_taken();
+  if (input_changed) keep_output_apart();
+  int replace_existing = settle_output_name();
+  // Once more, as the questions may have taken a while.
+  if (!platform::dos_keep_held(work_name)) work_file_taken();
+
+  platform::hold_signals();
+  char backup[name_max + 1] = {0};
+  // A starting file with other names, or one whose owner a new file cannot
+  // have, is rewritten in place; any other is replaced by a rename, the new
+  // file having its owner, group and permission bits.
+  if (std::strcmp(dest_name, orig_name) == 0 && file_exists(orig_name) &&
+      must_write_in_place(work_name, orig_name))
+    write_in_place(backup);
+  else
+    rename_into_place(backup, replace_existing);
+  // The new names on the disk too.
+  if (!platform::dos_sync_directory(dest_name)) {
+    screen::write_string("The directory of ");
+    screen::write_string(dest_name);
+    screen::write_line(" could not be written to the disk.");
+  }
   platform::release_signals();
 }
 
@@ -205,6 +304,7 @@ void abort_edit() {
   if (!read_only) platform::dos_release(out_file);  // removed just below
   in_file = out_file = nullptr;
   if (std::strcmp(orig_name, in_name) != 0) {
+    screen::report_next_line();
     screen::write_string("File begin used, intermediate edits in: ");
     screen::write_line(in_name);
   }

@@ -45,7 +45,8 @@ void tell_changed() {
   std::snprintf(changed_name, sizeof changed_name, "%s", in_name);
   char text[name_max + 80];
   std::snprintf(text, sizeof text, "%s was changed by another program; no more is read from it", in_name);
-  if (!platform::keyboard_is_terminal()) std::fprintf(stderr, "neb: %s\n", text);
+  // Shown as an error, which also goes to standard error when nothing is
+  // drawn.
   // Cut at the width of the message line.
   std::snprintf(change_message, sizeof change_message, "%.78s ", text);
   screen::show_error(change_message);

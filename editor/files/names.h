@@ -10,8 +10,12 @@
 
 namespace files {
 
-// Longest file name; every name buffer holds name_max + 1 bytes.
-constexpr int name_max = 70;
+// Longest file name: as long as the system takes a path (PATH_MAX less its
+// 0), so that a name from the command line is never refused or cut short
+// where the system would take it.  Every name buffer holds name_max + 1
+// bytes.  Names typed at a prompt keep the reply line's own limit
+// (input::reply_name_max).
+constexpr int name_max = 4095;
 
 // The name the edit was started with; empty when the edit created a new file.
 extern char orig_name[name_max + 1];
@@ -43,12 +47,12 @@ extern uint16_t read_reserve;
 // Turns a file name into a work-file name in place.  fresh = 1: the first
 // work name (the extension becomes ".$$1"); fresh = 0: the next name of the
 // file-beginning cycle (a last "1" becomes "2", anything else "1").  Returns
-// 0, leaving the name unchanged, when the result would not fit in 70
+// 0, leaving the name unchanged, when the result would not fit in name_max
 // characters.
 [[nodiscard]] int make_work_name(char* name, int fresh);
 
 // The same rule with any four-character ending, such as ".BAK"; the result
-// is written to `out` (71 bytes).  Returns 0 when it would not fit.
+// is written to `out` (name_max + 1 bytes).  Returns 0 when it would not fit.
 [[nodiscard]] int replace_extension(const char* name, const char* ending, char* out);
 
 // Every global of the file layer back to its start-up value (names empty,

@@ -11,8 +11,9 @@ namespace files {
 // the failure, shows it, and returns 0.
 [[nodiscard]] int write_out(const uint8_t* bytes, size_t count);
 
-// Writes the ^Z end mark when the ^Z option is on and closes out_file; 0
-// (failure recorded and shown) when the file is not complete on disk.
+// Writes the ^Z end mark when the ^Z option is on, puts out_file on the
+// disk (fsync) and closes it; 0 (failure recorded and shown) when the file
+// is not complete on disk.
 [[nodiscard]] int close_work_file();
 
 // Records that the work file is incomplete and tells the user, once.

@@ -193,6 +193,8 @@ int close_work_file() {
     static const uint8_t ctrl_z = 26;
     ok = write_out(&ctrl_z, 1);
   }
+  // On the disk before it can take any name or become the input.
+  if (ok && !platform::dos_sync(out_file)) ok = 0;
   if (out_file != nullptr && !platform::dos_close(out_file)) ok = 0;
   out_file = nullptr;
   if (!ok) work_file_failed();
@@ -222,7 +224,10 @@ int write_buffer(int16_t count) {
   }
   // On line 1 nothing lies above the cursor: a kill of 0 lines would take
   // the current line.
+  // Lines written out (or, read-only, let go) leave the text as it was.
+  const int changed = buffer::text_changed;
   if (last >= 1) buffer::kill_lines(int16_t(-last));
+  buffer::text_changed = changed;
   if (!buffer::compact_store()) {
     screen::redraw_window();
     screen::show_error("Warning: no extra room created");

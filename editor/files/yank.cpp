@@ -53,9 +53,9 @@ void drop_unfinished_line(uint16_t whole_lines_bottom) {
 // a new file in its place).  When there is no name or the file cannot be
 // opened, the window comes back with `refusal` and the result is null.
 platform::dos_file* ask_and_open(const char* question, int create, const char* refusal) {
-  char reply[name_max + 1];
+  char reply[input::reply_name_max + 1];
   screen::clear_screen();
-  input::prompt_reply(question, reply, name_max);
+  input::prompt_reply(question, reply, input::reply_name_max);
   platform::dos_file* file = nullptr;
   if (reply[0]) file = create ? platform::dos_create(reply) : platform::dos_open(reply);
   if (!file) {

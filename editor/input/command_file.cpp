@@ -16,9 +16,6 @@ platform::dos_file* cmd_file = nullptr;
 
 namespace {
 
-// As long as any file name the editor takes.
-constexpr int name_max = 70;
-
 void redraw() {
   if (cmdfile_redraw != nullptr) cmdfile_redraw();
 }
@@ -67,9 +64,9 @@ void cmdfile_char(uint8_t* ch) {
 }
 
 void open_command_file() {
-  char name[name_max + 1];
+  char name[reply_name_max + 1];
   screen::clear_screen();
-  prompt_reply("Name of command file: ", name, name_max);
+  prompt_reply("Name of command file: ", name, reply_name_max);
   if (name[0] == 0) {
     redraw();
     return;

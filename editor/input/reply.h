@@ -7,6 +7,10 @@
 
 namespace input {
 
+// The longest file name a reply line takes (the edit file, the output name,
+// a yank file, a command file).
+constexpr int reply_name_max = 70;
+
 // Writes ch through raw_putc, a control character as "^" and ch + 64: the
 // echo of a reply line, and the help screens' form of keys and texts.
 void show_char(uint8_t ch);

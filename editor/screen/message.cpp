@@ -5,6 +5,7 @@
 #include "config/record/record.h"
 #include "editor/screen/echo.h"
 #include "editor/screen/output.h"
+#include "platform/platform.h"
 
 namespace screen {
 
@@ -49,6 +50,7 @@ void show_message(const char* text) {
 }
 
 void show_error(const char* text) {
+  platform::report_line(text);
   send_ctl(config::cfg_error_on);
   show_message(text);
   send_ctl(config::cfg_error_off);

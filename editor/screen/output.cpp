@@ -44,8 +44,24 @@ void send_ctl(const char* str) {
   send_ctl(reinterpret_cast<const uint8_t*>(str), std::strlen(str));
 }
 
+namespace {
+
+// The line being written while it is to be reported (report_next_line).
+char report_text[2 * 4096 + 256];
+size_t report_length = 0;
+int reporting = 0;
+
+}  // namespace
+
+void report_next_line() {
+  reporting = 1;
+  report_length = 0;
+}
+
 void write_chars(const uint8_t* buf, int n) {
   for (int i = 0; i < n; ++i) raw_putc(buf[i]);
+  for (int i = 0; reporting && i < n && report_length + 1 < sizeof report_text; ++i)
+    report_text[report_length++] = char(buf[i]);
 }
 
 void write_string(const char* s) {
@@ -54,6 +70,11 @@ void write_string(const char* s) {
 
 void write_line(const char* s) {
   write_string(s);
+  if (reporting) {
+    reporting = 0;
+    report_text[report_length] = 0;
+    platform::report_line(report_text);
+  }
   raw_putc('\r');
   raw_putc('\n');
 }

@@ -88,6 +88,10 @@ inline void write_field(const char (&field)[N]) {
 }
 // write_string, then CR LF through raw_putc.
 void write_line(const char* s);
+// The line written next (up to and including the next write_line) explains a
+// failure or names the file written: in a run that draws nothing it also
+// goes to standard error (platform::report_line).
+void report_next_line();
 // The signed decimal form of n through write_string.
 void write_number(int16_t n);
 // The decimal digits of n, "-" first when negative, NUL-terminated, into buf

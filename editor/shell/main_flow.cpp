@@ -14,6 +14,7 @@
 #include "editor/buffer/store.h"
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
+#include "editor/files/recovery.h"
 #include "editor/files/writer.h"
 #include "editor/input/command_file.h"
 #include "editor/input/command_log.h"
@@ -79,6 +80,37 @@ void copy_working_parameters() {
   search::find_exact = config::cfg_find_exact;
 }
 
+// What the message line cannot hold is cut at the screen's width.
+void cut_to_message_line(char* text) {
+  int cols = config::cfg_screen_cols > 1 ? config::cfg_screen_cols - 1 : 79;
+  if (int(std::strlen(text)) > cols) text[cols] = 0;
+}
+
+// The first screen's message line tells what the lines before it told and
+// the screen has replaced: the edit went read-only without a question.  Or
+// else that an earlier edit of this file ended by a signal left its text
+// in a recovery file.
+void show_first_notice() {
+  char text[files::name_max + 64];
+  if (startup_notice[0]) {
+    std::snprintf(text, sizeof text, "%s", startup_notice);
+    cut_to_message_line(text);
+    screen::show_error(text);
+    return;
+  }
+  char found[files::name_max + 16];
+  if (!files::find_recovery_file(found, sizeof found)) return;
+  const char* lead = "Recovery file: ";
+  int cols = config::cfg_screen_cols > 1 ? config::cfg_screen_cols - 1 : 79;
+  int room = cols - int(std::strlen(lead));
+  int len = int(std::strlen(found));
+  // A long name shows its end, where the number is.
+  std::snprintf(text, sizeof text, "%s%s", lead, len > room ? found + (len - room) : found);
+  cut_to_message_line(text);
+  screen::show_message(text);
+  platform::report_line(text);
+}
+
 void start_editing() {
   show_sign_on();
   screen::write_line("Reading file...");
@@ -91,6 +123,7 @@ void start_editing() {
   screen::message_shown = 0;
   screen::window_shown = 1;
   if (buffer::cur_line < 1) screen::show_message("Buffer empty");
+  show_first_notice();
   edit_loop();
   screen::window_shown = 0;
   files::copy_rest();
@@ -99,6 +132,7 @@ void start_editing() {
 
 void show_final_line() {
   screen::tty_mode = 0;
+  screen::report_next_line();
   if (files::dest_name[0] != 0) {
     screen::write_line(files::dest_name);
   } else {
@@ -115,12 +149,19 @@ void show_final_line() {
   // Before the input is open (a name still being asked for) there is no
   // edited file to speak of, only what has been typed of its name.
   const int editing = files::in_file != nullptr;
+  // A signal does not throw the edit away; the end of piped keys does, as
+  // an abort would.
+  char kept[files::name_max + 16] = {0};
+  const int recovery = platform::ended_by_signal() ? files::keep_recovery_file(kept, sizeof kept) : 0;
   if (!files::new_file) platform::dos_release(files::in_file);
   if (!files::read_only) platform::dos_release(files::out_file);  // the work file goes
   files::in_file = nullptr;
   files::out_file = nullptr;
   if (!files::read_only && files::work_name[0]) platform::dos_delete(files::work_name);
   std::fprintf(stderr, "neb: %s; edit abandoned", why);
+  if (recovery == 1) std::fprintf(stderr, ", the edited text is kept in %s", kept);
+  if (recovery < 0 && kept[0]) std::fprintf(stderr, ", the edited text is in %s", kept);
+  if (recovery < 0 && !kept[0]) std::fprintf(stderr, ", the edited text could not be kept");
   if (editing && files::orig_name[0]) std::fprintf(stderr, ", %s left unchanged", files::orig_name);
   if (files::in_name[0] && std::strcmp(files::in_name, files::orig_name) != 0)
     std::fprintf(stderr, ", edits up to the last file beginning in %s", files::in_name);
@@ -160,7 +201,8 @@ void main_flow(int argc, char** argv) {
   files::finish_output();
   show_final_line();
   screen::term_reset();
-  platform::exit_program(0);
+  // An edit that was to be written and went read-only has lost its changes.
+  platform::exit_program(files::read_only && !read_only_asked && buffer::text_changed ? 1 : 0);
 }
 
 }  // namespace shell

@@ -3,13 +3,16 @@
 #include "editor/shell/options.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "config/record/record.h"
+#include "editor/files/links.h"
 #include "editor/files/names.h"
+#include "editor/files/recovery.h"
 #include "editor/input/command_log.h"
 #include "editor/input/keyboard.h"
 #include "editor/input/reply.h"
@@ -27,6 +30,13 @@ namespace {
 constexpr size_t name_max = files::name_max;
 
 int tty_option = 0;  // the -t value, put into force when editing starts
+
+// A line that explains a failure: shown as ever, and on standard error too
+// in a run that draws nothing.
+void report(const char* text) {
+  screen::report_next_line();
+  screen::write_line(text);
+}
 
 const char* const usage_lines[] = {
     "Usage: neb filename [-b -i -l -o=f -r -s -t -w -# {-z -c=f}]",
@@ -80,12 +90,15 @@ int ask_yes_no() {
   return reply[0] == 'Y';
 }
 
-// A name longer than its 70-character buffer is neither cut short (it would
-// name another file) nor copied past the buffer: the edit does not start.
+// A name longer than the longest path the system takes is neither cut short
+// (it would name another file) nor copied past its buffer: the edit does not
+// start.  Only its beginning is shown.
 void copy_name(char* to, const char* from) {
   if (std::strlen(from) > name_max) {
-    screen::write_string("File name too long (70 characters at most): ");
-    screen::write_line(from);
+    screen::report_next_line();
+    screen::write_string("File name too long (4095 characters at most): ");
+    screen::write_chars(reinterpret_cast<const uint8_t*>(from), 30);
+    screen::write_line("...");
     end_program(0, 1);
   }
   std::strcpy(to, from);
@@ -93,6 +106,7 @@ void copy_name(char* to, const char* from) {
 
 void unknown_switch(char letter) {
   char text[2] = {char(screen::to_lower(uint8_t(letter))), 0};
+  screen::report_next_line();
   screen::write_string("Unknown switch -");
   screen::write_string(text);
   screen::write_string(": Ignore and continue? (y/n) ");
@@ -104,7 +118,7 @@ void window_option(const char* digits) {
   for (const char* p = digits; *p >= '0' && *p <= '9'; ++p)
     if (n < 100000) n = n * 10 + (*p - '0');
   if (n < 3 || n > config::cfg_screen_lines) {
-    screen::write_line("Invalid window size");
+    report("Invalid window size");
     config::cfg_window_lines = config::cfg_screen_lines;
     return;
   }
@@ -116,9 +130,9 @@ void load_configuration(const char* name) {
   copy_name(file, name);
   switch (config::load_config_file(file, log_enabled)) {
     case config::config_loaded: screen::take_screen_size(); break;
-    case config::config_not_opened: screen::write_line("Can't open configuration file."); break;
+    case config::config_not_opened: report("Can't open configuration file."); break;
     case config::config_too_short:
-      screen::write_line("Invalid configuration file, aborting");
+      report("Invalid configuration file, aborting");
       end_program(0, 0);
   }
 }
@@ -174,7 +188,7 @@ void handle_option(const char* arg) {
     case 't': tty_option = v; break;
     case 'o':
       if (!v) {
-        screen::write_line("Bad -O= switch");
+        report("Bad -O= switch");
         end_program(0, 0);
       }
       if (p[1] == '=' || p[1] == ':')
@@ -193,12 +207,33 @@ void handle_argument(const char* arg) {
     copy_name(files::orig_name, arg);
 }
 
+// A file that is there but cannot be read (a directory, no permission), or a
+// new name in a directory that is not there: the system's reason is shown,
+// and the offer to create the file is never made, for no new file could
+// take that name.  On a terminal another name is asked for; keys from a
+// pipe were meant for this file, so they are not read as a name: the run
+// ends.
+void refuse_input(const char* what, const std::string& why) {
+  screen::report_next_line();
+  screen::write_string(what);
+  screen::write_string(files::orig_name);
+  screen::write_string(": ");
+  screen::write_line(why.c_str());
+  if (!platform::keyboard_is_terminal()) end_program(1, 1);
+  files::orig_name[0] = 0;
+}
+
 // Asks for the file to edit until one can be opened or created.
 void open_input() {
   for (;;) {
-    while (files::orig_name[0] == 0) prompt_reply("Edit file? ", files::orig_name, name_max);
+    while (files::orig_name[0] == 0) prompt_reply("Edit file? ", files::orig_name, reply_name_max);
     files::in_file = platform::dos_open(files::orig_name);
     if (files::in_file) return;
+    std::string why;
+    if (int refused = platform::dos_open_refused(files::orig_name, why)) {
+      refuse_input(refused == 2 ? "Cannot create " : "Cannot open ", why);
+      continue;
+    }
     screen::write_string("Create file ");
     screen::write_string(files::orig_name);
     screen::write_string("? (y/n) ");
@@ -206,7 +241,7 @@ void open_input() {
       files::orig_name[0] = 0;
       continue;
     }
-    if (files::dest_name[0] != 0) screen::write_line("New file, -o= switch ignored");
+    if (files::dest_name[0] != 0) report("New file, -o= switch ignored");
     files::dest_name[0] = 0;
     files::new_file = 1;
     files::read_only = 0;
@@ -223,7 +258,7 @@ void reopen_input() {
   platform::dos_release(files::in_file);
   files::in_file = platform::dos_open(files::in_name);
   if (!files::in_file) {
-    screen::write_line("Internal editor error, aborting");
+    report("Internal editor error, aborting");
     end_program(100, 0);
   }
 }
@@ -235,27 +270,67 @@ void fall_back_to_read_only() {
   files::read_only = 1;
 }
 
+// The read-only question; on no the run ends with status 100.
+void ask_read_only() {
+  screen::write_string("Continue in read only mode? (y/n) ");
+  if (!ask_yes_no()) {
+    platform::dos_release(files::in_file);
+    end_program(100, 1);
+  }
+}
+
+// A file this user may not write is not replaced behind the user's back:
+// the reason is shown and the read-only question asked.
+int check_writable() {
+  std::string why;
+  if (platform::dos_may_write(files::orig_name, why)) return 1;
+  screen::report_next_line();
+  screen::write_string("Cannot write ");
+  screen::write_string(files::orig_name);
+  screen::write_string(": ");
+  screen::write_line(why.c_str());
+  ask_read_only();
+  fall_back_to_read_only();
+  return 0;
+}
+
+// The first screen replaces everything written so far: a new file that is
+// edited read-only without a question keeps the reason for its message line.
+void note_read_only_notice(const char* reason) {
+  std::string text = std::string("Read only: cannot create ") + files::work_name + ": " + reason;
+  std::snprintf(startup_notice, sizeof startup_notice, "%s", text.c_str());
+}
+
 // A name too long for its work name cannot be created either; it is shown
 // as it stands.
 void create_work_file() {
+  std::string reason = "File name too long";
+  int held = 0;
   if (files::make_work_name(files::work_name, 1)) {
-    platform::dos_delete(files::work_name);
-    files::out_file = platform::dos_create(files::work_name);
+    files::out_file = platform::dos_create_new(files::work_name);
     if (files::out_file) return;
+    held = errno == EBUSY;
+    reason = held ? "another running edit holds it" : platform::dos_error_text();
   }
+  screen::report_next_line();
   screen::write_string("Unable to create output work file: ");
   screen::write_line(files::work_name);
-  if (!files::new_file) {
-    screen::write_string("Continue in read only mode? (y/n) ");
-    if (!ask_yes_no()) {
-      platform::dos_release(files::in_file);
-      end_program(100, 1);
-    }
+  // Another edit writes its output there: it is left alone.
+  if (held) {
+    screen::report_next_line();
+    files::tell_held(files::work_name);
   }
+  if (files::new_file)
+    note_read_only_notice(reason.c_str());
+  else
+    ask_read_only();
   fall_back_to_read_only();
 }
 
 }  // namespace
+
+char startup_notice[startup_notice_size];
+int read_only_asked = 0;
 
 void fit_scroll_window(int16_t n) {
   if (config::cfg_scroll_window == 0) return;
@@ -303,11 +378,18 @@ void read_options(int argc, char** argv) {
   tty_option = 0;
   for (int i = 1; i < argc; ++i) handle_argument(argv[i]);
   open_input();
+  files::follow_link(files::orig_name);
+  files::set_recovery_name(files::orig_name);
   files::input_eof = 0;
   std::strcpy(files::in_name, files::orig_name);
   std::strcpy(files::work_name, files::orig_name);
   if (files::dest_name[0] == 0) std::strcpy(files::dest_name, files::orig_name);
   reopen_input();
+  read_only_asked = files::read_only;
+  startup_notice[0] = 0;
+  // Only a starting file that the output replaces must be writable.
+  if (!files::read_only && !files::new_file && std::strcmp(files::dest_name, files::orig_name) == 0)
+    check_writable();
   if (!files::read_only) create_work_file();
   if (files::read_only) {
     files::work_name[0] = 0;

@@ -72,7 +72,7 @@ static void set_output_name() {
     return;
   }
   screen::clear_screen();
-  prompt_reply("New output file name: ", files::dest_name, files::name_max);
+  prompt_reply("New output file name: ", files::dest_name, reply_name_max);
   screen::verify_screen(1);
 }
 

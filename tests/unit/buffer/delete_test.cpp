@@ -142,6 +142,47 @@ TEST(DeleteJoin, NearTheEndTheWindowStaysFull) {
   }
 }
 
+TEST(DeleteChars, ShiftingTheWindowBackShowsEachLineOnce) {
+  // The window is shifted sideways (its left column 17) and the current
+  // line stands a row off the home row, inside the scroll window, after a
+  // move over a line end.  A deletion that brings the cursor back under
+  // column 17 draws the window anew, unshifted, with the current line on
+  // the home row; the deleted line must be shown there and only there.
+  struct shift_case {
+    const char* name;
+    int16_t from_line;  // the line of the long stretch the cursor starts on
+    int16_t crossed;    // line ends crossed to the current line, down or up
+    int16_t n;          // characters deleted back, or 0: to the line begin
+  } cases[] = {
+      {"to the line begin, one row down", 20, 1, 0},
+      {"to the line begin, one row up", 22, -1, 0},
+      {"back past column 17, one row down", 20, 1, -20},
+      {"back past column 17, one row up", 22, -1, -20},
+  };
+  for (const shift_case& c : cases) {
+    lines text = numbered(40);
+    for (int line = 20; line <= 22; ++line) text[line - 1] = std::string(100, char('a' + line - 20));
+    start_with(text);
+    screen::scroll_window = 2;
+    put_cursor(c.from_line, 90);
+    int16_t home = config::cur_line_row;
+    ASSERT_EQ(home, config::home_line) << c.name;
+    ASSERT_EQ(config::left_column, 17) << c.name;
+    // To column 30 of the line below or above, which keeps the shift.
+    buffer::move_chars(int16_t(c.crossed > 0 ? 12 + 29 : -(90 + 71)));
+    ASSERT_EQ(buffer::cur_line, c.from_line + c.crossed) << c.name;
+    ASSERT_EQ(cursor_pos(), 30) << c.name;
+    ASSERT_EQ(config::cur_line_row, home + c.crossed) << c.name;
+    ASSERT_EQ(config::left_column, 17) << c.name;
+    if (c.n == 0) buffer::delete_to_line_begin();
+    else ASSERT_EQ(buffer::delete_chars(c.n), 1) << c.name;
+    EXPECT_EQ(config::left_column, 1) << c.name;
+    EXPECT_EQ(config::cur_line_row, home) << c.name;
+    EXPECT_EQ(window_problem(), "") << c.name;
+    EXPECT_STORE_SOUND();
+  }
+}
+
 TEST(DeleteMany, AsksAboveOneHundred) {
   struct ask_case {
     int16_t n;

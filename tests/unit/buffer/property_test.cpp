@@ -12,18 +12,31 @@
 // store: each row shows its line and the window stays full unless line 1 is
 // on its top row.
 //
-// NEB_PROPERTY_COMMANDS sets how many commands run (CI: a few thousand);
-// NEB_PROPERTY_SEED picks another random sequence.  tools/property_run.sh
-// runs it long under the sanitizers.  NEB_PROPERTY_WINDOW=0 leaves the
-// window out of the comparison.
+// Every session draws from a random stream of its own, made from the run's
+// seed and the session's number, and starts from a fresh editor, so a
+// failure found after millions of commands replays alone in a moment:
+//
+//   NEB_PROPERTY_COMMANDS  how many commands run (CI: a few thousand)
+//   NEB_PROPERTY_SEED      the run's seed; without it a new one each run,
+//                          printed, so that CI tries other sessions each time
+//   NEB_PROPERTY_SESSION   runs this session of the seed alone, to its end
+//   NEB_PROPERTY_WINDOW=0  leaves the window out of the comparison
+//   NEB_PROPERTY_STREAM=one  the older generation, every session from one
+//                          stream of the seed; a failure then names the
+//                          draws before its session, and NEB_PROPERTY_DRAWS
+//                          with the seed replays that session alone
+//
+// tools/property_run.sh runs it long under the sanitizers.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <random>
+#include <string>
 
 #include "editor/buffer/save.h"
 #include "editor/buffer/tidy.h"
@@ -40,13 +53,20 @@ long env_number(const char* name, long fallback) {
 }
 
 // The window against the store, as window_problem() compares them, for
-// the rows whose line has no control character to show: a caret that
-// reaches the last screen column drops its letter, which depends on where
-// the drawing started.
+// the rows whose form on the screen does not depend on where its drawing
+// started: a caret that reaches the last screen column drops its letter,
+// and with the window shifted sideways a whole line and the rest of a line
+// count that column differently.  A line without control characters, or
+// one shown unshifted whose form ends before the last column, has one form.
 bool has_control_form(const std::string& text) {
   for (char ch : text)
     if (uint8_t(ch) < 32 && !(ch == '\t' && config::cfg_tab_width > 0)) return true;
   return false;
+}
+
+bool form_depends_on_drawing(const std::string& text) {
+  if (!has_control_form(text)) return false;
+  return config::left_column != 1 || display_form(text).size() >= size_t(config::cfg_screen_cols);
 }
 
 std::string window_mismatch() {
@@ -58,15 +78,15 @@ std::string window_mismatch() {
     std::string want;
     if (buffer::cur_line >= 1 && line >= 1 && line < buffer::next_line_slot) {
       std::string text = line_string(int16_t(line));
-      if (has_control_form(text)) continue;
-      want = display_form(text);
+      if (form_depends_on_drawing(text)) continue;
+      want = display_form(text, screen::image_columns);
     }
     want = want.size() >= size_t(config::left_column) ? want.substr(config::left_column - 1, 80) : "";
     while (!want.empty() && want.back() == ' ') want.pop_back();
     if (screen_row(row) != want)
       return "row " + std::to_string(row) + " shows \"" + screen_row(row) + "\", not \"" + want + "\"";
   }
-  if (buffer::cur_line < 1 || has_control_form(line_string(buffer::cur_line))) return "";
+  if (buffer::cur_line < 1 || form_depends_on_drawing(line_string(buffer::cur_line))) return "";
   return cursor_problem();
 }
 
@@ -104,13 +124,26 @@ struct plain_typing {
   }
 };
 
+// The random numbers, counted, so that a session of the one-stream
+// generation can be found again by skipping the draws before it.
+struct counted_engine {
+  using result_type = std::mt19937::result_type;
+  static constexpr result_type min() { return std::mt19937::min(); }
+  static constexpr result_type max() { return std::mt19937::max(); }
+  result_type operator()() {
+    ++draws;
+    return engine();
+  }
+  std::mt19937 engine;
+  unsigned long long draws = 0;
+};
+
 class Session {
  public:
-  explicit Session(uint32_t seed) : rng(seed) {}
-
-  std::mt19937 rng;
+  counted_engine rng;
   std::string log;       // the commands of this session, for a failure report
   long commands = 0;     // commands run so far, in all sessions
+  long session_commands = 0;  // commands run so far in this session
   std::string failure;   // the first broken invariant or round trip
   int compare_window = int(env_number("NEB_PROPERTY_WINDOW", 1));
 
@@ -159,12 +192,24 @@ class Session {
     }
     load_lines(lines);
     log = "session start with " + std::to_string(lines.size()) + " lines\n";
+    session_commands = 0;
+  }
+
+  // A session and the commands it runs, at most limit in all sessions;
+  // false at the first failure.
+  bool run_session(long limit) {
+    start_session();
+    int length = pick(20, 400);
+    for (int i = 0; i < length && commands < limit; i++)
+      if (!step()) return false;
+    return true;
   }
 
   void note(const std::string& what) { log += what + "\n"; }
 
   bool check(const char* what) {
     commands++;
+    session_commands++;
     std::string problem = store_problem();
     // In a window more than 10 rows shorter than the screen typed text stays
     // in its echo form until the insert ends, so it is not compared.
@@ -449,24 +494,90 @@ class Session {
   }
 };
 
-TEST(Property, RandomSessionsKeepTheStoreSound) {
-  long total = env_number("NEB_PROPERTY_COMMANDS", 4000);
-  uint32_t seed = uint32_t(env_number("NEB_PROPERTY_SEED", 1986));
+// The stream of one session: the run's seed and the session's number make
+// its seed, so no session depends on the ones before it.
+void seed_session(counted_engine& rng, uint32_t seed, long session) {
+  std::seed_seq seq{seed, uint32_t(session), uint32_t(uint64_t(session) >> 32)};
+  rng.engine.seed(seq);
+  rng.draws = 0;
+}
+
+// The older generation: every session from one stream seeded with the seed;
+// the session that begins after `draws` numbers of it, alone.
+void seed_one_stream(counted_engine& rng, uint32_t seed, unsigned long long draws) {
+  rng.engine.seed(seed);
+  rng.engine.discard(draws);
+  rng.draws = draws;
+}
+
+std::string failure_report(const Session& s, const std::string& where) {
+  std::string tail = s.log.size() > 3000 ? s.log.substr(s.log.size() - 3000) : s.log;
+  return where + ", command " + std::to_string(s.commands) + " (" + std::to_string(s.session_commands) +
+         " of the session): " + s.failure + "\nlast commands:\n" + tail;
+}
+
+void prepare_keyboard() {
+  static int ready = 0;
+  if (ready) return;
+  ready = 1;
   platform::set_keyboard_fd(open("/dev/null", O_RDONLY), 0);
   platform::set_early_end_handler(unexpected_key_wait);
-  Session s(seed);
-  while (s.commands < total) {
-    s.start_session();
-    int length = s.pick(20, 400);
-    for (int i = 0; i < length && s.commands < total; i++) {
-      if (!s.step()) {
-        std::string tail = s.log.size() > 3000 ? s.log.substr(s.log.size() - 3000) : s.log;
-        FAIL() << "seed " << seed << ", command " << s.commands << ": " << s.failure
-               << "\nlast commands:\n" << tail;
-      }
+}
+
+TEST(Property, RandomSessionsKeepTheStoreSound) {
+  long total = env_number("NEB_PROPERTY_COMMANDS", 4000);
+  uint32_t seed = uint32_t(env_number("NEB_PROPERTY_SEED", long(std::random_device{}())));
+  long only = env_number("NEB_PROPERTY_SESSION", -1);
+  const char* stream = std::getenv("NEB_PROPERTY_STREAM");
+  bool one_stream = stream && std::string(stream) == "one";
+  long draws = env_number("NEB_PROPERTY_DRAWS", -1);
+  std::printf("property run: seed %u\n", seed);
+  prepare_keyboard();
+  Session s;
+  if (one_stream || draws >= 0) {
+    seed_one_stream(s.rng, seed, draws >= 0 ? (unsigned long long)draws : 0);
+    for (long session = 0; s.commands < total; session++) {
+      unsigned long long before = s.rng.draws;
+      if (!s.run_session(draws >= 0 ? LONG_MAX : total))
+        FAIL() << failure_report(s, "one stream of seed " + std::to_string(seed) + ", session " +
+                                        std::to_string(session) + " (NEB_PROPERTY_DRAWS=" +
+                                        std::to_string(before) + " replays it)");
+      if (draws >= 0) break;
+    }
+  } else {
+    for (long session = only >= 0 ? only : 0; only >= 0 || s.commands < total; session++) {
+      seed_session(s.rng, seed, session);
+      if (!s.run_session(only >= 0 ? LONG_MAX : total))
+        FAIL() << failure_report(s, "seed " + std::to_string(seed) + ", session " + std::to_string(session) +
+                                        " (NEB_PROPERTY_SEED=" + std::to_string(seed) +
+                                        " NEB_PROPERTY_SESSION=" + std::to_string(session) + " replays it)");
+      if (only >= 0) break;
     }
   }
   std::printf("%ld commands ran clean (seed %u)\n", s.commands, seed);
+}
+
+// Sessions that once failed, replayed whole.  The first two were found by
+// the one-stream generation and are named by the draws before them.
+TEST(Property, ReplayedSessionsPass) {
+  struct replay {
+    const char* what;
+    uint32_t seed;
+    long session;             // of the per-session streams, or -1
+    unsigned long long draws;  // of the one stream, when session is -1
+  } replays[] = {
+      {"deleting to the line begin shifts the window back below the home row", 4242, -1, 21641367},
+      {"deleting back after a find shifts the window back below the home row", 33, -1, 10822101},
+      {"deleting to the line begin shifts the window back above the home row", 1, 8782, 0},
+      {"a row of a window shifted past the line image", 2, 3846, 0},
+  };
+  prepare_keyboard();
+  for (const replay& r : replays) {
+    Session s;
+    if (r.session < 0) seed_one_stream(s.rng, r.seed, r.draws);
+    else seed_session(s.rng, r.seed, r.session);
+    EXPECT_TRUE(s.run_session(LONG_MAX)) << r.what << ": " << failure_report(s, "seed " + std::to_string(r.seed));
+  }
 }
 
 }  // namespace

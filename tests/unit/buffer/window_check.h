@@ -8,16 +8,20 @@
 #include <string>
 
 #include "editor/screen/output.h"
+#include "editor/screen/window.h"
 #include "tests/unit/buffer/edit_fixture.h"
 
 namespace edit_fixture {
 
 // The screen form of text: tab stops every cfg_tab_width columns (or "^I"),
-// other control characters as "^" and a letter.
-inline std::string display_form(const std::string& text) {
+// other control characters as "^" and a letter, up to `columns`: a row shows
+// only what the line drawer builds, which starts no character past
+// screen::image_columns, while the cursor's column is counted without a limit.
+inline std::string display_form(const std::string& text, size_t columns = std::string::npos) {
   std::string shown;
   int16_t tab = config::cfg_tab_width;
   for (char ch : text) {
+    if (shown.size() >= columns) break;
     uint8_t b = uint8_t(ch);
     if (b == 9 && tab > 0) {
       shown += ' ';
@@ -65,7 +69,7 @@ inline std::string window_problem() {
     int line = buffer::cur_line - config::cur_line_row + row;
     std::string want;
     if (buffer::cur_line >= 1 && line >= 1 && line < buffer::next_line_slot)
-      want = display_form(line_string(int16_t(line)));
+      want = display_form(line_string(int16_t(line)), screen::image_columns);
     want = want.size() >= size_t(config::left_column) ? want.substr(config::left_column - 1, 80) : "";
     while (!want.empty() && want.back() == ' ') want.pop_back();
     std::string shown = screen_row(row);

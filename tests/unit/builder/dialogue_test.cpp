@@ -2,6 +2,8 @@
 // byte by byte, and what it says.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -216,21 +218,70 @@ TEST_F(BuilderRun, DeclinedFunctionKeysAreAskedAgainFromTheStart) {
   EXPECT_EQ(bytes(194, 1), std::vector<int>{'#'}) << "the escape keeps its earlier value";
 }
 
-TEST_F(BuilderRun, ControlCConfirmedLeavesAShortFileTheEditorRejects) {
-  const run_result r = run("out.cfg\ny\n\x03y");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(r.out.ends_with("^C\nExit to operating system - are you sure? (y/n) y\n")) << r.out;
-  EXPECT_EQ(file().size(), 54u);
-  int16_t log_flag = 0;
-  EXPECT_EQ(config::load_config_file((dir + "/out.cfg").c_str(), log_flag), config::config_too_short);
-  config::reset_config_state();
+// Every dialogue that stops before its end, over an existing configuration
+// file and where there is none: the old file is as it was, no short file
+// takes the name, and nothing else is left in the directory.
+TEST_F(BuilderRun, ADialogueThatStopsEarlyLeavesTheFileOfThatNameAsItWas) {
+  struct Case {
+    const char* what;
+    std::string input;
+    int status;
+    const char* said;  // on standard output (^C) or standard error
+  } cases[] = {
+      {"^C confirmed after the commands", "out.cfg\ny\n\x03y", 0, "Stopped: out.cfg was left as it was.\n"},
+      {"answers end after the commands", "out.cfg\ny\n", 1,
+       "the answers ended before the dialogue was finished; out.cfg was left as it was\n"},
+      {"answers end after the name", "out.cfg\n", 1, "out.cfg was left as it was\n"},
+      {"answers end at the last question", script({}).substr(0, script({}).size() - 1), 1,
+       "out.cfg was left as it was\n"},
+  };
+  const std::string old_file(203, 'o');
+  for (const Case& c : cases) {
+    for (int existing = 1; existing >= 0; --existing) {
+      std::system(("rm -f '" + dir + "'/*").c_str());
+      if (existing) companion_test::write_file(dir + "/out.cfg", old_file);
+      const run_result r = run(c.input);
+      EXPECT_EQ(r.status, c.status) << c.what;
+      if (existing) {
+        EXPECT_EQ(file(), old_file) << c.what;
+        EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << c.what << ": " << r.out << r.err;
+      } else {
+        EXPECT_FALSE(companion_test::file_exists(dir + "/out.cfg")) << c.what;
+        EXPECT_NE((r.out + r.err).find("o configuration file was written"), std::string::npos) << c.what;
+      }
+      EXPECT_EQ(std::system(("test -z \"$(ls -A '" + dir + "' | grep -vx out.cfg)\"").c_str()), 0)
+          << c.what << ": a file was left beside out.cfg";
+    }
+  }
 }
 
-TEST_F(BuilderRun, InputEndingEarlyKeepsWhatWasWrittenAndFails) {
-  const run_result r = run("out.cfg\ny\n");
-  EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.err.find("the answers ended before the dialogue was finished"), std::string::npos) << r.err;
-  EXPECT_EQ(file().size(), 54u);
+// A write that fails (a full disk) on the way, or the close of the new
+// file (the second close: the first is that of the old file, looked at before
+// the dialogue): the old file stays.
+TEST_F(BuilderRun, AFailedWriteLeavesTheFileOfThatNameAsItWas) {
+  const std::string old_file(203, 'o');
+  for (const char* fault : {"write:100", "close:2"}) {
+    companion_test::write_file(dir + "/out.cfg", old_file);
+    const run_result r = companion_test::run_program("neb_cnfg", dir, script({}), std::string("NEB_FAULT=") + fault);
+    EXPECT_EQ(r.status, 1) << fault;
+    EXPECT_EQ(file(), old_file) << fault;
+    EXPECT_NE(r.err.find("out.cfg was left as it was"), std::string::npos) << fault << ": " << r.err;
+    EXPECT_EQ(std::system(("test \"$(ls -A '" + dir + "')\" = out.cfg").c_str()), 0) << fault;
+  }
+}
+
+// A complete dialogue replaces the file of that name and keeps its
+// permission bits.
+TEST_F(BuilderRun, ACompleteDialogueReplacesTheFileOfThatName) {
+  companion_test::write_file(dir + "/out.cfg", std::string(10, 'o'));
+  chmod((dir + "/out.cfg").c_str(), 0640);
+  const run_result r = run(script({}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(file().size(), 203u);
+  struct stat info;
+  ASSERT_EQ(stat((dir + "/out.cfg").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(std::system(("test \"$(ls -A '" + dir + "')\" = out.cfg").c_str()), 0);
 }
 
 TEST_F(BuilderRun, FileThatCannotBeCreatedIsAskedForAgainSilently) {

@@ -13,7 +13,7 @@ namespace {
 
 // Closes are counted from the fault on: the input is closed first, so the
 // work file's close is the second.
-enum class moment { at_end, during_write, during_begin };
+enum class moment { at_start, at_end, during_write, during_begin };
 
 struct fault_case {
   const char* name;
@@ -23,6 +23,9 @@ struct fault_case {
   int status;         // the program's exit status
   const char* told;   // on the screen at the end
   dir_t after;
+  // 1: F.TXT has a second name, G.TXT, so the output is copied into it in
+  // place; 0: it is replaced by a rename.
+  int linked = 0;
 };
 
 // The faults as NEB_FAULT gives them, items separated by commas.
@@ -33,9 +36,13 @@ class Faults : public FilesTest, public ::testing::WithParamInterface<fault_case
   // One whole edit that puts "X" before "a", with the fault set at its
   // moment; it ends the process as the editor would.
   [[noreturn]] void edit(const fault_case& c) {
+    if (c.when == moment::at_start) {
+      set_fault(c.fault);
+      platform::push_keys("y");  // the edit goes on read-only when asked
+    }
     begin(c.args);
     (void)buffer::insert_char('X');
-    if (c.when != moment::at_end) {
+    if (c.when == moment::during_write || c.when == moment::during_begin) {
       set_fault(c.fault);
       if (c.when == moment::during_write)
         (void)shell::dispatch_command(shell::cmd_write_buffer, 1);
@@ -43,7 +50,7 @@ class Faults : public FilesTest, public ::testing::WithParamInterface<fault_case
         (void)files::file_beginning();
       // The edit goes on: the buffer is still there or can be read again.
       (void)buffer::insert_char('Y');
-    } else {
+    } else if (c.when == moment::at_end) {
       set_fault(c.fault);
     }
     finish();
@@ -54,6 +61,9 @@ class Faults : public FilesTest, public ::testing::WithParamInterface<fault_case
 TEST_P(Faults, StartingFileIsAlwaysIntact) {
   const fault_case& c = GetParam();
   write_file("F.TXT", "a\r\n");
+  if (c.linked) {
+    ASSERT_EQ(link("F.TXT", "G.TXT"), 0);
+  }
   std::string dump = dir + ".dump";
   setenv("NEB_SCREEN_DUMP", dump.c_str(), 1);
   EXPECT_EXIT(edit(c), ::testing::ExitedWithCode(c.status), "");
@@ -62,6 +72,10 @@ TEST_P(Faults, StartingFileIsAlwaysIntact) {
   std::remove(dump.c_str());
   EXPECT_EQ(read_file("F.TXT"), "a\r\n");
   EXPECT_EQ(directory(), c.after);
+  // The other name is still the same file, whatever happened to its text.
+  if (c.linked) {
+    EXPECT_EQ(same_file("F.TXT", "G.TXT"), 1);
+  }
   EXPECT_NE(screen.find(c.told), std::string::npos) << screen;
 }
 
@@ -91,7 +105,45 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"ReopenOfInputDuringB", {"F.TXT"}, moment::during_begin, "open:.$$1", 0,
                    "last file beginning are in F.$$1", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
         fault_case{"CreateOfWorkFileDuringB", {"F.TXT"}, moment::during_begin, "open:.$$2", 0,
-                   "last file beginning are in F.$$1", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}}),
+                   "last file beginning are in F.$$1", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+        // The work file held by another running edit: at the start the
+        // edit goes on read-only; at ^B the cycle's next file is left to
+        // the other edit and this one goes on read-only with its edits in
+        // the file it has.
+        fault_case{"WorkFileHeldAtTheStart", {"F.TXT"}, moment::at_start, "lock:1", 0,
+                   "F.$$1 is held by another running edit.", {{"F.TXT", "a\r\n"}}},
+        fault_case{"WorkFileHeldDuringB", {"F.TXT"}, moment::during_begin, "lock:1", 0,
+                   "last file beginning are in F.$$1", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+        // The work file never reaches the disk: nothing takes its place.
+        fault_case{"SyncOfWorkFile", {"F.TXT"}, moment::at_end, "sync:1", 1,
+                   "nothing was renamed or deleted", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+        fault_case{"SyncDuringB", {"F.TXT"}, moment::during_begin, "sync:1", 1,
+                   "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+        // Copied in place (a second name, or an owner a new file cannot
+        // have): the backup copy first, then the output into the file; a
+        // copy that fails part of the way is undone from the backup.
+        fault_case{"BackupCopy", {"F.TXT"}, moment::at_end, "copy:1", 1,
+                   "F.TXT not copied to F.BAK",
+                   {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}, 1},
+        fault_case{"SyncOfBackupCopy", {"F.TXT"}, moment::at_end, "sync:2", 1,
+                   "F.TXT not copied to F.BAK",
+                   {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}, 1},
+        fault_case{"CopyIntoTheStartingFile", {"F.TXT"}, moment::at_end, "copy:2", 1,
+                   "F.$$1 not copied to F.TXT",
+                   {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"F.BAK", "a\r\n"}, {"F.$$1", "Xa\r\n"}},
+                   1},
+        // The undoing fails too (its flush here): the backup is named.
+        fault_case{"RestoreFromTheBackup", {"F.TXT"}, moment::at_end, "copy:2,sync:3", 1,
+                   "The text of F.TXT as it was is in F.BAK",
+                   {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"F.BAK", "a\r\n"}, {"F.$$1", "Xa\r\n"}},
+                   1},
+        fault_case{"SyncOfCopyIntoTheStartingFile", {"F.TXT", "-nob"}, moment::at_end, "sync:3", 1,
+                   "F.TXT is unchanged.",
+                   {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"F.BAK", "a\r\n"}, {"F.$$1", "Xa\r\n"}},
+                   1},
+        fault_case{"CopyWhenTheOwnerCannotBeGiven", {"F.TXT"}, moment::at_end, "chown:1,copy:2", 1,
+                   "F.$$1 not copied to F.TXT",
+                   {{"F.TXT", "a\r\n"}, {"F.BAK", "a\r\n"}, {"F.$$1", "Xa\r\n"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A failed write keeps the buffer: nothing that exists only there is lost,
@@ -107,6 +159,18 @@ TEST_F(FilesTest, FailedWriteKeepsTheBufferAndRefusesMore) {
   EXPECT_EQ(files::write_buffer(1), 0);  // no second try on a broken file
   EXPECT_EQ(files::file_beginning(), 0);
   EXPECT_EQ(edit_fixture::buffer_lines(), (std::vector<std::string>{"a", "b"}));
+}
+
+// The message says why ^B could not go on, and where the edits are.
+TEST_F(FilesTest, HeldCycleFileIsNamedAtTheFileBeginning) {
+  write_file("F.TXT", "a\r\n");
+  begin({"F.TXT"});
+  platform::fail_nth_lock(1);
+  EXPECT_EQ(files::file_beginning(), 0);
+  EXPECT_EQ(edit_fixture::message_row().find(
+                "Error re-opening F.$$2, held by another edit: read only, edits in F.$$1"),
+            0u)
+      << edit_fixture::message_row();
 }
 
 // After "Error re-opening" the edit goes on read-only: ^W writes nothing,

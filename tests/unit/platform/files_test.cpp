@@ -266,3 +266,57 @@ TEST(Files, FailedWriteWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Numbered names: the highest number of a stem is found among other names
+// (a different stem, letters after the digits), a gap is filled first, and
+// a name in use is never replaced.
+TEST(Files, NumberedNamesAreFoundAndNeverReplaced) {
+  reset_platform_state();
+  scratch_dir dir;
+  for (const char* name : {"a.rec.1", "a.rec.3", "a.rec.x", "a.rec.12b", "b.rec.9", "a.rec."})
+    write_file(dir.at(name), name);
+  const std::string stem = dir.at("a.rec.");
+  EXPECT_EQ(dos_last_numbered(stem.c_str()), stem + "3");
+  EXPECT_EQ(dos_last_numbered(dir.at("c.rec.").c_str()), "");
+
+  write_file(dir.at("work"), "kept");
+  std::string made;
+  ASSERT_EQ(dos_rename_numbered(dir.at("work").c_str(), stem.c_str(), made), 1);
+  EXPECT_EQ(made, stem + "2");
+  EXPECT_EQ(read_file(stem + "2"), "kept");
+  EXPECT_EQ(read_file(stem + "3"), "a.rec.3");
+  EXPECT_EQ(dos_rename_numbered(dir.at("gone").c_str(), stem.c_str(), made), 0);
+}
+
+// Why a name cannot be opened: a missing directory, a file in the way of a
+// directory and a directory itself are told apart from a name that may be
+// created.
+TEST(Files, TheReasonAnOpenFailed) {
+  reset_platform_state();
+  scratch_dir dir;
+  write_file(dir.at("plain"), "x");
+  mkdir(dir.at("sub").c_str(), 0755);
+  struct Case {
+    std::string name;
+    int refused;
+    std::string why;
+  } cases[] = {
+      {dir.at("new.txt"), 0, ""},
+      {dir.at("sub/new.txt"), 0, ""},
+      {dir.at("nodir/new.txt"), 2, dir.at("nodir") + ": No such file or directory"},
+      {dir.at("plain/new.txt"), 2, dir.at("plain") + ": Not a directory"},
+      {dir.at("sub"), 1, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dos_open(c.name.c_str()), nullptr) << c.name;
+    std::string why;
+    EXPECT_EQ(dos_open_refused(c.name.c_str(), why), c.refused) << c.name;
+    if (c.refused) {
+      EXPECT_EQ(why, c.why) << c.name;
+    }
+  }
+}
+
+}  // namespace

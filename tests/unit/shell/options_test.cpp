@@ -31,16 +31,17 @@ TEST(WorkName, FirstNamesAndTheFileBeginningCycle) {
 }
 
 TEST(WorkName, ANameThatWouldNotFitIsLeftAlone) {
-  std::string seventy(70, 'n');
-  char name[71];
-  std::strcpy(name, seventy.c_str());
+  const int max = files::name_max;
+  std::string longest(max, 'n');
+  static char name[files::name_max + 1];
+  std::strcpy(name, longest.c_str());
   EXPECT_EQ(files::make_work_name(name, 1), 0);
-  EXPECT_EQ(std::string(name), seventy);
+  EXPECT_EQ(std::string(name), longest);
 
-  std::string sixty_six(66, 'n');  // 66 + ".$$1" is exactly 70
-  std::strcpy(name, sixty_six.c_str());
+  std::string fits(max - 4, 'n');  // and ".$$1" is exactly name_max
+  std::strcpy(name, fits.c_str());
   EXPECT_EQ(files::make_work_name(name, 1), 1);
-  EXPECT_EQ(std::string(name), sixty_six + ".$$1");
+  EXPECT_EQ(std::string(name), fits + ".$$1");
 }
 
 TEST(WorkName, BackupNamesFollowTheSameRule) {

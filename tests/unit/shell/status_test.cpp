@@ -37,6 +37,9 @@ std::string text_b() { return built(shell::status_text_b); }
 
 const std::string tag = shell::version_tag;
 
+// A name as long as the system takes: only its end is shown.
+const std::string longest = "/" + std::string(files::name_max - 10, 'p') + "/LAST.TXT";
+
 struct status_case {
   const char* name;
   uint16_t free_bytes;
@@ -55,6 +58,7 @@ TEST(StatusLine, LayoutA) {
       {"ABCDEFGHIJKLMNOP.TXT", 12000, "ABCDEFGHIJKLMNOP.TXT" + tag + counts},
       // A name longer than the room: its last characters, and nothing else.
       {long_name.c_str(), 12000, long_name.substr(long_name.size() - 42) + counts},
+      {longest.c_str(), 12000, longest.substr(longest.size() - 42) + counts},
   };
   for (const status_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,6 +83,7 @@ TEST(StatusLine, LayoutB) {
       {"ABCDEFGHIJ.TXT", 12000, "ABCDEFGHIJ.TXT" + tag + "IBM-PC" + counts},
       {"ABCDEFGHIJK.TXT", 12000, "ABCDEFGHIJK.TXT" + counts},
       {long_name.c_str(), 12000, long_name.substr(long_name.size() - 37) + counts},
+      {longest.c_str(), 12000, longest.substr(longest.size() - 37) + counts},
   };
   for (const status_case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,29 @@
+// Recovery files: the text of an edit that a signal ended (the terminal hung
+// up, the process was told to terminate) is not thrown away.  The whole
+// would-be output (what the work file already holds, the buffer, and the rest
+// of the input copied through to its end) is kept beside the edited file as
+// NAME.rec.N, N being the first number not in use, so that no later edit
+// and no other recovery ever replaces it.  The starting file is not touched.
+#pragma once
+
+#include <cstddef>
+
+namespace files {
+
+// The recovery files of `name` (the file named for the edit, existing or
+// new) are NAME.rec.1, NAME.rec.2, ...; called once its name is settled.
+void set_recovery_name(const char* name);
+
+// The newest recovery file of the edited file (the highest N) into `out`;
+// 0 when there is none.
+int find_recovery_file(char* out, size_t size);
+
+// At the end of an edit that a signal ended: the would-be output is
+// completed in the work file and renamed to the first free NAME.rec.N, whose
+// name goes to `out`.  1 when kept; 0 when there is nothing to keep (nothing
+// was changed, a read-only edit, the edit not yet begun); -1 when it could not
+// be kept whole: `out` then names what is left (the work file), or is empty.
+// Signals wait meanwhile.
+int keep_recovery_file(char* out, size_t size);
+
+}  // namespace files
