@@ -14,6 +14,7 @@
 #include "editor/files/links.h"
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
+#include "editor/files/recovery.h"
 #include "editor/files/work_file.h"
 #include "editor/files/writer.h"
 #include "editor/input/command_log.h"
@@ -47,6 +48,10 @@ int settle_output_name() {
       ask_new_name();
       continue;
     }
+    // An output named by a symbolic link goes to the link's target, as the
+    // starting file does: the link stays a link.  The question names the
+    // file that would be replaced.
+    follow_link(dest_name);
     if (std::strcmp(dest_name, orig_name) == 0) return 0;  // it becomes the backup
     if (std::strcmp(dest_name, work_name) == 0) {
       ask_new_name();
@@ -116,17 +121,29 @@ int settle_output_name() {
 
 // Another program put a file of its own under the work file's name during
 // the edit: that file is not the output and is left alone; nothing is
-// renamed or deleted.
+// renamed or deleted.  The output, which this edit still holds open, is
+// copied to a recovery file, as no later edit replaces one.
 [[noreturn]] void work_file_taken() {
+  screen::report_next_line();
   screen::write_string(work_name);
   screen::write_line(" was replaced by another program; nothing was renamed or deleted.");
   if (orig_name[0]) {
+    screen::report_next_line();
     screen::write_string(orig_name);
     screen::write_line(" is unchanged.");
   }
   if (in_name[0] && std::strcmp(in_name, orig_name) != 0) {
+    screen::report_next_line();
     screen::write_string("Edits up to the last file beginning are in ");
     screen::write_line(in_name);
+  }
+  char kept[name_max + 16];
+  screen::report_next_line();
+  if (keep_held_output(kept, sizeof kept)) {
+    screen::write_string("The complete output is in ");
+    screen::write_line(kept);
+  } else {
+    screen::write_line("The output could not be kept.");
   }
   screen::term_reset();
   platform::exit_program(1);
