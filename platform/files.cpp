@@ -404,6 +404,28 @@ int dos_replace(const char* from, const char* to) {
   return 1;
 }
 
+namespace {
+
+// Every byte of the held file `from` into the new file `to`, from the start
+// of each, whatever either descriptor's position; 1 when all were written.
+int copy_held_bytes(int from, int to) {
+  std::vector<uint8_t> block(file_buffer_size);
+  for (off_t at = 0;;) {
+    ssize_t n = pread(from, block.data(), block.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = pwrite(to, block.data() + done, size_t(n - done), at + done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return 0;
+      done += w;
+    }
+    at += n;
+  }
+}
+
+}  // namespace
+
 int dos_keep_held(const char* name) {
   if (name == nullptr) return 0;
   std::string path = dos_path(name);
@@ -420,23 +442,7 @@ int dos_keep_held(const char* name) {
   if (fstat(entry->fd, &info) != 0) return 0;
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
   if (fd < 0) return 0;
-  int ok = lock_new_file(fd, path);
-  std::vector<uint8_t> block(file_buffer_size);
-  for (off_t at = 0; ok;) {
-    ssize_t n = pread(entry->fd, block.data(), block.size(), at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    for (ssize_t done = 0; ok && done < n;) {
-      ssize_t w = pwrite(fd, block.data() + done, size_t(n - done), at + done);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) ok = 0;
-      else done += w;
-    }
-    at += n;
-  }
+  int ok = lock_new_file(fd, path) && copy_held_bytes(entry->fd, fd);
   struct stat made;
   if (ok && (fault_on_sync() || fsync(fd) != 0 || fstat(fd, &made) != 0)) ok = 0;
   if (!ok) {
@@ -452,6 +458,43 @@ int dos_keep_held(const char* name) {
   entry->device = made.st_dev;
   entry->inode = made.st_ino;
   return 1;
+}
+
+int dos_keep_held_numbered(const char* name, const char* stem, std::string& made) {
+  if (name == nullptr || stem == nullptr || stem[0] == 0) return 0;
+  std::string path = dos_path(name);
+  auto entry = held.begin();
+  while (entry != held.end() && entry->path != path) ++entry;
+  if (entry == held.end()) return 0;
+  struct stat info;
+  if (fstat(entry->fd, &info) != 0) return 0;
+  for (int n = 1; n <= 9999; ++n) {
+    std::string numbered = std::string(stem) + std::to_string(n);
+    std::string numbered_path = dos_path(numbered.c_str());
+    int fd;
+    do fd = open(numbered_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      // Created new or not at all: a name in use is passed over.
+      if (errno == EEXIST) continue;
+      return 0;
+    }
+    int ok = copy_held_bytes(entry->fd, fd);
+    if (ok && (fault_on_sync() || fsync(fd) != 0)) ok = 0;
+    int error = errno;
+    if (close(fd) != 0) ok = 0;
+    if (!ok) {
+      // A part of the output must not pass for the whole of it.
+      unlink(numbered_path.c_str());
+      errno = error;
+      return 0;
+    }
+    made = numbered;
+    (void)dos_sync_directory(numbered.c_str());
+    return 1;
+  }
+  errno = EEXIST;
+  return 0;
 }
 
 int dos_sync(dos_file* file) {

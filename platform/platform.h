@@ -264,6 +264,12 @@ void dos_release(dos_file* file);
 // well; 0 when another file has taken the name or the copy failed.  1 for
 // a name this process does not hold (there is nothing to go by).
 [[nodiscard]] int dos_keep_held(const char* name);
+// The whole of the file this process created under `name` and holds, even
+// when another file has taken that name since, copied to STEM1, STEM2, ...
+// (the first name not in use, created new) and flushed to the disk; the new
+// name goes to `made`.  0 when `name` is not held or the copy failed (no
+// part of it is left).
+[[nodiscard]] int dos_keep_held_numbered(const char* name, const char* stem, std::string& made);
 // Everything written so far handed to the system and on the disk (fsync);
 // 1 on success.  A failure marks the file incomplete.
 [[nodiscard]] int dos_sync(dos_file* file);

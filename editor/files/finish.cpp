@@ -14,6 +14,7 @@
 #include "editor/files/links.h"
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
+#include "editor/files/recovery.h"
 #include "editor/files/work_file.h"
 #include "editor/files/writer.h"
 #include "editor/input/command_log.h"
@@ -23,6 +24,22 @@
 namespace files {
 
 namespace {
+
+// A line of the end's explanation: on the screen, and on standard error as
+// well when nothing is drawn.
+void say_line(const char* text, const char* more = "") {
+  screen::report_next_line();
+  screen::write_string(text);
+  screen::write_line(more);
+}
+
+// Where the starting file and the edits before the last file beginning are,
+// when nothing was renamed.
+void say_starting_file_kept() {
+  if (orig_name[0]) say_line(orig_name, " is unchanged.");
+  if (in_name[0] && std::strcmp(in_name, orig_name) != 0)
+    say_line("Edits up to the last file beginning are in ", in_name);
+}
 
 int file_exists(const char* name) {
   platform::dos_file* file = platform::dos_open(name);
@@ -42,11 +59,14 @@ void ask_new_name() {
 int settle_output_name() {
   for (;;) {
     if (dest_name[0] == 0) {
-      screen::report_next_line();
-      screen::write_line("No name for output file has been specified.");
+      say_line("No name for output file has been specified.");
       ask_new_name();
       continue;
     }
+    // An output named by a symbolic link goes to the link's target, as the
+    // starting file does: the link stays a link.  The question names the
+    // file that would be replaced.
+    follow_link(dest_name);
     if (std::strcmp(dest_name, orig_name) == 0) return 0;  // it becomes the backup
     if (std::strcmp(dest_name, work_name) == 0) {
       ask_new_name();
@@ -66,23 +86,9 @@ int settle_output_name() {
 // The output could not be completed: nothing is renamed or deleted, the
 // user is told where everything is, and the program ends with status 1.
 [[noreturn]] void give_up(const char* what) {
-  screen::report_next_line();
-  screen::write_line(what);
-  if (orig_name[0]) {
-    screen::report_next_line();
-    screen::write_string(orig_name);
-    screen::write_line(" is unchanged.");
-  }
-  if (in_name[0] && std::strcmp(in_name, orig_name) != 0) {
-    screen::report_next_line();
-    screen::write_string("Edits up to the last file beginning are in ");
-    screen::write_line(in_name);
-  }
-  if (work_name[0]) {
-    screen::report_next_line();
-    screen::write_string("The output written so far is in ");
-    screen::write_line(work_name);
-  }
+  say_line(what);
+  say_starting_file_kept();
+  if (work_name[0]) say_line("The output written so far is in ", work_name);
   screen::term_reset();
   platform::exit_program(1);
 }
@@ -92,9 +98,7 @@ int settle_output_name() {
 // its text is in the backup.
 [[noreturn]] void output_left(const char* backup, int orig_intact = 1) {
   platform::release_signals();
-  screen::report_next_line();
-  screen::write_string("The complete output is in ");
-  screen::write_line(work_name);
+  say_line("The complete output is in ", work_name);
   if (!orig_intact) {
     screen::report_next_line();
     screen::write_string("The text of ");
@@ -102,13 +106,9 @@ int settle_output_name() {
     screen::write_string(" as it was is in ");
     screen::write_line(backup);
   } else if (orig_name[0] && file_exists(orig_name)) {
-    screen::report_next_line();
-    screen::write_string(orig_name);
-    screen::write_line(" is unchanged.");
+    say_line(orig_name, " is unchanged.");
   } else if (backup[0]) {
-    screen::report_next_line();
-    screen::write_string("The starting file is ");
-    screen::write_line(backup);
+    say_line("The starting file is ", backup);
   }
   screen::term_reset();
   platform::exit_program(1);
@@ -116,17 +116,18 @@ int settle_output_name() {
 
 // Another program put a file of its own under the work file's name during
 // the edit: that file is not the output and is left alone; nothing is
-// renamed or deleted.
+// renamed or deleted.  The output, which this edit still holds open, is
+// copied to a recovery file, as no later edit replaces one.
 [[noreturn]] void work_file_taken() {
-  screen::write_string(work_name);
-  screen::write_line(" was replaced by another program; nothing was renamed or deleted.");
-  if (orig_name[0]) {
-    screen::write_string(orig_name);
-    screen::write_line(" is unchanged.");
-  }
-  if (in_name[0] && std::strcmp(in_name, orig_name) != 0) {
-    screen::write_string("Edits up to the last file beginning are in ");
-    screen::write_line(in_name);
+  say_line(work_name, " was replaced by another program; nothing was renamed or deleted.");
+  say_starting_file_kept();
+  char kept[name_max + 16];
+  screen::report_next_line();
+  if (keep_held_output(kept, sizeof kept)) {
+    screen::write_string("The complete output is in ");
+    screen::write_line(kept);
+  } else {
+    screen::write_line("The output could not be kept.");
   }
   screen::term_reset();
   platform::exit_program(1);
@@ -186,8 +187,7 @@ static int replace_file(const char* work, const char* dest) {
 // emptied when there is no starting file to keep.
 static int make_backup(char* backup) {
   if (!files::replace_extension(orig_name, ".BAK", backup)) {
-    screen::report_next_line();
-    screen::write_line("No backup name can be formed; the starting file is kept.");
+    say_line("No backup name can be formed; the starting file is kept.");
     output_left("");
   }
   // A starting file removed during the edit leaves nothing to keep.
@@ -261,9 +261,7 @@ void finish_output() {
   in_file = nullptr;
   if (read_only) {
     if (reopen_failed) {
-      screen::report_next_line();
-      screen::write_string("Edits up to the last file beginning are in ");
-      screen::write_line(in_name);
+      say_line("Edits up to the last file beginning are in ", in_name);
     }
     return;
   }
@@ -304,9 +302,7 @@ void abort_edit() {
   if (!read_only) platform::dos_release(out_file);  // removed just below
   in_file = out_file = nullptr;
   if (std::strcmp(orig_name, in_name) != 0) {
-    screen::report_next_line();
-    screen::write_string("File begin used, intermediate edits in: ");
-    screen::write_line(in_name);
+    say_line("File begin used, intermediate edits in: ", in_name);
   }
   if (work_name[0]) platform::dos_delete(work_name);
   screen::term_reset();

@@ -8,7 +8,8 @@ namespace files {
 
 // The name of the file `name` refers to through its symbolic links, in
 // place of the link's name, so that the work file and the backup are made
-// beside it and the link stays a link.  A name whose target does not fit
+// beside it and the link stays a link; for the output's name too, so that
+// the output goes to the target and the link stays.  A name whose target does not fit
 // the name buffer is kept; the end of the edit then writes through it.
 void follow_link(char* name);
 

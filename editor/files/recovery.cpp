@@ -37,6 +37,8 @@ void set_recovery_name(const char* name) {
   std::snprintf(recovery_stem, sizeof recovery_stem, "%s.rec.", name);
 }
 
+int edit_name_settled() { return recovery_stem[0] != 0; }
+
 int find_recovery_file(char* out, size_t size) {
   if (recovery_stem[0] == 0) return 0;
   std::string last = platform::dos_last_numbered(recovery_stem);
@@ -72,6 +74,15 @@ int keep_recovery_file(char* out, size_t size) {
   }
   platform::release_signals();
   return kept;
+}
+
+int keep_held_output(char* out, size_t size) {
+  copy_out("", out, size);
+  if (work_name[0] == 0 || recovery_stem[0] == 0) return 0;
+  std::string made;
+  if (!platform::dos_keep_held_numbered(work_name, recovery_stem, made)) return 0;
+  copy_out(made, out, size);
+  return 1;
 }
 
 }  // namespace files

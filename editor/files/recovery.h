@@ -14,6 +14,9 @@ namespace files {
 // new) are NAME.rec.1, NAME.rec.2, ...; called once its name is settled.
 void set_recovery_name(const char* name);
 
+// 1 once the edited file's name is settled (set_recovery_name has run).
+int edit_name_settled();
+
 // The newest recovery file of the edited file (the highest N) into `out`;
 // 0 when there is none.
 int find_recovery_file(char* out, size_t size);
@@ -25,5 +28,10 @@ int find_recovery_file(char* out, size_t size);
 // be kept whole: `out` then names what is left (the work file), or is empty.
 // Signals wait meanwhile.
 int keep_recovery_file(char* out, size_t size);
+
+// The complete output of an edit whose work file another program replaced,
+// copied from what this edit still holds of it to the first free NAME.rec.N
+// (named in `out`); the other program's file is left alone.  1 when kept.
+int keep_held_output(char* out, size_t size);
 
 }  // namespace files

@@ -34,6 +34,7 @@ void put_message_line(const char* text, int tty_marks) {
 
 void show_message(const char* text) {
   message_shown = 1;
+  message_in_view = 1;
   int16_t col = config::screen_col, row = config::screen_row;
   int16_t saved_draw_col = draw_col;
   int saved_updates = screen_updates;

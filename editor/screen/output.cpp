@@ -16,6 +16,7 @@ int tty_mode = 0;
 int print_echo = 0;
 int insert_mode = 0;
 int message_shown = 0;
+int message_in_view = 0;
 int16_t draw_col = 1;
 int cmdfile_active = 0;
 uint8_t tty_line[81];

@@ -29,6 +29,10 @@ extern int insert_mode;
 // Set to 1 whenever a message is written; the edit loop clears the message
 // line before the next command when it is set.
 extern int message_shown;
+// 1 from a message's writing until a redraw of the whole window draws over
+// it; message_shown stays set until the next command even then.  A resize
+// carries the bottom row to the new last row only while it holds the message.
+extern int message_in_view;
 // Column the next character of a drawn line takes (1-based); the insert-mode
 // indicator keeps it.
 extern int16_t draw_col;

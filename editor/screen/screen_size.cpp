@@ -110,12 +110,14 @@ void follow_screen_size() {
   }
   bottom_row kept;
   keep_bottom_row(kept);
-  int keep_message = on_message_row || message_shown || insert_mode;
+  int message_kept = message_shown && message_in_view;
+  int keep_message = on_message_row || message_kept || insert_mode;
   int saved_updates = screen_updates;
   screen_updates = 1;
   redraw_window();
   screen_updates = saved_updates;
   if (keep_message) put_back_bottom_row(kept);
+  message_in_view = message_kept;
   // A reply being typed goes on where it was; otherwise the cursor is on the
   // text again.
   if (on_message_row) goto_xy(int16_t(ccol + 1), config::cfg_screen_lines);

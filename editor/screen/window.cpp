@@ -29,6 +29,7 @@ void reset_screen_state() {
   print_echo = 0;
   insert_mode = 0;
   message_shown = 0;
+  message_in_view = 0;
   reset_message_state();
   reset_window_state();
   reset_pc_driver();
@@ -97,6 +98,9 @@ void redraw_window() {
   place_window(first, count);
   draw_lines(first, count);
   place_cursor();
+  // Every row was cleared or drawn, the message line too, unless nothing
+  // reaches the screen now.
+  if (screen_updates == 1 && !cmdfile_active) message_in_view = 0;
 }
 
 namespace {

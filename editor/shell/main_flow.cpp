@@ -147,8 +147,10 @@ void show_final_line() {
 // file-beginning cycle stays and is named.
 [[noreturn]] void end_early(const char* why) {
   // Before the input is open (a name still being asked for) there is no
-  // edited file to speak of, only what has been typed of its name.
-  const int editing = files::in_file != nullptr;
+  // edited file to speak of, only what has been typed of its name; at the
+  // questions of the end the input is closed, but the file is still there,
+  // untouched.
+  const int editing = files::in_file != nullptr || (files::edit_name_settled() && !files::new_file);
   // A signal does not throw the edit away; the end of piped keys does, as
   // an abort would.
   char kept[files::name_max + 16] = {0};

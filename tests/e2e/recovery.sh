@@ -2,7 +2,8 @@
 # (SIGHUP) over a file larger than the buffer, part of it already written,
 # gives NAME.rec.1 with the whole edited file; the next edit says so on its
 # first screen; SIGTERM gives the next free name; an edit that changed
-# nothing keeps nothing.  The starting file is never touched.
+# nothing keeps nothing; a signal at a question of the end keeps the whole
+# output.  The starting file is never touched.
 source "$(dirname "$0")/lib.sh"
 
 cd "$E2E_DIR"
@@ -92,4 +93,36 @@ wait_gone "$pid"
 [ ! -e notes.txt.rec.4 ] || fail "an unchanged edit was kept"
 cmp -s notes.txt original.txt || fail "the starting file was changed"
 [ -z "$(ls | grep -v -x -e notes.txt -e original.txt -e 'notes.txt.rec.[123]' -e '.*\.err')" ] || fail "left: $(ls)"
+
+# 5. A signal at a question of the end, the work file already complete and
+# closed: the whole output is kept, the starting file and the file the
+# output was to replace are untouched.  SIGTERM at the overwrite question,
+# SIGHUP at the question for another name.
+printf 'other\r\n' > other.txt
+n=4
+for step in "TERM Overwrite" "HUP Enter"; do
+  read -r sig question <<< "$step"
+  type_text "$NEB -o=other.txt notes.txt 2> end.err"
+  type_keys Enter
+  expect_row 25 "Recovery file: notes.txt.rec.$((n - 1))"
+  type_text "iEND "
+  type_keys Escape
+  expect_row 1 "END line 1"
+  type_keys C-x
+  wait_for "Output file other.txt already exists.  Overwrite it\? \(y/n\)"
+  if [ "$question" = Enter ]; then
+    type_text "n"
+    wait_for "Enter new name for output file:"
+  fi
+  pid=$(editor_pid)
+  kill "-$sig" "$pid"
+  wait_gone "$pid"
+  grep -q "kept in notes.txt.rec.$n, notes.txt left unchanged" end.err || fail "SIG$sig stderr: $(cat end.err)"
+  sed 's/^END //' "notes.txt.rec.$n" | cmp -s - original.txt || fail "notes.txt.rec.$n is not the edited file"
+  [ "$(head -1 "notes.txt.rec.$n")" = $'END line 1\r' ] || fail "notes.txt.rec.$n: $(head -1 "notes.txt.rec.$n")"
+  cmp -s notes.txt original.txt || fail "the starting file was changed"
+  expect_file other.txt 'other\r\n'
+  [ ! -e 'notes.$$1' ] && [ ! -e notes.bak ] || fail "left: $(ls)"
+  n=$((n + 1))
+done
 echo "1 passed, 0 failed"

@@ -149,7 +149,28 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"F.TXT", "-o=N.TXT"}, "", "",
                    {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"N.TXT", "Xa\r\n"}},
-                   {}, "F.TXT", "G.TXT"}),
+                   {}, "F.TXT", "G.TXT"},
+        // An output named by a link goes to its target, and the link stays.
+        place_case{"OutputNamedByALink",
+                   [] {
+                     write_file("F.TXT", "a\r\n");
+                     in_sub("T.TXT");
+                     symlink("sub/T.TXT", "O.TXT");
+                   },
+                   {"F.TXT", "-o=O.TXT"}, "y", "",
+                   {{"F.TXT", "a\r\n"}, {"O.TXT", "Xa\r\n"}, {"sub/T.TXT", "Xa\r\n"}},
+                   {{"O.TXT", "sub/T.TXT"}}, "F.TXT", nullptr},
+        // The same for a link named at the end, after the first name is refused.
+        place_case{"LinkNamedAtTheEnd",
+                   [] {
+                     write_file("F.TXT", "a\r\n");
+                     write_file("E.TXT", "e");
+                     in_sub("T.TXT");
+                     symlink("sub/T.TXT", "O.TXT");
+                   },
+                   {"F.TXT", "-o=E.TXT"}, "nO.TXT\ry", "",
+                   {{"F.TXT", "a\r\n"}, {"E.TXT", "e"}, {"O.TXT", "Xa\r\n"}, {"sub/T.TXT", "Xa\r\n"}},
+                   {{"O.TXT", "sub/T.TXT"}}, "F.TXT", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Run as root on another user's file, the new file is that user's, with the
@@ -256,8 +277,22 @@ TEST_F(FilesTest, WorkFileRemovedByAnotherProgramIsWrittenAgain) {
   EXPECT_EQ(directory(), (dir_t{{"F.TXT", "X" + numbered_lines(1, 3)}, {"F.BAK", numbered_lines(1, 3)}}));
 }
 
-TEST_F(FilesTest, WorkFileReplacedByAnotherProgramIsLeftAlone) {
-  write_file("F.TXT", "a\r\n");
+// The output of an edit whose work file was replaced is copied from the
+// still open file to the first free recovery name; a copy that cannot
+// reach the disk leaves no part of itself.
+struct taken_case {
+  const char* name;
+  const char* fault;  // as NEB_FAULT writes it, set before the end
+  const char* told;   // the last line of the end
+  dir_t after;        // besides F.TXT, F.$$1 and an earlier F.TXT.rec.1
+};
+
+class WorkFileTaken : public FilesTest, public ::testing::WithParamInterface<taken_case> {};
+
+TEST_P(WorkFileTaken, OtherFileLeftAloneOutputKept) {
+  const taken_case& c = GetParam();
+  write_file("F.TXT", numbered_lines(1, 3));
+  write_file("F.TXT.rec.1", "earlier");
   std::string dump = dir + ".dump";
   setenv("NEB_SCREEN_DUMP", dump.c_str(), 1);
   EXPECT_EXIT(
@@ -266,6 +301,7 @@ TEST_F(FilesTest, WorkFileReplacedByAnotherProgramIsLeftAlone) {
         (void)buffer::insert_char('X');
         std::remove("F.$$1");
         write_file("F.$$1", "theirs");
+        platform::set_faults_from_text(c.fault);
         finish();
         platform::exit_program(0);
       },
@@ -273,11 +309,23 @@ TEST_F(FilesTest, WorkFileReplacedByAnotherProgramIsLeftAlone) {
   unsetenv("NEB_SCREEN_DUMP");
   std::string screen = read_file(dump);
   std::remove(dump.c_str());
-  EXPECT_NE(screen.find("F.$$1 was replaced by another program; nothing was renamed or deleted.\nF.TXT is unchanged."),
+  EXPECT_NE(screen.find(std::string("F.$$1 was replaced by another program; nothing was renamed or deleted.\n"
+                                    "F.TXT is unchanged.\n") + c.told),
             std::string::npos)
       << screen;
-  EXPECT_EQ(directory(), (dir_t{{"F.TXT", "a\r\n"}, {"F.$$1", "theirs"}}));
+  dir_t after = c.after;
+  after.insert({{"F.TXT", numbered_lines(1, 3)}, {"F.$$1", "theirs"}, {"F.TXT.rec.1", "earlier"}});
+  EXPECT_EQ(directory(), after);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WorkFileTaken,
+    ::testing::Values(
+        taken_case{"KeptUnderTheNextRecoveryName", "", "The complete output is in F.TXT.rec.2",
+                   {{"F.TXT.rec.2", "X" + numbered_lines(1, 3)}}},
+        // The first flush is the work file's own.
+        taken_case{"CopyNotOnTheDisk", "sync:2", "The output could not be kept.", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A held file is let go when this process deletes or renames it: another
 // program may then take the name.

@@ -40,6 +40,7 @@ struct job_case {
 
 const job_case jobs[] = {
     {"copy-through at the end", "Writing: ", [] { files::copy_rest(); }},
+    {"file-beginning cycle", "Writing: ", [] { EXPECT_EQ(files::file_beginning(), 1); }},
     {"find across the file", "Searching: ",
      [] {
        platform::push_keys("line 199990\x1b");

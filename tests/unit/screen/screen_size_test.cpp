@@ -79,4 +79,35 @@ TEST_F(ScreenTest, AResizeRedrawsTheWindowAtTheNewSize) {
   screen::window_shown = 0;
 }
 
+// The bottom row goes to the new last row only while it holds the message:
+// once a redraw of the whole window (as when the help screens end) has drawn
+// the text over it, the new last row shows its own line.
+TEST_F(ScreenTest, OnlyAMessageStillShownIsCarriedToTheNewLastRow) {
+  const struct {
+    const char* name;
+    bool redrawn_after;
+    const char* want_last_row;
+  } cases[] = {
+      {"the message still shown", false, "a message"},
+      {"the window redrawn over it", true, "line 0025"},
+  };
+  for (const auto& c : cases) {
+    edit_fixture::start_editor(60000);
+    platform::set_screen_size(40, 120);
+    screen::take_screen_size();
+    load_numbered(100);
+    config::home_line = config::cfg_home_line;
+    screen::redraw_window();
+    screen::window_shown = 1;
+    screen::show_message("a message");
+    if (c.redrawn_after) screen::redraw_window();
+    ASSERT_EQ(screen_row(40), c.redrawn_after ? "line 0040" : "a message") << c.name;
+    platform::set_screen_size(25, 80);
+    screen::follow_screen_size();
+    EXPECT_EQ(screen_row(1), "line 0001") << c.name;
+    EXPECT_EQ(screen_row(25), c.want_last_row) << c.name;
+    screen::window_shown = 0;
+  }
+}
+
 }  // namespace
