@@ -6,14 +6,12 @@
 
 #include <string>
 
-#include "config/record/console.h"
+#include "config/record/record.h"
 #include "platform/platform.h"
 
 namespace builder {
 
 namespace {
-
-constexpr int config_file_size = 203;
 
 platform::dos_file* output_file = nullptr;
 std::string target_name;  // the name asked for
@@ -21,9 +19,9 @@ std::string temp_name;    // the file being written
 int bytes_written = 0;
 int write_failed = 0;
 
-// The original created the file at once, replacing an existing one; a name
-// that cannot be written so (a directory, a file this user may not write)
-// is refused here in the same way.
+// A name that could not be written in place (a directory, a file this user
+// may not write) is refused before anything is written, as it would be if
+// the file were created under that name at once.
 int may_replace(const char* name) {
   std::string why;
   platform::dos_file* existing = platform::dos_open(name);
@@ -67,7 +65,7 @@ void write_config_bytes(const uint8_t* bytes, int count) {
 
 int finish_output_file() {
   if (output_file == nullptr) return 0;
-  const int complete = close_temp() && bytes_written == config_file_size;
+  const int complete = close_temp() && bytes_written == config::config_file_size;
   if (complete && platform::dos_replace(temp_name.c_str(), target_name.c_str())) return 1;
   platform::dos_delete(temp_name.c_str());
   return 0;
@@ -89,6 +87,5 @@ const char* output_file_fate() {
   return text.c_str();
 }
 
-int config_bytes_written() { return bytes_written; }
 
 }  // namespace builder

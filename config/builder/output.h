@@ -35,7 +35,4 @@ void abandon_output_file();
 // was written".
 const char* output_file_fate();
 
-// Number of bytes written to the output file since it was opened.
-int config_bytes_written();
-
 }  // namespace builder

@@ -182,14 +182,19 @@ static int replace_file(const char* work, const char* dest) {
   return not_renamed(work, dest);
 }
 
+// The backup's name into `backup`; without one the output stays in the
+// work file and the starting file as it is.
+static void name_backup(char* backup) {
+  if (files::replace_extension(orig_name, ".BAK", backup)) return;
+  say_line("No backup name can be formed; the starting file is kept.");
+  output_left("");
+}
+
 // The backup of the starting file, named into `backup`: a second name of
 // it, else the file renamed.  1 when it is a second name; `backup` is
 // emptied when there is no starting file to keep.
 static int make_backup(char* backup) {
-  if (!files::replace_extension(orig_name, ".BAK", backup)) {
-    say_line("No backup name can be formed; the starting file is kept.");
-    output_left("");
-  }
+  name_backup(backup);
   // A starting file removed during the edit leaves nothing to keep.
   if (!file_exists(orig_name)) {
     backup[0] = 0;
@@ -203,6 +208,7 @@ static int make_backup(char* backup) {
 
 // The line that tells of a failed copy; always 0.
 static int not_copied(const char* from, const char* to) {
+  screen::report_next_line();
   screen::write_string(from);
   screen::write_string(" not copied to ");
   screen::write_line(to);
@@ -214,12 +220,11 @@ static int not_copied(const char* from, const char* to) {
 // so the starting file's text is kept somewhere at every moment; the work
 // file goes only once the copy is whole on the disk.
 static void write_in_place(char* backup) {
-  if (!files::replace_extension(orig_name, ".BAK", backup)) {
-    screen::write_line("No backup name can be formed; the starting file is kept.");
-    output_left("");
-  }
+  name_backup(backup);
   platform::dos_delete(backup);
-  if (!platform::dos_copy_file(orig_name, backup, 0)) {
+  // The backup's name, too, must be on the disk before the starting file
+  // is written over.
+  if (!platform::dos_copy_file(orig_name, backup, 0) || !platform::dos_sync_directory(backup)) {
     not_copied(orig_name, backup);
     platform::dos_delete(backup);
     output_left("");
@@ -257,6 +262,7 @@ static void rename_into_place(char* backup, int replace_existing) {
 }
 
 void finish_output() {
+  if (!read_only) check_input_at_end();
   if (!new_file) platform::dos_release(in_file);
   in_file = nullptr;
   if (read_only) {

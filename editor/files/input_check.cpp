@@ -33,16 +33,21 @@ int same_file(platform::dos_file* file) {
     state_taken = 1;
     return 1;
   }
-  // A file that was empty at its first read has nothing to lose; and the
-  // files of /proc report no size, whatever they hold.
-  if (first_state.size == 0) return 1;
+  // The files of /proc report no size, whatever they hold, and no time
+  // worth comparing; a file that was empty only counts as changed once it
+  // has text.
+  if (first_state.size == 0) return now.size == 0;
   return now.size == first_state.size && now.changed_ns == first_state.changed_ns && now.size >= now.read_to;
 }
 
-void tell_changed() {
+void note_changed() {
   input_changed = 1;
   this_input_changed = 1;
   std::snprintf(changed_name, sizeof changed_name, "%s", in_name);
+}
+
+void tell_changed() {
+  note_changed();
   char text[name_max + 80];
   std::snprintf(text, sizeof text, "%s was changed by another program; no more is read from it", in_name);
   // Shown as an error, which also goes to standard error when nothing is
@@ -62,6 +67,11 @@ void check_input() {
   tell_changed();
   start_new_input();
   input_eof = 1;
+}
+
+void check_input_at_end() {
+  if (new_file || in_file == nullptr || this_input_changed) return;
+  if (!same_file(in_file)) note_changed();
 }
 
 size_t read_input_block(platform::dos_file* file, uint8_t* out, size_t max) {

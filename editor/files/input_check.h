@@ -37,6 +37,11 @@ size_t read_input_block(platform::dos_file* file, uint8_t* out, size_t max);
 // that the edit goes on with the buffer as its last part.
 void check_input();
 
+// At the end, before the output takes the starting file's place: a file
+// read to its end long ago must still be the one read, too.  A change is
+// noted for the end to say, not shown on the message line.
+void check_input_at_end();
+
 // Once after the command that found the input changed: the message again,
 // since the command's own redisplay may have wiped it.  It then stays until
 // the next command has been read, as every message does.

@@ -281,9 +281,9 @@ void ask_read_only() {
 
 // A file this user may not write is not replaced behind the user's back:
 // the reason is shown and the read-only question asked.
-int check_writable() {
+void check_writable() {
   std::string why;
-  if (platform::dos_may_write(files::orig_name, why)) return 1;
+  if (platform::dos_may_write(files::orig_name, why)) return;
   screen::report_next_line();
   screen::write_string("Cannot write ");
   screen::write_string(files::orig_name);
@@ -291,7 +291,6 @@ int check_writable() {
   screen::write_line(why.c_str());
   ask_read_only();
   fall_back_to_read_only();
-  return 0;
 }
 
 // The first screen replaces everything written so far: a new file that is
@@ -354,11 +353,7 @@ void answer_help_or_version(int argc, char** argv) {
     // The version tag is framed by " - " for the sign-on line.
     std::string tag = version_tag;
     while (!tag.empty() && (tag.back() == ' ' || tag.back() == '-')) tag.pop_back();
-#ifdef NEB_VERSION
     std::printf("neb %s%s\n", NEB_VERSION, tag.c_str());
-#else
-    std::printf("neb%s\n", tag.c_str());
-#endif
   } else {
     return;
   }
