@@ -319,7 +319,6 @@ void display_choose_size() {
   if (active) check_size();
 }
 
-int screen_size_pinned() { return pinned_rows != 0; }
 
 void set_screen_size_handler(void (*handler)()) { size_handler = handler; }
 
@@ -536,14 +535,10 @@ void display_paste_mode(int on) {
 }
 
 void display_bell() {
-  if (teletype && isatty(STDOUT_FILENO)) {
-    std::fflush(stdout);  // in its place among the lines
-    static const char bel = 7;
-    ssize_t ignored = write(STDOUT_FILENO, &bel, 1);
-    (void)ignored;
-  } else if (active && !suspended) {
+  if (active && !suspended && !teletype) {
     beep();
   } else if (isatty(STDOUT_FILENO)) {
+    std::fflush(stdout);  // in its place among the teletype lines
     static const char bel = 7;
     ssize_t ignored = write(STDOUT_FILENO, &bel, 1);
     (void)ignored;

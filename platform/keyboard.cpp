@@ -89,7 +89,12 @@ int read_terminal_bytes(int timeout_ms) {
     uint8_t bytes[64];
     ssize_t n = read(keyboard_fd, bytes, sizeof bytes);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) end_by_hang_up();
+    // A closed terminal is a hang-up; the end of piped keys that are decoded
+    // like a terminal's is still the end of piped keys.
+    if (n <= 0) {
+      if (keyboard_terminal) end_by_hang_up();
+      early_end("the input ended before the edit did");
+    }
     for (ssize_t i = 0; i < n; ++i) pending.push_back(bytes[i]);
     return 1;
   }
@@ -243,7 +248,12 @@ int read_key_or_paste_end() {
     last_pasted = 0;
     return key;
   }
-  if (!ready.empty()) return take_ready();
+  if (!ready.empty()) {
+    if (!display_too_small()) return take_ready();
+    // The rest of a run of keys that came while the screen is too small
+    // goes with the first one's bell, never run blind.
+    ready.clear();
+  }
   std::fflush(stdout);
   flush_printer();
   display_refresh();

@@ -130,16 +130,17 @@ parameters read_parameters(const uint8_t* bytes, size_t from, size_t to) {
   parameters p;
   if (from < to && bytes[from] >= 0x3c && bytes[from] <= 0x3f) p.private_marker = 1;
   int in_sub = 0;
+  int index = 0;  // of the parameter being read; those past the eighth are not kept
   p.count = from < to ? 1 : 0;
   for (size_t i = from; i < to; ++i) {
     uint8_t b = bytes[i];
     if (b == ';') {
       in_sub = 0;
-      if (p.count < 8) ++p.count;
+      if (++index < 8) p.count = index + 1;
     } else if (b == ':') {
       in_sub = 1;
-    } else if (b >= '0' && b <= '9' && !in_sub && p.count <= 8) {
-      long& v = p.value[p.count - 1];
+    } else if (b >= '0' && b <= '9' && !in_sub && index < 8) {
+      long& v = p.value[index];
       if (v < 100000) v = v * 10 + (b - '0');
     }
   }

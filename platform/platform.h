@@ -163,13 +163,6 @@ extern int screen_columns;
 // inside.
 void set_screen_size(int rows, int columns);
 
-// The size the screen takes at start-up when it is drawn on a terminal:
-// NEB_SCREEN=COLSxROWS pins that size (80x25 pins the PC's own screen, a
-// terminal's resizes are not followed); without it the terminal's own size
-// when it is at least 80x25.  Without a terminal, NEB_SCREEN or 80x25.
-// 1 when the size is pinned.
-int screen_size_pinned();
-
 // The editor follows a change of the screen's size (a resized terminal) with
 // this, called where it waits for a key, after the screen took the new size.
 void set_screen_size_handler(void (*handler)());

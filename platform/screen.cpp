@@ -92,7 +92,9 @@ void set_screen_size(int rows, int columns) {
   int old_columns = screen_columns, old_last = screen_rows - 1;
   for (int r = 0; r < max_screen_rows; ++r)
     for (int c = 0; c < max_screen_columns; ++c)
-      if (r >= rows || c >= old_columns || c >= columns) cells[r][c] = {blank_char, normal_attr};
+      // Rows and columns the screen had not shown before come up blank.
+      if (r >= rows || r > old_last || c >= old_columns || c >= columns)
+        cells[r][c] = {blank_char, normal_attr};
   for (int c = 0; c < columns; ++c)
     cells[rows - 1][c] = c < old_columns ? last[c] : cell{blank_char, normal_attr};
   if (old_last < rows - 1)

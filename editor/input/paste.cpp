@@ -93,10 +93,10 @@ int begin_paste(uint8_t first, uint8_t& ch) {
     state = pasting_text;
     if (paste_use == paste_into_insert) {
       std::string off = settings_off_text();
-      if (settings_off) {
-        uint8_t insert_key = key_for(config::cmd_insert);
-        log_text(std::string(1, char(esc)) + off + char(insert_key));
-      }
+      // A key table without an insert key cannot leave the insert and
+      // come back to it in the log: the text is logged as it stands.
+      uint8_t insert_key = key_for(config::cmd_insert);
+      if (settings_off && insert_key != 0) log_text(std::string(1, char(esc)) + off + char(insert_key));
     }
     ch = first;
     return 1;
@@ -121,10 +121,11 @@ int end_paste(uint8_t& ch) {
     }
     log_text(settings_back_text());
   } else if (was == pasting_text && settings_off) {
-    if (insert_goes_on)
-      log_text(std::string(1, char(esc)) + settings_back_text() + char(key_for(config::cmd_insert)));
-    else
+    const uint8_t insert_key = key_for(config::cmd_insert);
+    if (!insert_goes_on)
       log_text(settings_back_text());
+    else if (insert_key != 0)
+      log_text(std::string(1, char(esc)) + settings_back_text() + char(insert_key));
   }
   return 0;
 }

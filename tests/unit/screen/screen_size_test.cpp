@@ -110,4 +110,26 @@ TEST_F(ScreenTest, OnlyAMessageStillShownIsCarriedToTheNewLastRow) {
   }
 }
 
+// Cells the screen had not shown before a larger size come up blank, below
+// the old rows as well as right of the old columns, whatever they held.
+TEST_F(ScreenTest, ALargerScreenShowsOnlyBlanksInItsNewCells) {
+  for (int grow = 0; grow < 2; ++grow) {
+    platform::set_screen_size(40, 100);
+    platform::bios_set_cursor(0, 30, 10);
+    platform::bios_write_char_attr(0, 'x', 0x70, 1);
+    // Back to the PC's screen either way a session can go there.
+    if (grow == 0)
+      platform::set_screen_size(25, 80);
+    else
+      platform::reset_screen();
+    platform::set_screen_size(40, 100);
+    for (int r : {24, 30, 38})
+      for (int c : {0, 10, 79, 90}) {
+        EXPECT_EQ(platform::screen_char(r, c), ' ') << "row " << r << " column " << c;
+        EXPECT_EQ(platform::screen_attr(r, c), 0x07) << "row " << r << " column " << c;
+      }
+    platform::set_screen_size(25, 80);
+  }
+}
+
 }  // namespace
