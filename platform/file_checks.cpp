@@ -66,8 +66,33 @@ int dos_may_write(const char* name, std::string& why) {
 
 std::string dos_error_text() { return std::strerror(errno); }
 
+long dos_last_number(const char* stem) {
+  std::string path = dos_path(stem);
+  size_t slash = path.rfind('/');
+  std::string prefix = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* dir = opendir(directory_of(path).c_str());
+  if (dir == nullptr || prefix.empty()) {
+    if (dir != nullptr) closedir(dir);
+    return 0;
+  }
+  long last = 0;
+  while (struct dirent* entry = readdir(dir)) {
+    long n = number_after(entry->d_name, prefix);
+    if (n > last) last = n;
+  }
+  closedir(dir);
+  return last;
+}
+
+std::string dos_last_numbered(const char* stem) {
+  long last = dos_last_number(stem);
+  return last > 0 ? std::string(stem) + std::to_string(last) : "";
+}
+
 int dos_rename_numbered(const char* from, const char* stem, std::string& made) {
-  for (int n = 1; n <= 9999; ++n) {
+  // Numbered on from the highest number there, so that the last file made
+  // is always the one with the highest number.
+  for (long n = dos_last_number(stem) + 1; n <= 9999; ++n) {
     std::string name = std::string(stem) + std::to_string(n);
     if (dos_rename(from, name.c_str())) {
       made = name;
@@ -79,23 +104,6 @@ int dos_rename_numbered(const char* from, const char* stem, std::string& made) {
   return 0;
 }
 
-std::string dos_last_numbered(const char* stem) {
-  std::string path = dos_path(stem);
-  size_t slash = path.rfind('/');
-  std::string prefix = slash == std::string::npos ? path : path.substr(slash + 1);
-  DIR* dir = opendir(directory_of(path).c_str());
-  if (dir == nullptr || prefix.empty()) {
-    if (dir != nullptr) closedir(dir);
-    return "";
-  }
-  long last = 0;
-  while (struct dirent* entry = readdir(dir)) {
-    long n = number_after(entry->d_name, prefix);
-    if (n > last) last = n;
-  }
-  closedir(dir);
-  return last > 0 ? std::string(stem) + std::to_string(last) : "";
-}
 
 int dos_same_contents(const char* a, const char* b) {
   dos_file* one = dos_open(a);

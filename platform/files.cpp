@@ -468,7 +468,7 @@ int dos_keep_held_numbered(const char* name, const char* stem, std::string& made
   if (entry == held.end()) return 0;
   struct stat info;
   if (fstat(entry->fd, &info) != 0) return 0;
-  for (int n = 1; n <= 9999; ++n) {
+  for (long n = dos_last_number(stem) + 1; n <= 9999; ++n) {
     std::string numbered = std::string(stem) + std::to_string(n);
     std::string numbered_path = dos_path(numbered.c_str());
     int fd;

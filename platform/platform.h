@@ -315,6 +315,9 @@ std::string dos_error_text();
 int dos_rename_numbered(const char* from, const char* stem, std::string& made);
 // STEM<N> for the highest N of such a file in STEM's directory; "" if none.
 std::string dos_last_numbered(const char* stem);
+// The highest N of the files STEM<N> there, 0 when there is none; new
+// numbered files are numbered on from it.
+long dos_last_number(const char* stem);
 // 1 when both files can be read and hold the same bytes.
 int dos_same_contents(const char* a, const char* b);
 

@@ -12,6 +12,12 @@ if [ "${1:-all}" != editor ]; then
   command -v tmux >/dev/null || need+=(tmux)
   [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
   command -v infocmp >/dev/null || need+=(ncurses-bin)
+  # The end-to-end tests find the editor under its shell with pgrep, make a
+  # commit with NEB as git's editor, and check that bash-completion loads
+  # the completion script.
+  command -v pgrep >/dev/null || need+=(procps)
+  command -v git >/dev/null || need+=(git)
+  [ -f /usr/share/bash-completion/bash_completion ] || need+=(bash-completion)
   # The manual pages are rendered by the install test.
   command -v groff >/dev/null || need+=(groff)
   command -v man >/dev/null || need+=(man-db)

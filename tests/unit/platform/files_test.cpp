@@ -284,8 +284,11 @@ TEST(Files, NumberedNamesAreFoundAndNeverReplaced) {
   write_file(dir.at("work"), "kept");
   std::string made;
   ASSERT_EQ(dos_rename_numbered(dir.at("work").c_str(), stem.c_str(), made), 1);
-  EXPECT_EQ(made, stem + "2");
-  EXPECT_EQ(read_file(stem + "2"), "kept");
+  // Past the highest number, not into a gap: the newest file is always the
+  // one the next edit names.
+  EXPECT_EQ(made, stem + "4");
+  EXPECT_EQ(read_file(stem + "4"), "kept");
+  EXPECT_EQ(dos_last_numbered(stem.c_str()), stem + "4");
   EXPECT_EQ(read_file(stem + "3"), "a.rec.3");
   EXPECT_EQ(dos_rename_numbered(dir.at("gone").c_str(), stem.c_str(), made), 0);
 }
