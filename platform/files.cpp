@@ -112,9 +112,11 @@ int lock_new_file(int fd, const std::string& path) {
     errno = EBUSY;
     return 0;
   }
+  // Between the creation and the lock another edit may have taken the new,
+  // still unlocked file for a stale one and removed it (ESTALE: try again).
   struct stat mine, named;
   if (fstat(fd, &mine) != 0 || lstat(path.c_str(), &named) != 0 || !same_file(mine, named)) {
-    errno = EBUSY;
+    errno = ESTALE;
     return 0;
   }
   return 1;
@@ -186,6 +188,7 @@ dos_file* dos_create_new(const char* name) {
         (lock = fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0) {
       int error = errno;
       close(fd);
+      if (error == ESTALE) continue;
       errno = error;
       return nullptr;
     }
