@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -53,7 +52,8 @@ int last_pasted = 0;     // the key delivered last was pasted text
 // How often a running repeat loop looks at the keyboard, and when it last did.
 constexpr int interrupt_look_ms = 50;
 constexpr uint8_t ctrl_c = 3;
-std::chrono::steady_clock::time_point last_look;
+uint64_t last_look_ms = 0;
+int looked = 0;  // the keyboard was looked at since the state was reset
 
 // Batch input decoded as a terminal's keys: a test seam, so that sessions
 // can type key sequences and pastes through a pipe.
@@ -287,9 +287,10 @@ int key_pasted() { return last_pasted; }
 int interrupt_typed() {
   act_on_pending_signal();
   if (keyboard_fd < 0 || !decoding()) return 0;
-  auto now = std::chrono::steady_clock::now();
-  if (now - last_look < std::chrono::milliseconds(interrupt_look_ms)) return 0;
-  last_look = now;
+  const uint64_t now = clock_ms();
+  if (looked && now - last_look_ms < uint64_t(interrupt_look_ms)) return 0;
+  looked = 1;
+  last_look_ms = now;
   pollfd wait = {keyboard_fd, POLLIN, 0};
   if (poll(&wait, 1, 0) > 0 && (wait.revents & POLLIN)) {
     uint8_t bytes[256];
@@ -340,7 +341,7 @@ void set_keyboard_fd(int fd, int is_terminal) {
   ready.clear();
   pending.clear();
   in_paste = paste_after_cr = last_pasted = 0;
-  last_look = {};
+  looked = 0;
   batch_next = batch_end = 0;
 }
 
@@ -349,7 +350,7 @@ void reset_keyboard_state() {
   ready.clear();
   pending.clear();
   in_paste = paste_after_cr = last_pasted = 0;
-  last_look = {};
+  looked = 0;
   batch_next = batch_end = 0;
 }
 

@@ -370,8 +370,12 @@ TEST(KeyRead, InterruptTypedDuringALoop) {
     EXPECT_EQ(interrupt_typed(), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(500));
     keys.send("\x1b[200~\x03");
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    // The next look comes a loop's look later, on a clock of the test's.
+    static uint64_t later = 0;
+    later = clock_ms() + 1000;
+    replace_clock([] { return later; });
     EXPECT_EQ(interrupt_typed(), 0);
+    replace_clock(nullptr);
     keys.send("\x1b[201~k");
     EXPECT_EQ(read_n(1), "k");
   }
