@@ -330,17 +330,13 @@ void teletype_putc(uint8_t ch) {
     return;
   }
   if (ch < 32) return;
-  char32_t glyph = cp437_unicode[ch];
   if (ch < 127 || !unicode) {
     std::putc(ch < 127 ? ch : '?', stdout);
-  } else if (glyph < 0x800) {
-    std::putc(0xC0 | (glyph >> 6), stdout);
-    std::putc(0x80 | (glyph & 0x3F), stdout);
-  } else {
-    std::putc(0xE0 | (glyph >> 12), stdout);
-    std::putc(0x80 | ((glyph >> 6) & 0x3F), stdout);
-    std::putc(0x80 | (glyph & 0x3F), stdout);
+    return;
   }
+  std::string bytes;
+  append_utf8(bytes, cp437_unicode[ch]);
+  std::fputs(bytes.c_str(), stdout);
 }
 
 // A terminal that cannot place its cursor cannot show the screen.  Typed at,
