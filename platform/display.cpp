@@ -42,7 +42,7 @@ uint32_t shown_generation = 0;
 int shown_cursor_mode = -1;
 
 // The size the screen is pinned to (NEB_SCREEN), or 0: it follows the
-// terminal's size whenever that is at least 80x25.
+// terminal's size whenever that is at least 40x12.
 int pinned_rows = 0;
 int pinned_columns = 0;
 void (*size_handler)() = nullptr;
@@ -51,6 +51,14 @@ void (*size_handler)() = nullptr;
 // and keys are refused, until it is large enough.
 int too_small = 0;
 int notice_shown = 0;
+int notice_reply = 0;  // the notice shows the question being answered
+uint32_t notice_generation = 0;
+
+// On a terminal narrower than the screen: the first screen column shown on
+// the text rows (it follows the cursor), and page mode, in which every row
+// is folded instead.
+int view_left = 0;
+int page_mode = 0;
 
 // The terminal's bracketed-paste mode, on while the editor has the terminal,
 // so that a paste arrives marked and is never taken for typed commands.
@@ -133,10 +141,14 @@ void draw_cell(int row, int col, uint8_t ch, uint8_t attr) {
   }
 }
 
-// The screen wants its whole size on the terminal; columns beyond the
+// A pinned screen wants its whole size on the terminal; otherwise the
+// screen follows the terminal down to the smallest size.  Columns beyond the
 // largest text mode are left blank.
-int needed_rows() { return pinned_rows ? pinned_rows : classic_rows; }
-int needed_columns() { return pinned_columns ? pinned_columns : classic_columns; }
+int needed_rows() { return pinned_rows ? pinned_rows : smallest_terminal_rows; }
+int needed_columns() { return pinned_columns ? pinned_columns : smallest_terminal_columns; }
+
+// How many terminal rows one screen row of `width` columns takes, folded.
+int folds(int width) { return COLS >= width ? 1 : (width + COLS - 1) / COLS; }
 
 // A row in the UTF-8 view: drawn whole when any of its cells changed, since
 // a change can move the rest of the row.  The terminal column of each cell
@@ -174,12 +186,17 @@ void check_size() {
   too_small = LINES < needed_rows() || COLS < needed_columns();
 }
 
-// A larger text mode of the terminal's size, as far as it goes; the editor
-// then lays its window out again.
+// A text mode of the terminal's size, as far as it goes; the editor then
+// lays its window out again.  A terminal narrower than 80 columns gets a
+// screen of 80, whose message line is folded onto the terminal's last rows,
+// so the screen has that many rows fewer.
 void take_terminal_size() {
-  if (pinned_rows || LINES < classic_rows || COLS < classic_columns) return;
-  int rows = LINES < max_screen_rows ? LINES : max_screen_rows;
-  int cols = COLS < max_screen_columns ? COLS : max_screen_columns;
+  if (pinned_rows || LINES < smallest_terminal_rows || COLS < smallest_terminal_columns) return;
+  int cols = COLS < classic_columns ? classic_columns : COLS;
+  if (cols > max_screen_columns) cols = max_screen_columns;
+  int rows = LINES - (folds(cols) - 1);
+  if (rows > max_screen_rows) rows = max_screen_rows;
+  if (rows < min_screen_rows) rows = min_screen_rows;
   if (rows == screen_rows && cols == screen_columns) return;
   set_screen_size(rows, cols);
   if (size_handler != nullptr) size_handler();
@@ -198,8 +215,9 @@ void follow_resize() {
 }
 
 // What the screen needs and what the terminal has, in short lines so that
-// they fit however small it is.
-void draw_size_notice() {
+// they fit however small it is.  While a question waits for its answer, the
+// last row shows the screen's cursor row up to the cursor: the question.
+void draw_size_notice(int reply) {
   erase();
   std::string notice[] = {
       "NEB needs a terminal of at least " + std::to_string(needed_columns()) + "x" +
@@ -212,7 +230,70 @@ void draw_size_notice() {
   for (const std::string& line : notice)
     if (row < LINES) mvaddnstr(row++, 0, line.c_str(), COLS);
   move(row < LINES ? row : LINES - 1, 0);
+  if (reply && LINES > 0 && COLS > 0) {
+    uint8_t crow, ccol;
+    screen_cursor(crow, ccol);
+    int end = ccol < screen_columns ? ccol : screen_columns;
+    int from = end - COLS + 1 > 0 ? end - COLS + 1 : 0;
+    move(LINES - 1, 0);
+    clrtoeol();
+    for (int c = from; c < end; ++c)
+      draw_cell(LINES - 1, c - from, screen_char(crow, c), screen_attr(crow, c));
+    move(LINES - 1, end - from);
+  }
   refresh();
+}
+
+// Screen row `row` folded onto `count` terminal rows from `at`.
+void draw_folded_row(int row, int at, int count) {
+  for (int k = 0; k < count && at + k < LINES; ++k)
+    for (int c = 0; c < COLS && k * COLS + c < screen_columns; ++c)
+      draw_cell(at + k, c, screen_char(row, k * COLS + c), screen_attr(row, k * COLS + c));
+}
+
+// A terminal narrower than the screen.  The message line (the last row) is
+// folded onto the last terminal rows, so a message or a question is read
+// whole.  The text rows show the columns from view_left, which follows the
+// cursor: it moves only when the cursor leaves the part in view, and then so
+// that the cursor stands in the middle.  In page mode every row is folded,
+// and the rows shown are those from the top, or up to the cursor's row when
+// it is further down.  The terminal cursor ends at the screen cursor's cell.
+void draw_narrow() {
+  int fold = folds(screen_columns);
+  int message = screen_rows - 1;
+  int text_rows = LINES - fold;
+  uint8_t crow, ccol;
+  screen_cursor(crow, ccol);
+  int col = ccol < screen_columns ? ccol : screen_columns - 1;
+  int trow = 0, tcol = 0;
+  erase();
+  if (page_mode) {
+    int shown = text_rows / fold;
+    int top = crow < message && crow >= shown ? crow - shown + 1 : 0;
+    for (int i = 0; i < shown && top + i < message; ++i) draw_folded_row(top + i, i * fold, fold);
+    if (crow < message && crow >= top) {
+      trow = (crow - top) * fold + col / COLS;
+      tcol = col % COLS;
+    }
+  } else {
+    if (crow < message && (col < view_left || col >= view_left + COLS)) view_left = col - COLS / 2;
+    if (view_left > screen_columns - COLS) view_left = screen_columns - COLS;
+    if (view_left < 0) view_left = 0;
+    for (int r = 0; r < text_rows && r < message; ++r)
+      for (int c = 0; c < COLS; ++c)
+        draw_cell(r, c, screen_char(r, view_left + c), screen_attr(r, view_left + c));
+    if (crow < message) {
+      trow = crow < text_rows ? crow : text_rows - 1;
+      tcol = col - view_left;
+    }
+  }
+  draw_folded_row(message, text_rows, fold);
+  if (crow >= message) {
+    trow = text_rows + col / COLS;
+    tcol = col % COLS;
+  }
+  if (trow >= LINES) trow = LINES - 1;
+  move(trow, tcol);
 }
 
 // The PC's cursor is scan lines start..end of the cell: the short one is the
@@ -294,7 +375,7 @@ int read_pinned_size(int& rows, int& cols) {
   if (end == second || *end != '\0') return 0;
   if (c < classic_columns) c = classic_columns;
   if (c > max_screen_columns) c = max_screen_columns;
-  if (r < classic_rows) r = classic_rows;
+  if (r < min_screen_rows) r = min_screen_rows;
   if (r > max_screen_rows) r = max_screen_rows;
   rows = int(r);
   cols = int(c);
@@ -321,6 +402,22 @@ void display_choose_size() {
 
 
 void set_screen_size_handler(void (*handler)()) { size_handler = handler; }
+
+int display_page_rows() {
+  if (!active || suspended || too_small || COLS >= screen_columns) return screen_rows - 1;
+  int fold = folds(screen_columns);
+  int rows = (LINES - fold) / fold;
+  return rows < 1 ? 1 : rows;
+}
+
+void display_page_mode(int on) { page_mode = on; }
+
+void display_repaint() {
+  if (!active || suspended) return;
+  clearok(curscr, TRUE);
+  shown_valid = 0;
+  notice_shown = 0;
+}
 
 int terminal_is_teletype() { return teletype; }
 
@@ -420,16 +517,34 @@ void display_refresh() {
   }
   if (resized) follow_resize();
   if (too_small) {
-    if (notice_shown) return;
+    int reply = keyboard_reply_wanted();
+    if (notice_shown && notice_reply == reply &&
+        (!reply || notice_generation == screen_generation()))
+      return;
     notice_shown = 1;
+    notice_reply = reply;
+    notice_generation = screen_generation();
     shown_valid = 0;
     shown_cursor_mode = -1;
     curs_set(1);
-    draw_size_notice();
+    draw_size_notice(reply);
     return;
   }
   notice_shown = 0;
   if (shown_valid && shown_generation == screen_generation()) return;
+  if (COLS < screen_columns) {
+    // Drawn whole each time (ncurses sends only what differs); the cells
+    // kept for the full view do not describe this one.
+    shown_valid = 0;
+    draw_narrow();
+    int mode = cursor_mode();
+    if (mode != shown_cursor_mode) {
+      curs_set(mode);
+      shown_cursor_mode = mode;
+    }
+    refresh();
+    return;
+  }
   int rows = LINES < screen_rows ? LINES : screen_rows;
   int cols = COLS < screen_columns ? COLS : screen_columns;
   for (int r = 0; r < rows; ++r) {

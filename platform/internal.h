@@ -35,6 +35,7 @@ void keyboard_enter_raw();    // the keyboard's raw mode (terminal only)
 void keyboard_leave_raw();    // the mode the keyboard had at start-up
 int keyboard_is_raw();        // 1 while the raw mode is in force
 void reset_keyboard_state();  // pushed keys and pending bytes dropped
+int keyboard_reply_wanted();  // 1 while a question's answer is awaited
 
 // ---- display.cpp ----
 // 1 while the emulated screen is being shown through ncurses.

@@ -241,6 +241,35 @@ int next_key() {
 
 }  // namespace
 
+namespace {
+
+// Set while a question's answer or a reply is read: taken on a terminal too
+// small for the screen.
+int reply_wanted = 0;
+// The command keys taken there; 0 ends the list.
+uint8_t keys_when_too_small[5] = {};
+
+// A key (a ready entry or a key just read) that may run on a terminal too
+// small for the screen.  Pasted text never does.
+int taken_when_too_small(int key, int pasted) {
+  if (reply_wanted) return 1;
+  if (pasted || key == 0) return 0;
+  for (int i = 0; keys_when_too_small[i] != 0; ++i)
+    if (keys_when_too_small[i] == key) return 1;
+  return 0;
+}
+
+}  // namespace
+
+int keyboard_reply_wanted() { return reply_wanted; }
+
+void set_keys_when_too_small(const uint8_t* keys, int count) {
+  int n = 0;
+  for (int i = 0; i < count && n < 4; ++i)
+    if (keys[i] != 0) keys_when_too_small[n++] = keys[i];
+  keys_when_too_small[n] = 0;
+}
+
 int read_key_or_paste_end() {
   if (!pushed.empty()) {
     uint8_t key = pushed.front();
@@ -249,7 +278,9 @@ int read_key_or_paste_end() {
     return key;
   }
   if (!ready.empty()) {
-    if (!display_too_small()) return take_ready();
+    if (!display_too_small() ||
+        taken_when_too_small(ready.front() & 0xff, (ready.front() & pasted_flag) != 0))
+      return take_ready();
     // The rest of a run of keys that came while the screen is too small
     // goes with the first one's bell, never run blind.
     ready.clear();
@@ -263,7 +294,7 @@ int read_key_or_paste_end() {
   int key = next_key();
   // Nothing is run blind on a terminal too small for the screen: each key
   // goes with the bell, an extended one with its scan code and a paste whole.
-  while (display_too_small()) {
+  while (display_too_small() && !taken_when_too_small(key, last_pasted)) {
     if (key == 0 && !ready.empty() && !(ready.front() & pasted_flag)) ready.pop_front();
     if (last_pasted)
       while (!ready.empty() && (ready.front() & pasted_flag)) ready.pop_front();
@@ -283,6 +314,13 @@ uint8_t read_key() {
 }
 
 int key_pasted() { return last_pasted; }
+
+uint8_t read_reply_key() {
+  reply_wanted = 1;
+  uint8_t key = read_key();
+  reply_wanted = 0;
+  return key;
+}
 
 int interrupt_typed() {
   act_on_pending_signal();
@@ -346,6 +384,8 @@ void set_keyboard_fd(int fd, int is_terminal) {
 }
 
 void reset_keyboard_state() {
+  reply_wanted = 0;
+  keys_when_too_small[0] = 0;
   pushed.clear();
   ready.clear();
   pending.clear();

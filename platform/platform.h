@@ -73,6 +73,15 @@ constexpr int paste_end = 256;
 int read_key_or_paste_end();
 int key_pasted();
 
+// The key that answers a question or goes into a reply line: on a terminal
+// too small for the screen it is taken all the same (the notice shows the
+// question), so that a question asked there can be answered.
+uint8_t read_reply_key();
+// The command keys taken on a terminal too small for the screen (every other
+// key is refused with the bell): those that end the edit, so that no
+// terminal is a trap.  Up to four bytes; 0 ends the list.
+void set_keys_when_too_small(const uint8_t* keys, int count);
+
 // Between the commands of a running repeat loop: SIGHUP and SIGTERM are
 // acted on (the early end), and about every 50 ms the terminal is looked at
 // without waiting.  1 when ^C was typed; it and the keys typed before it
@@ -152,12 +161,19 @@ constexpr int classic_rows = 25;
 constexpr int classic_columns = 80;
 constexpr int max_screen_rows = 200;
 constexpr int max_screen_columns = 240;
+// The smallest terminal the editor is used on: below 80 columns the screen
+// stays 80 columns wide and the terminal shows the part around the cursor
+// (see display_page_rows); its rows give the screen's rows.  The screen
+// itself has at least min_screen_rows rows.
+constexpr int smallest_terminal_rows = 12;
+constexpr int smallest_terminal_columns = 40;
+constexpr int min_screen_rows = 10;
 
 // The size in force: 80x25 unless the terminal (or NEB_SCREEN) gives a larger
 // one.  Read them; set_screen_size changes them.
 extern int screen_rows;
 extern int screen_columns;
-// The screen takes another size (within classic..max): the cells that stay
+// The screen takes another size (min_screen_rows x 80 .. max): the cells that stay
 // inside it keep their contents, the last row's contents go to the new last
 // row (it is the message line), new cells are blank, the cursor is kept
 // inside.
@@ -166,6 +182,20 @@ void set_screen_size(int rows, int columns);
 // The editor follows a change of the screen's size (a resized terminal) with
 // this, called where it waits for a key, after the screen took the new size.
 void set_screen_size_handler(void (*handler)());
+
+// How many rows from the top of the screen a full page of text (help) may
+// fill and still be seen whole above the message line: the screen's rows
+// less one, or, on a terminal narrower than the screen, the rows that fit
+// when each row is folded onto as many terminal rows as its width takes.
+int display_page_rows();
+// Page mode (1) folds every row that way, for the pages of text that need
+// all of their columns in view; 0 goes back to the window's view, where
+// only the message line is folded and the text rows show the columns around
+// the cursor.
+void display_page_mode(int on);
+// The next refresh rewrites the whole terminal from the screen, so that
+// nothing another program wrote over it stays.
+void display_repaint();
 
 // 1 when standard output is a terminal that has no usable description (TERM
 // unset, "dumb", no terminfo entry, no cursor addressing): nothing can be

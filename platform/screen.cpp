@@ -1,4 +1,4 @@
-// The PC's colour text screen (80x25, or a larger text mode), held in memory like the video buffer:
+// The PC's colour text screen (80x25, or a larger or shorter text mode), held in memory like the video buffer:
 // a character byte and an attribute byte per cell, the cursor position and
 // the cursor shape, with the BIOS video services acting on it.
 #include <cstdio>
@@ -82,7 +82,7 @@ video_mode_info bios_read_video_mode() { return {3, uint8_t(screen_columns), 0};
 uint8_t bios_screen_rows() { return uint8_t(screen_rows); }
 
 void set_screen_size(int rows, int columns) {
-  if (rows < classic_rows) rows = classic_rows;
+  if (rows < min_screen_rows) rows = min_screen_rows;
   if (rows > max_screen_rows) rows = max_screen_rows;
   if (columns < classic_columns) columns = classic_columns;
   if (columns > max_screen_columns) columns = max_screen_columns;

@@ -27,7 +27,7 @@ void rub_out(int columns) {
 void ask_exit(char* buf, int n) {
   screen::write_line("^C");
   screen::write_string("Exit to operating system - are you sure? (y/n) ");
-  uint8_t answer = platform::read_key();
+  uint8_t answer = platform::read_reply_key();
   // A pasted "y" is no answer: only a typed one ends the edit.
   if ((answer == 'y' || answer == 'Y') && !platform::key_pasted()) {
     screen::write_line("y");
@@ -58,7 +58,7 @@ void get_line(char* buf, int max) {
   int n = 0;
   buf[0] = 0;
   while (n < max) {
-    uint8_t k = platform::read_key();
+    uint8_t k = platform::read_reply_key();
     // A paste is text for the reply: its line ends do not end it.
     if (platform::key_pasted() && k == cr) continue;
     if (k == backspace) {

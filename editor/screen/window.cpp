@@ -242,6 +242,9 @@ void verify_screen(int16_t n) {
     tty_show(n);
     return;
   }
+  // The terminal is rewritten whole too: what another program wrote over it
+  // goes.
+  platform::display_repaint();
   redraw_window();  // which ends with the cursor on the current line
 }
 

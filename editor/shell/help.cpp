@@ -13,6 +13,7 @@
 #include "editor/search/search.h"
 #include "editor/shell/command_names.h"
 #include "editor/shell/status.h"
+#include "platform/platform.h"
 
 namespace shell {
 
@@ -20,9 +21,42 @@ using namespace input;
 
 namespace {
 
-void end_line() { screen::write_line(""); }
+// A screen that cannot show a page of help whole (fewer than 24 rows, or
+// fewer rows once a narrow terminal folds them) gets it a screenful at a
+// time: page_rows rows, then a question for the next.  0: the page whole.
+int page_rows = 0;
+int rows_on_page = 0;
+int row_begun = 0;
 
-void write_text(const char* s) { screen::write_string(s); }
+// Where a row begins: a full screen asks for the next one first.
+void begin_row() {
+  if (row_begun) return;
+  row_begun = 1;
+  if (page_rows == 0 || rows_on_page < page_rows) return;
+  char reply[2] = {0, 0};
+  prompt_reply("Press any key for more ", reply, 1);
+  screen::clear_screen();
+  rows_on_page = 0;
+}
+
+void end_line() {
+  begin_row();
+  screen::write_line("");
+  ++rows_on_page;
+  row_begun = 0;
+}
+
+void write_row(const char* s) {
+  begin_row();
+  screen::write_line(s);
+  ++rows_on_page;
+  row_begun = 0;
+}
+
+void write_text(const char* s) {
+  begin_row();
+  screen::write_string(s);
+}
 
 void write_num(int16_t n) { screen::write_number(n); }
 
@@ -143,7 +177,7 @@ void write_parameter_screen(int shown_tty) {
 
 // Three entries a line: the count mark, the key (two columns), the text.
 void write_command_list() {
-  screen::write_line("Commands (n => count allowed):");
+  write_row("Commands (n => count allowed):");
   for (int i = 0; i < help_entry_count; ++i) {
     const help_entry& e = help_table[i];
     write_text("   ");
@@ -155,35 +189,75 @@ void write_command_list() {
     write_text(e.text + 1);
     if (i % 3 == 2) end_line();
   }
-  screen::write_line("   ");
-  screen::write_line("   n<>$$ Rpt loop        @  Invoke cmd file   $  Escape");
-  screen::write_line("Wild cards:");
-  screen::write_line("^A-alphanumeric  ^D-digit  ^L-letter  ^O-other,(not-^A)  ^P-punctuation");
-  screen::write_line("^X-any character ^U-user set  -- ^W-word of ^..  ^N-not in word of ^..");
+  write_row("   ");
+  write_row("   n<>$$ Rpt loop        @  Invoke cmd file   $  Escape");
+  write_row("Wild cards:");
+  write_row("^A-alphanumeric  ^D-digit  ^L-letter  ^O-other,(not-^A)  ^P-punctuation");
+  write_row("^X-any character ^U-user set  -- ^W-word of ^..  ^N-not in word of ^..");
 }
+
+namespace {
+
+// The pages of help are whole on a screen of 24 rows or more that the
+// terminal shows whole; otherwise they go a screenful at a time, and a
+// narrow terminal folds their rows so that every column is read.
+void start_pages(int tty) {
+  rows_on_page = 0;
+  row_begun = 0;
+  page_rows = 0;
+  if (tty) return;
+  platform::display_page_mode(1);
+  int rows = platform::display_page_rows();
+  if (rows < 23) page_rows = rows > 1 ? rows - 1 : 1;
+}
+
+void end_pages(int tty) {
+  page_rows = 0;
+  if (!tty) platform::display_page_mode(0);
+}
+
+// The page's last question: below its rows when it goes a screenful at a
+// time, else on its own row of the whole page.
+void place_question(int16_t whole_page_row) {
+  if (page_rows == 0) {
+    screen::goto_xy(1, whole_page_row);
+    return;
+  }
+  begin_row();
+  screen::goto_xy(1, int16_t(rows_on_page + 1));
+}
+
+}  // namespace
 
 void show_help() {
   int saved_tty = screen::tty_mode;
+  start_pages(saved_tty);
   screen::tty_mode = 0;
   if (!saved_tty) screen::clear_screen();
   write_parameter_screen(saved_tty);
+  // The status goes on the message line of the page that asks the question.
+  if (page_rows) begin_row();
   screen::tty_mode = saved_tty;
   show_status();
 
   char reply[2] = {0, 0};
-  screen::goto_xy(1, 22);
+  place_question(22);
   prompt_reply("Press space to exit, anything else for command list ", reply, 1);
   if (reply[0] == ' ') {
+    end_pages(saved_tty);
     screen::verify_screen(1);
     return;
   }
 
   screen::tty_mode = 0;
   if (!saved_tty) screen::clear_screen();
+  rows_on_page = 0;
+  row_begun = 0;
   write_command_list();
-  if (!saved_tty) screen::goto_xy(1, 24);
+  if (!saved_tty) place_question(24);
   prompt_reply("Press any key to resume ", reply, 1);
   screen::tty_mode = saved_tty;
+  end_pages(saved_tty);
   screen::verify_screen(1);
 }
 

@@ -25,6 +25,7 @@
 #include "editor/search/search.h"
 #include "editor/shell/edit_loop.h"
 #include "editor/shell/options.h"
+#include "editor/shell/reader.h"
 #include "editor/variants/variant.h"
 #include "platform/platform.h"
 
@@ -72,6 +73,19 @@ void set_up_memory() {
 void start_terminal() {
   screen::term_init();
   screen::enter_command_mode();
+}
+
+// No terminal is a trap: on one too small for the screen the keys that end
+// the edit still work (in either case, for a letter).
+void take_ending_keys_when_too_small() {
+  uint8_t keys[4];
+  int n = 0;
+  for (config::command_code code : {config::cmd_exit, config::cmd_abort}) {
+    uint8_t key = key_of_command(code);
+    keys[n++] = key;
+    keys[n++] = screen::to_upper(key);
+  }
+  platform::set_keys_when_too_small(keys, n);
 }
 
 void copy_working_parameters() {
@@ -195,6 +209,7 @@ void main_flow(int argc, char** argv) {
   start_terminal();
   read_options(argc, argv);
   copy_working_parameters();
+  take_ending_keys_when_too_small();
   open_log();
   start_editing();
   // A log that could not be written has said so; the edit's output does

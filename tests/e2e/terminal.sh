@@ -40,12 +40,12 @@ type_text "y"
 wait_for '^\$ ?$'
 stop_terminal
 
-# ---- 60x20: the notice, a key refused, then the edit once the terminal is 80x25.
-start_terminal 60 20
+# ---- 60x10: the notice, a key refused, then the edit once the terminal is 80x25.
+start_terminal 60 10
 type_text "$NEB notes.txt"
 type_keys Enter
-wait_for 'at least 80x25'
-wait_for 'This one is 60x20'
+wait_for 'at least 40x12'
+wait_for 'This one is 60x10'
 type_text "x"  # would delete a character
 resize_terminal 80 25
 expect_row 1 "first line"

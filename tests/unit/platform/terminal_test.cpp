@@ -29,10 +29,12 @@ void put_text(int row, const std::string& text) {
 }
 
 enum class ending { exit_status_3, terminated, aborted, crash_sent };
+enum class reading { commands, replies };
 
-// The program on the terminal: shows a line, reads `keys` keys and writes
-// their codes on row 1, then ends as `how` says.
-[[noreturn]] void terminal_program(int keys, ending how = ending::exit_status_3) {
+// The program on the terminal: shows a line, reads `keys` keys (as command
+// keys, of which ^X and ^T end an edit, or as the answers to questions) and
+// writes their codes on row 1, then ends as `how` says.
+[[noreturn]] void terminal_program(int keys, ending how, reading as) {
   setenv("TERM", "xterm", 1);
   setenv("LANG", "C.UTF-8", 1);
   setenv("LC_ALL", "C.UTF-8", 1);
@@ -44,8 +46,11 @@ enum class ending { exit_status_3, terminated, aborted, crash_sent };
     kill(getpid(), SIGILL);
     _exit(4);  // never reached: the signal ends the program
   }
+  const uint8_t ending_keys[] = {24, 20};
+  set_keys_when_too_small(ending_keys, 2);
   std::string codes = "keys";
-  for (int i = 0; i < keys; ++i) codes += " " + std::to_string(read_key());
+  for (int i = 0; i < keys; ++i)
+    codes += " " + std::to_string(as == reading::replies ? read_reply_key() : read_key());
   put_text(1, codes);
   bios_set_cursor(0, 2, 0);
   if (how == ending::terminated) {
@@ -64,13 +69,14 @@ struct session {
 
   // The terminal's modes are chosen here and handed to forkpty, so that they
   // are known before the program can change them.
-  session(int rows, int cols, int keys, ending how = ending::exit_status_3) {
+  session(int rows, int cols, int keys, ending how = ending::exit_status_3,
+          reading as = reading::commands) {
     winsize size = {};
     size.ws_row = rows;
     size.ws_col = cols;
     before = fresh_terminal_modes();
     child = forkpty(&master, nullptr, &before, &size);
-    if (child == 0) terminal_program(keys, how);
+    if (child == 0) terminal_program(keys, how, as);
   }
   static termios fresh_terminal_modes() {
     int m = -1, s = -1;
@@ -176,12 +182,12 @@ TEST(Terminal, GivenBackOnEveryEnd) {
   }
 }
 
-// A terminal smaller than 80x25 shows only the notice and refuses keys with
+// A terminal smaller than 40x12 shows only the notice and refuses keys with
 // the bell until it is large enough; then the screen comes and keys count.
 TEST(Terminal, SmallTerminalRefusesKeysUntilLargeEnough) {
-  session run(20, 60, 1);
-  ASSERT_TRUE(run.wait_for("at least 80x25"));
-  EXPECT_TRUE(run.wait_for("This one is 60x20."));
+  session run(10, 60, 1);
+  ASSERT_TRUE(run.wait_for("at least 40x12"));
+  EXPECT_TRUE(run.wait_for("This one is 60x10."));
   run.output.clear();
   run.type("x");
   EXPECT_TRUE(run.wait_for("\a")) << "no bell for a refused key";
@@ -190,6 +196,49 @@ TEST(Terminal, SmallTerminalRefusesKeysUntilLargeEnough) {
   run.type("k");
   EXPECT_EQ(run.finish(), 3);
   EXPECT_NE(run.output.rfind("keys 107\r\n"), std::string::npos) << run.output;
+}
+
+// Down to 40x12 the terminal is used: the screen has its rows (fewer by the
+// rows that fold the message line of an 80-column screen on a narrower
+// terminal), and 80 columns at least.
+TEST(Terminal, EveryTerminalSizeDownToTheSmallestGivesItsScreen) {
+  const struct {
+    int rows, cols;
+    const char* shown;
+  } cases[] = {
+      {24, 80, "on screen 80x24"}, {12, 80, "on screen 80x12"}, {15, 50, "on screen 80x14"},
+      {12, 40, "on screen 80x11"}, {30, 79, "on screen 80x29"}, {12, 100, "on screen 100x12"},
+      {11, 60, "This one is 60x11."},  {12, 39, "This one is 39x12."},
+  };
+  for (const auto& c : cases) {
+    session run(c.rows, c.cols, 1);
+    EXPECT_TRUE(run.wait_for(c.shown)) << c.rows << "x" << c.cols << ": " << run.output;
+    run.type("\x18");
+    EXPECT_EQ(run.finish(), 3) << c.shown;
+  }
+}
+
+// On a terminal too small for the screen the keys that end an edit are taken
+// (others refused with the bell), and so is every answer to a question.
+TEST(Terminal, TooSmallTerminalTakesTheEndingKeysAndAnswers) {
+  const struct {
+    const char* name;
+    reading as;
+    std::string typed;
+    const char* got;
+  } cases[] = {
+      {"^X after refused keys", reading::commands, "x[A", "keys 24"},
+      {"^T", reading::commands, "k", "keys 20"},
+      {"an answer", reading::replies, "y", "keys 121"},
+  };
+  for (const auto& c : cases) {
+    session run(5, 20, 1, ending::exit_status_3, c.as);
+    ASSERT_TRUE(run.wait_for("This one is 20x5.")) << c.name;
+    run.type(c.typed);
+    EXPECT_EQ(run.finish(), 3) << c.name;
+    EXPECT_NE(run.output.rfind(std::string(c.got) + "\r\n"), std::string::npos)
+        << c.name << ": " << run.output;
+  }
 }
 
 // A larger terminal is a larger screen; a resize is followed.
