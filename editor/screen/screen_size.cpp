@@ -34,6 +34,28 @@ int16_t within(int16_t value, int16_t low, int16_t high) {
   return value;
 }
 
+// A home line and scroll window scaled from one window to another.  Each
+// size is scaled from the values as they were last set (and the window they
+// were set for), not from the last scaled ones, so that a resize to a small
+// terminal and back gives the same rows again: the rounding does not add up.
+struct scaled_rows {
+  int16_t home, scroll, window;     // as last set
+  int16_t home_out, scroll_out;     // as last scaled
+  int valid;
+};
+
+scaled_rows record_rows = {}, working_rows = {};
+
+// `home` and `scroll` are the values in force for a window of `from` rows;
+// they become those for `to` rows.
+void scale_rows(scaled_rows& rows, int16_t home, int16_t scroll, int16_t from, int16_t to) {
+  if (!rows.valid || home != rows.home_out || scroll != rows.scroll_out)
+    rows = {home, scroll, from, home, scroll, 1};
+  rows.home_out = within(scaled(rows.home, rows.window, to), 1, to);
+  rows.scroll_out =
+      within(scaled(rows.scroll, rows.window, to), 0, int16_t(rows.home_out - 1));
+}
+
 // The record takes `lines` x `cols`; 0 when it describes another screen (a
 // configuration made for a smaller one) and is left alone.  `window_from`
 // gets the window's rows before.
@@ -46,9 +68,9 @@ int fit_record(int16_t lines, int16_t cols, int16_t& window_from) {
   int16_t window = config::cfg_window_lines;
   if (window == had_lines || window > lines) window = lines;
   if (window != window_from) {
-    config::cfg_home_line = within(scaled(config::cfg_home_line, window_from, window), 1, window);
-    config::cfg_scroll_window = within(scaled(config::cfg_scroll_window, window_from, window), 0,
-                                       int16_t(config::cfg_home_line - 1));
+    scale_rows(record_rows, config::cfg_home_line, config::cfg_scroll_window, window_from, window);
+    config::cfg_home_line = record_rows.home_out;
+    config::cfg_scroll_window = record_rows.scroll_out;
   }
   config::cfg_screen_lines = lines;
   config::cfg_screen_cols = cols;
@@ -99,9 +121,9 @@ void follow_screen_size() {
   if (!fit_record(int16_t(platform::screen_rows), int16_t(platform::screen_columns), window_from))
     return;
   int16_t window = config::cfg_window_lines;
-  config::home_line = within(scaled(config::home_line, window_from, window), 1, window);
-  scroll_window =
-      within(scaled(scroll_window, window_from, window), 0, int16_t(config::home_line - 1));
+  scale_rows(working_rows, config::home_line, scroll_window, window_from, window);
+  config::home_line = working_rows.home_out;
+  scroll_window = working_rows.scroll_out;
   if (config::cur_line_row > window) config::cur_line_row = window;
   pc_driver_follow_mode();
   if (!window_shown || tty_mode) {
@@ -126,6 +148,8 @@ void follow_screen_size() {
 
 void reset_screen_size_state() {
   window_shown = 0;
+  record_rows = {};
+  working_rows = {};
   taken_lines = platform::classic_rows;
   taken_cols = platform::classic_columns;
 }

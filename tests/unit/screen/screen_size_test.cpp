@@ -30,6 +30,9 @@ TEST_F(ScreenTest, TheRecordTakesTheScreensSize) {
       {"a virtual window stays", 25, 80, 20, 11, 0, 40, 80, 40, 80, 20, 11, 0},
       {"a record for a 24-line terminal keeps its size", 24, 80, 24, 13, 0, 40, 100, 24, 80, 24,
        13, 0},
+      {"80x24: the window one row shorter", 25, 80, 25, 16, 0, 24, 80, 24, 80, 24, 15, 0},
+      {"the 11 rows of a 40x12 terminal", 25, 80, 25, 16, 0, 11, 80, 11, 80, 11, 7, 0},
+      {"a scroll window shrinks with the window", 25, 80, 25, 13, 8, 11, 80, 11, 80, 11, 6, 4},
   };
   for (const record_case& c : cases) {
     edit_fixture::start_editor(60000);
@@ -48,8 +51,10 @@ TEST_F(ScreenTest, TheRecordTakesTheScreensSize) {
   }
 }
 
-// 120x40 to 80x25 and back: the window fills the new screen with the current
-// line on it, and a message stays on the message line, now the last row.
+// 120x40 to 80x25, to the 11 rows of a 40x12 terminal, 80x24 and back: the
+// window fills the new screen with the current line on it, the home line is
+// in the same proportion each time (no rounding adds up on the way), and a
+// message stays on the message line, now the last row.
 TEST_F(ScreenTest, AResizeRedrawsTheWindowAtTheNewSize) {
   platform::set_screen_size(40, 120);
   screen::take_screen_size();
@@ -64,7 +69,7 @@ TEST_F(ScreenTest, AResizeRedrawsTheWindowAtTheNewSize) {
 
   const struct {
     int rows, columns, home;
-  } sizes[] = {{25, 80, 16}, {40, 120, 26}};
+  } sizes[] = {{25, 80, 16}, {11, 80, 7}, {24, 80, 16}, {40, 120, 26}, {11, 80, 7}, {40, 120, 26}};
   for (const auto& size : sizes) {
     platform::set_screen_size(size.rows, size.columns);
     screen::follow_screen_size();
