@@ -15,6 +15,7 @@
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform/utf8_view.h"
+#include "platform/viewport.h"
 
 // After the platform headers: term.h defines names like `columns` as macros.
 #define NCURSES_WIDECHAR 1
@@ -147,8 +148,7 @@ void draw_cell(int row, int col, uint8_t ch, uint8_t attr) {
 int needed_rows() { return pinned_rows ? pinned_rows : smallest_terminal_rows; }
 int needed_columns() { return pinned_columns ? pinned_columns : smallest_terminal_columns; }
 
-// How many terminal rows one screen row of `width` columns takes, folded.
-int folds(int width) { return COLS >= width ? 1 : (width + COLS - 1) / COLS; }
+int folds(int width) { return rows_folded(width, COLS); }
 
 // A row in the UTF-8 view: drawn whole when any of its cells changed, since
 // a change can move the rest of the row.  The terminal column of each cell
@@ -186,17 +186,11 @@ void check_size() {
   too_small = LINES < needed_rows() || COLS < needed_columns();
 }
 
-// A text mode of the terminal's size, as far as it goes; the editor then
-// lays its window out again.  A terminal narrower than 80 columns gets a
-// screen of 80, whose message line is folded onto the terminal's last rows,
-// so the screen has that many rows fewer.
+// A text mode for the terminal's size; the editor then lays its window out
+// again.
 void take_terminal_size() {
-  if (pinned_rows || LINES < smallest_terminal_rows || COLS < smallest_terminal_columns) return;
-  int cols = COLS < classic_columns ? classic_columns : COLS;
-  if (cols > max_screen_columns) cols = max_screen_columns;
-  int rows = LINES - (folds(cols) - 1);
-  if (rows > max_screen_rows) rows = max_screen_rows;
-  if (rows < min_screen_rows) rows = min_screen_rows;
+  int rows, cols;
+  if (pinned_rows || !screen_size_for_terminal(LINES, COLS, rows, cols)) return;
   if (rows == screen_rows && cols == screen_columns) return;
   set_screen_size(rows, cols);
   if (size_handler != nullptr) size_handler();
@@ -276,9 +270,9 @@ void draw_narrow() {
       tcol = col % COLS;
     }
   } else {
-    if (crow < message && (col < view_left || col >= view_left + COLS)) view_left = col - COLS / 2;
-    if (view_left > screen_columns - COLS) view_left = screen_columns - COLS;
-    if (view_left < 0) view_left = 0;
+    // On the message line the cursor leaves the text rows' view as it was.
+    view_left = follow_cursor_column(view_left, crow < message ? col : view_left, COLS,
+                                     screen_columns);
     for (int r = 0; r < text_rows && r < message; ++r)
       for (int c = 0; c < COLS; ++c)
         draw_cell(r, c, screen_char(r, view_left + c), screen_attr(r, view_left + c));

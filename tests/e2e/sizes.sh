@@ -189,6 +189,12 @@ expect_row 3 "line 03 $(xs 60)"
 expect_row 20 "line 20 $(xs 60)"
 screen_text | grep -q STRAY && fail "v left the stray text"
 wait_cursor 0 0
+# So does the redraw after a resize.
+printf '\033[5;5HSTRAY AGAIN' > "$tty"
+wait_for 'STRAY AGAIN'
+resize_terminal 80 24
+expect_row 5 "line 05 $(xs 60)"
+screen_text | grep -q STRAY && fail "the resize left the stray text"
 type_keys C-t
 wait_for 'Abort'
 type_text "y"
