@@ -16,6 +16,23 @@ expected_file() {
   done
 }
 
+# A key typed at a help page; then the screen once it has changed and
+# settled (two captures alike).
+next_page() {
+  local before now
+  before=$(screen_text)
+  type_text "$1"
+  for ((i = 0; i < 100; i++)); do
+    now=$(screen_text)
+    if [ "$now" != "$before" ]; then
+      sleep 0.05
+      [ "$(screen_text)" = "$now" ] && break
+    fi
+    sleep 0.05
+  done
+  screen_text
+}
+
 # The terminal row (1-based) that shows TEXT at its end, or nothing.
 row_ending() { screen_text | sed 's/ *$//' | grep -n -- "$1\$" | head -1 | cut -d: -f1; }
 
@@ -85,9 +102,7 @@ expect_row 9 "Press any key for more"
 seen=$(screen_text)
 for ((page = 0; page < 10; page++)); do
   screen_text | grep -q '^Press space to exit' && break
-  type_text "m"
-  sleep 0.2
-  seen+=$'\n'$(screen_text)
+  seen+=$'\n'$(next_page m)
 done
 wait_for '^ommand list$'
 # The status is read on the folded message line of the question's page.
@@ -101,9 +116,7 @@ expect_row 1 "Commands (n => count allowed):"
 seen=$(screen_text)
 for ((page = 0; page < 10; page++)); do
   screen_text | grep -q '^Press any key to resume' && break
-  type_text "m"
-  sleep 0.2
-  seen+=$'\n'$(screen_text)
+  seen+=$'\n'$(next_page m)
 done
 wait_for '^Press any key to resume'
 for text in '^   n\^W Write buffer       \^X Exit, end e$' '^dit    n\^Y Yank file$' '^\^X-any character \^U-user set  -- \^W-word$'; do
