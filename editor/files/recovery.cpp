@@ -82,10 +82,13 @@ std::string private_file_name(const char* name, const char* ending, int make) {
 int find_recovery_file(char* out, size_t size) {
   if (recovery_stem[0] == 0) return 0;
   std::string last = platform::dos_last_numbered(recovery_stem);
-  if (last.empty()) {
-    std::string stem = private_stem(0);
-    if (!stem.empty()) last = platform::dos_last_numbered(stem.c_str());
-  }
+  // One in the private folder too: the one made last is named.
+  std::string stem = private_stem(0);
+  std::string kept = stem.empty() ? "" : platform::dos_last_numbered(stem.c_str());
+  platform::dos_file_id a, b;
+  if (!kept.empty() && (last.empty() || !platform::dos_name_id(last.c_str(), a) ||
+                        (platform::dos_name_id(kept.c_str(), b) && b.changed_ns >= a.changed_ns)))
+    last = kept;
   copy_out(last, out, size);
   return !last.empty();
 }
