@@ -252,7 +252,7 @@ static int make_backup(char* backup, int& own) {
     int linked = 0;
     if (numbered_backup(backup, 0, linked)) return linked;
     if (rename_refused_for_place()) return -1;
-    say_line("No backup of ", orig_name);
+    say_line("No backup of ", (std::string(orig_name) + " could be made.").c_str());
     output_left("");
   }
   platform::dos_delete(backup);
@@ -317,7 +317,7 @@ static void write_in_place(char* backup) {
   // is then left as it is, and so is the old backup.
   if (starting_file_moved()) keep_output_apart();
   if (!copy_backup(backup, own)) {
-    say_line("No backup of ", orig_name);
+    say_line("No backup of ", (std::string(orig_name) + " could be made.").c_str());
     output_left("");
   }
   if (starting_file_moved()) {
@@ -406,7 +406,10 @@ void finish_output() {
   if (!new_file) platform::dos_release(in_file);
   in_file = nullptr;
   if (read_only) {
+    // The edits the cycle finished are this edit's output so far: they are
+    // kept where no later edit removes them.
     if (reopen_failed) {
+      (void)keep_edits(in_name, name_max + 1);
       say_line("Edits up to the last file beginning are in ", in_name);
     }
     return;

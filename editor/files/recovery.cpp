@@ -32,19 +32,6 @@ std::string private_stem(int make) {
   return private_file_name(name.c_str(), ".rec.", make);
 }
 
-// The closed, complete work file under the first free recovery name: beside
-// the file, else in the private folder (renamed, or copied from what this
-// edit holds of it).  The name kept goes to `made`.
-int keep_work_file(std::string& made) {
-  if (platform::dos_rename_numbered(work_name, recovery_stem, made)) return 1;
-  std::string stem = private_stem(1);
-  if (stem.empty()) return 0;
-  if (platform::dos_rename_numbered(work_name, stem.c_str(), made)) return 1;
-  if (!platform::dos_keep_held_numbered(work_name, stem.c_str(), made)) return 0;
-  (void)platform::dos_delete(work_name);
-  return 1;
-}
-
 // The work file complete: during the edit the buffer and the rest of the
 // input are written to it first; once the end of the edit has closed it, it
 // is complete already.
@@ -52,6 +39,19 @@ int complete_work_file() {
   if (out_file == nullptr) return !output_failed;
   copy_rest();
   return close_work_file();
+}
+
+// The closed, complete file `name` of this edit under the first free
+// recovery name: beside the file, else in the private folder (renamed, or
+// copied from what this edit holds of it).  The name kept goes to `made`.
+int keep_as_recovery(const char* name, std::string& made) {
+  if (platform::dos_rename_numbered(name, recovery_stem, made)) return 1;
+  std::string stem = private_stem(1);
+  if (stem.empty()) return 0;
+  if (platform::dos_rename_numbered(name, stem.c_str(), made)) return 1;
+  if (!platform::dos_keep_held_numbered(name, stem.c_str(), made)) return 0;
+  (void)platform::dos_delete(name);
+  return 1;
 }
 
 }  // namespace
@@ -93,11 +93,19 @@ int find_recovery_file(char* out, size_t size) {
   return !last.empty();
 }
 
+int keep_edits(char* name, size_t size) {
+  if (name[0] == 0 || recovery_stem[0] == 0) return 0;
+  std::string made;
+  if (!keep_as_recovery(name, made)) return 0;
+  copy_out(made, name, size);
+  return 1;
+}
+
 int keep_output(char* out, size_t size) {
   copy_out(work_name, out, size);
   if (work_name[0] == 0 || recovery_stem[0] == 0) return 0;
   std::string made;
-  if (!keep_work_file(made)) return 0;
+  if (!keep_as_recovery(work_name, made)) return 0;
   copy_out(made, out, size);
   work_name[0] = 0;
   return 1;
@@ -116,7 +124,7 @@ int keep_recovery_file(char* out, size_t size) {
       // Changed and changed back: nothing to keep.
       platform::dos_delete(work_name);
       kept = 0;
-    } else if (platform::dos_keep_held(work_name) && keep_work_file(made)) {
+    } else if (platform::dos_keep_held(work_name) && keep_as_recovery(work_name, made)) {
       // A work file another program removed is first written again from
       // what this edit holds of it.
       copy_out(made, out, size);

@@ -37,6 +37,11 @@ int keep_recovery_file(char* out, size_t size);
 // to `out`; 1 when kept, 0 when it stays in the work file (named in `out`).
 int keep_output(char* out, size_t size);
 
+// The same for a finished file of the cycle (the edits up to the last file
+// beginning) named in `name`, which then names where it went; 0 when it
+// stays where it is.
+int keep_edits(char* name, size_t size);
+
 // A name for a file of the edit of `name` in the user's private folder: the
 // file's own name, a sum of its path, and `ending`; "" when there is no
 // such folder (`make`: the folder is made when missing).

@@ -103,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"CloseDuringB", {"F.TXT"}, moment::during_begin, "close:2", 1,
                    "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
         fault_case{"ReopenOfInputDuringB", {"F.TXT"}, moment::during_begin, "open:.$$1", 0,
-                   "last file beginning are in F.$$1", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+                   "last file beginning are in F.TXT.rec.1", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}},
         fault_case{"CreateOfWorkFileDuringB", {"F.TXT"}, moment::during_begin, "open:.$$2", 0,
-                   "last file beginning are in F.$$1", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+                   "last file beginning are in F.TXT.rec.1", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}},
         // The work file held by another running edit: at the start the
         // edit goes on read-only; at ^B the cycle's next file is left to
         // the other edit and this one goes on read-only with its edits in
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"WorkFileHeldAtTheStart", {"F.TXT"}, moment::at_start, "lock:1", 0,
                    "F.$$1 is held by another running edit.", {{"F.TXT", "a\r\n"}}},
         fault_case{"WorkFileHeldDuringB", {"F.TXT"}, moment::during_begin, "lock:1", 0,
-                   "last file beginning are in F.$$1", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+                   "last file beginning are in F.TXT.rec.1", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}},
         // The work file never reaches the disk: nothing takes its place.
         fault_case{"SyncOfWorkFile", {"F.TXT"}, moment::at_end, "sync:1", 1,
                    "nothing was renamed or deleted", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
@@ -193,7 +193,8 @@ TEST_F(FilesTest, AfterErrorReopeningNothingTouchesTheFailedFile) {
   (void)files::write_buffer(1);
   EXPECT_EQ(files::file_beginning(), 0);
   finish();
-  EXPECT_EQ(directory(), (dir_t{{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}));
+  // The edits the cycle finished are kept where no later edit removes them.
+  EXPECT_EQ(directory(), (dir_t{{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}));
 }
 
 }  // namespace
