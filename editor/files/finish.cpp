@@ -96,8 +96,8 @@ int settle_output_name() {
   platform::exit_program(1);
 }
 
-// The complete output could not take its name; it stays in the work file.
-// `orig_intact` 0: the starting file may have been rewritten in part, and
+// The complete output could not take its name; it is kept as a recovery
+// file (or stays in the work file when that cannot be made).  `orig_intact` 0: the starting file may have been rewritten in part, and
 // its text is in the backup.
 [[noreturn]] void output_left(const char* backup, int orig_intact = 1) {
   char kept[name_max + 16];
@@ -277,24 +277,25 @@ static int not_copied(const char* from, const char* to) {
 // beside it, else in the user's private folder; `backup` names it.  0 when
 // none could be made.
 static int copy_backup(char* backup, int own) {
+  int made;
   if (own) {
     int linked = 0;
-    if (numbered_backup(backup, 1, linked) && platform::dos_sync_directory(backup)) return 1;
-    if (backup[0]) platform::dos_delete(backup);
-    return 0;
-  }
-  platform::dos_delete(backup);
-  if (platform::dos_copy_file(orig_name, backup, 0) && platform::dos_sync_directory(backup)) return 1;
-  if (errno == ENOSPC || errno == EIO || errno == EDQUOT) {
-    // A copy the disk did not take is said as it stands.
-    not_copied(orig_name, backup);
+    made = numbered_backup(backup, 1, linked) && platform::dos_sync_directory(backup);
+  } else {
     platform::dos_delete(backup);
-    return 0;
+    made = platform::dos_copy_file(orig_name, backup, 0) && platform::dos_sync_directory(backup);
   }
-  platform::dos_delete(backup);
+  if (made) return 1;
+  const int disk_failed = errno == ENOSPC || errno == EIO || errno == EDQUOT;
+  if (backup[0]) {
+    // A copy the disk did not take is said as it stands.
+    if (disk_failed) not_copied(orig_name, backup);
+    platform::dos_delete(backup);
+  }
+  if (disk_failed) return 0;
   // The starting file's folder may not be written: the private folder.
   std::string elsewhere = private_file_name(orig_name, ".BAK", 1);
-  if (elsewhere.empty()) return not_copied(orig_name, backup);
+  if (elsewhere.empty()) return not_copied(orig_name, backup[0] ? backup : orig_name);
   std::snprintf(backup, name_max + 1, "%s", elsewhere.c_str());
   platform::dos_delete(backup);
   if (platform::dos_copy_file(orig_name, backup, 0) && platform::dos_sync_directory(backup)) return 1;
