@@ -370,9 +370,10 @@ static int rename_into_place(char* backup, int replace_existing) {
     return 0;
   }
   if (!to_start && replace_existing) platform::dos_delete(dest_name);
-  if (!(linked ? platform::dos_replace(work_name, dest_name) : platform::dos_rename(work_name, dest_name))) {
-    const int refused = to_start && linked && rename_refused_for_place();
-    if (!to_start && move_across(replace_existing)) return 1;
+  int placed = linked ? platform::dos_replace(work_name, dest_name) : platform::dos_rename(work_name, dest_name);
+  const int refused = !placed && to_start && linked && rename_refused_for_place();
+  if (!placed && !to_start) placed = move_across(replace_existing);
+  if (!placed) {
     if (!refused) (void)not_renamed(work_name, dest_name);
     // The starting file keeps (or takes back) its own name.
     if (linked && platform::dos_delete(backup)) backup[0] = 0;
