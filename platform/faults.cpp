@@ -21,6 +21,10 @@ int syncs_to_fail_at = 0;
 int locks_to_fail_at = 0;
 int chowns_to_fail_at = 0;
 int copies_to_fail_at = 0;
+int kills_at = 0;
+// Why the failing rename fails: EACCES, or EBUSY (a mount point) or EXDEV
+// (another file system).
+int rename_error = EACCES;
 std::string open_suffix;
 
 // 1 when this operation is the one to fail: errno then tells why, as the
@@ -35,7 +39,12 @@ int fails_now(int& left, int error) {
 
 void fail_nth_write(int n) { writes_to_fail_at = n > 0 ? n : 0; }
 void fail_nth_close(int n) { closes_to_fail_at = n > 0 ? n : 0; }
-void fail_nth_rename(int n) { renames_to_fail_at = n > 0 ? n : 0; }
+void fail_nth_rename(int n) { fail_nth_rename_with(n, EACCES); }
+void fail_nth_rename_with(int n, int error) {
+  renames_to_fail_at = n > 0 ? n : 0;
+  rename_error = error;
+}
+void kill_in_nth_copy(int n) { kills_at = n > 0 ? n : 0; }
 void fail_nth_link(int n) { links_to_fail_at = n > 0 ? n : 0; }
 void fail_nth_sync(int n) { syncs_to_fail_at = n > 0 ? n : 0; }
 void fail_nth_lock(int n) { locks_to_fail_at = n > 0 ? n : 0; }
@@ -45,7 +54,8 @@ void fail_open_of(const char* suffix) { open_suffix = suffix != nullptr ? suffix
 
 void clear_faults() {
   writes_to_fail_at = closes_to_fail_at = renames_to_fail_at = links_to_fail_at = 0;
-  syncs_to_fail_at = locks_to_fail_at = chowns_to_fail_at = copies_to_fail_at = 0;
+  syncs_to_fail_at = locks_to_fail_at = chowns_to_fail_at = copies_to_fail_at = kills_at = 0;
+  rename_error = EACCES;
   open_suffix.clear();
 }
 
@@ -53,7 +63,7 @@ int fault_on_write() { return fails_now(writes_to_fail_at, ENOSPC); }
 
 int fault_on_close() { return fails_now(closes_to_fail_at, ENOSPC); }
 
-int fault_on_rename() { return fails_now(renames_to_fail_at, EACCES); }
+int fault_on_rename() { return fails_now(renames_to_fail_at, rename_error); }
 
 // EPERM: as on a file system without second names.
 int fault_on_link() { return fails_now(links_to_fail_at, EPERM); }
@@ -70,6 +80,8 @@ int fault_on_chown() { return fails_now(chowns_to_fail_at, EPERM); }
 // ENOSPC: the disk filled up part of the way through the copy.
 int fault_on_copy() { return fails_now(copies_to_fail_at, ENOSPC); }
 
+int kill_in_copy() { return kills_at != 0 && --kills_at == 0; }
+
 int fault_on_open(const char* name) {
   if (open_suffix.empty() || name == nullptr) return 0;
   size_t length = std::strlen(name);
@@ -81,7 +93,8 @@ int fault_on_open(const char* name) {
 }
 
 // "write:3,close:1,rename:1,link:1,sync:1,lock:1,chown:1,copy:1,open:.$$1": items separated by commas, each a kind
-// and its argument.  Items of an unknown kind or without a number are ignored.
+// and its argument; "busy:1" and "xdev:1" fail a rename with EBUSY or EXDEV,
+// "kill:1" kills the process half-way through a copy.  Items of an unknown kind or without a number are ignored.
 void set_faults_from_text(const char* text) {
   if (text == nullptr) return;
   std::string all = text;
@@ -98,6 +111,9 @@ void set_faults_from_text(const char* text) {
       if (kind == "write") fail_nth_write(n);
       else if (kind == "close") fail_nth_close(n);
       else if (kind == "rename") fail_nth_rename(n);
+      else if (kind == "busy") fail_nth_rename_with(n, EBUSY);
+      else if (kind == "xdev") fail_nth_rename_with(n, EXDEV);
+      else if (kind == "kill") kill_in_nth_copy(n);
       else if (kind == "link") fail_nth_link(n);
       else if (kind == "sync") fail_nth_sync(n);
       else if (kind == "lock") fail_nth_lock(n);

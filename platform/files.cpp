@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -575,7 +576,8 @@ namespace {
 // Copies what `in` still holds to `out`; 1 when every byte was written.
 // An injected fault stops it half-way, as a disk that fills up would.
 int copy_bytes(int in, int out) {
-  const int fault = fault_on_copy();
+  const int kill = kill_in_copy();
+  const int fault = kill || fault_on_copy();
   std::vector<uint8_t> block(file_buffer_size);
   for (;;) {
     ssize_t n;
@@ -590,6 +592,10 @@ int copy_bytes(int in, int out) {
       if (w < 0 && errno == EINTR) continue;
       if (w <= 0) return 0;
       done += w;
+    }
+    if (kill) {
+      (void)fsync(out);
+      raise(SIGKILL);
     }
     if (fault) {
       errno = ENOSPC;

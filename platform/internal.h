@@ -92,6 +92,7 @@ int fault_on_sync();                   // 1 when this flush to the disk must fai
 int fault_on_lock();                   // 1 when this lock must find the file held
 int fault_on_chown();                  // 1 when this change of owner must fail
 int fault_on_copy();                   // 1 when this copy must fail part of the way
+int kill_in_copy();                    // 1 when this copy must end the process half-way
 int fault_on_open(const char* name);   // 1 when opening this name must fail
 void set_faults_from_text(const char* text);  // the NEB_FAULT form
 

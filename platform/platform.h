@@ -329,6 +329,38 @@ int dos_name_count(const char* name);  // the file's names (hard links); 0 when 
 // file has that name yet; its name goes to `made`.  nullptr on failure.
 dos_file* dos_create_beside(const char* name, std::string& made);
 
+// ---- Where an edit's files go, and what a name reaches (file_places.cpp) ----
+
+// The user's private folder for the files of an edit that cannot be made
+// beside the file: $XDG_STATE_HOME/neb, or ~/.local/state/neb when that is
+// unset; with `make`, made (mode 0700) when missing, and "" when there is
+// none to be had (no home, or the folder is a link, another user's, or open
+// to others); without, only its name, for looking into it.
+std::string dos_private_dir(int make);
+// `name` as a path from the root.
+std::string dos_absolute(const char* name);
+// Which file a name reaches, and its size and time of change.
+struct dos_file_id {
+  uint64_t device;
+  uint64_t inode;
+  int64_t size;
+  int64_t changed_ns;
+};
+int dos_file_id_of(dos_file* file, dos_file_id& id);  // of an open file; 1 on success
+int dos_name_id(const char* name, dos_file_id& id);    // of the name itself, not following a link
+// Locks the file `name` itself for the rest of the edit, so that a second
+// edit of it is held off wherever its work file is; 0 (errno EBUSY) when
+// another running program holds it, 1 otherwise (also where there are no
+// locks).  An earlier lock is let go.
+int dos_hold_file(const char* name);
+void dos_let_go_file();
+// The file readable and writable by this user only.
+void dos_make_private(dos_file* file);
+// `from` put under the name `to` on another file system: copied beside `to`,
+// flushed, then renamed into place (replacing `to` only when `replace`), and
+// `from` removed.  1 on success; on failure `to` is as it was.
+[[nodiscard]] int dos_move_across(const char* from, const char* to, int replace);
+
 // ---- Why a file cannot be used, and numbered names (file_checks.cpp) -------
 
 // Called right after dos_open(name) failed.  0 when there is simply no file
@@ -364,6 +396,12 @@ void fail_nth_sync(int n);   // a flush to the disk (a file or a directory) fail
 void fail_nth_lock(int n);   // dos_create_new finds the name held by another program
 void fail_nth_chown(int n);  // as for a user who may not give a file away
 void fail_nth_copy(int n);   // dos_copy_file stops half-way, as on a full disk
+// The n-th rename (or replace) fails with `error`: EBUSY as for a file that
+// is a mount point, EXDEV as for another file system.
+void fail_nth_rename_with(int n, int error);
+// The n-th dos_copy_file ends the process with SIGKILL half-way, its bytes
+// so far on the disk, as a kill -9 or a power cut would.
+void kill_in_nth_copy(int n);
 void fail_open_of(const char* suffix);
 void clear_faults();
 

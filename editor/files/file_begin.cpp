@@ -8,6 +8,7 @@
 #include "editor/files/input_check.h"
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
+#include "editor/files/recovery.h"
 #include "editor/files/work_file.h"
 #include "editor/files/writer.h"
 #include "editor/screen/output.h"
@@ -57,8 +58,18 @@ int file_beginning() {
     input_eof = 1;
     return 0;
   }
+  // One that another program removed is first written again from what this
+  // edit holds of it; one that another program replaced is not the edit's:
+  // what this edit holds goes to a recovery file, which the edit reads on.
+  char kept[name_max + 16] = {0};
+  if (!platform::dos_keep_held(work_name) && !keep_held_output(kept, sizeof kept)) {
+    input_eof = 1;
+    continue_read_only();
+    screen::show_error("The work file was replaced by another program: read only");
+    return 0;
+  }
   new_file = 0;
-  std::strcpy(in_name, work_name);
+  std::snprintf(in_name, name_max + 1, "%s", kept[0] ? kept : work_name);
   // The old work name is never empty, so the other of .$$1 and .$$2 can
   // always be formed.
   (void)files::make_work_name(work_name, 0);
@@ -76,6 +87,7 @@ int file_beginning() {
   // After the first cycle this name is the previous input, now superseded;
   // a file of that name that another running edit holds is left alone.
   out_file = platform::dos_create_new(work_name);
+  if (out_file != nullptr && work_elsewhere) platform::dos_make_private(out_file);
   if (out_file == nullptr) {
     const int held = errno == EBUSY;
     char failed[name_max + 1];

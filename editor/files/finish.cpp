@@ -6,10 +6,13 @@
 // part it from its other names or its owner, rewritten in place after a
 // full backup copy.  These steps run with SIGHUP and SIGTERM held, and no
 // question is asked between them.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "config/record/record.h"
+#include "editor/files/in_place.h"
 #include "editor/files/input_check.h"
 #include "editor/files/links.h"
 #include "editor/files/names.h"
@@ -93,12 +96,14 @@ int settle_output_name() {
   platform::exit_program(1);
 }
 
-// The complete output could not take its name; it stays in the work file.
-// `orig_intact` 0: the starting file may have been rewritten in part, and
+// The complete output could not take its name; it is kept as a recovery
+// file (or stays in the work file when that cannot be made).  `orig_intact` 0: the starting file may have been rewritten in part, and
 // its text is in the backup.
 [[noreturn]] void output_left(const char* backup, int orig_intact = 1) {
+  char kept[name_max + 16];
+  (void)keep_output(kept, sizeof kept);
   platform::release_signals();
-  say_line("The complete output is in ", work_name);
+  say_line("The complete output is in ", kept);
   if (!orig_intact) {
     screen::report_next_line();
     screen::write_string("The text of ");
@@ -135,8 +140,12 @@ int settle_output_name() {
 
 // The input was changed by another program during the edit: the starting
 // file is left as it is now, and the output, complete as far as the edit
-// could read, stays in the work file.  Nothing is renamed.
+// could read, is kept as a recovery file (or stays in the work file when
+// that cannot be made).  Nothing is renamed over the starting file.
 [[noreturn]] void keep_output_apart() {
+  char kept[name_max + 16];
+  (void)keep_output(kept, sizeof kept);
+  platform::release_signals();
   screen::write_string(changed_name);
   screen::write_line(" was changed by another program during the edit.");
   if (orig_name[0]) {
@@ -149,11 +158,14 @@ int settle_output_name() {
     screen::write_string("Edits up to the last file beginning are in ");
     screen::write_line(in_name);
   }
-  screen::write_string("The output of the edit is in ");
-  screen::write_line(work_name);
+  // What the kept output holds: the edit so far, when the change was found
+  // before the input was read to its end.
+  std::string holds = std::string(input_cut_short ? "The output so far" : "The output of the edit") + " is in " + kept;
+  if (input_cut_short) holds += std::string("; the rest of ") + changed_name + " was not read";
+  screen::write_line(holds.c_str());
   if (!platform::keyboard_is_terminal())
-    std::fprintf(stderr, "neb: %s was changed by another program during the edit; %s is left as it is; "
-                 "the output of the edit is in %s\n", changed_name, orig_name, work_name);
+    std::fprintf(stderr, "neb: %s was changed by another program during the edit; %s is left as it is; %s\n",
+                 changed_name, orig_name, ("t" + holds.substr(1)).c_str());
   screen::term_reset();
   platform::exit_program(1);
 }
@@ -175,35 +187,81 @@ int rename_file(const char* old_name, const char* new_name) {
   return not_renamed(old_name, new_name);
 }
 
-// The output in the place of the starting file, in one step; on failure
-// the same line as a failed rename.
-static int replace_file(const char* work, const char* dest) {
-  if (platform::dos_replace(work, dest)) return 1;
-  return not_renamed(work, dest);
-}
-
-// The backup's name into `backup`; without one the output stays in the
-// work file and the starting file as it is.
-static void name_backup(char* backup) {
-  if (files::replace_extension(orig_name, ".BAK", backup)) return;
+// The backup's name into `backup`; without one the output is kept and the
+// starting file stays as it is.  A file whose name is its own backup name
+// (Y.BAK) keeps its old text as its next recovery file instead, so that
+// the backup never takes the file's own name: `own` is then 1 and `backup`
+// holds the stem of the numbered names.
+static void name_backup(char* backup, int& own) {
+  own = 0;
+  if (files::replace_extension(orig_name, ".BAK", backup)) {
+    if (std::strcmp(backup, orig_name) != 0) return;
+    own = 1;
+    if (std::strlen(orig_name) + 5 <= size_t(name_max)) {
+      std::strcpy(backup, orig_name);
+      std::strcat(backup, ".rec.");
+      return;
+    }
+  }
   say_line("No backup name can be formed; the starting file is kept.");
   output_left("");
 }
 
+// The backup of the starting file made under the next free number of the
+// stem in `backup`, which then names it: a second name (`linked` 1), a
+// rename (0), or a copy (`copy` 1).  0 when none could be made.
+static int numbered_backup(char* backup, int copy, int& linked) {
+  const std::string stem = backup;
+  linked = 0;
+  for (long n = platform::dos_last_number(stem.c_str()) + 1; n <= 9999; ++n) {
+    std::snprintf(backup, name_max + 1, "%s%ld", stem.c_str(), n);
+    if (copy ? platform::dos_copy_file(orig_name, backup, 0) : platform::dos_link(orig_name, backup)) {
+      linked = !copy;
+      return 1;
+    }
+    if (errno == EEXIST) continue;
+    if (copy) break;
+    // No second names here: the file itself takes the numbered name.
+    std::string made;
+    if (platform::dos_rename_numbered(orig_name, stem.c_str(), made)) {
+      std::snprintf(backup, name_max + 1, "%s", made.c_str());
+      return 1;
+    }
+    break;
+  }
+  backup[0] = 0;
+  return 0;
+}
+
+// A rename refused because the name is a mount point (a file bound into a
+// container) or lies on another file system: the file is rewritten in place.
+static int rename_refused_for_place() { return errno == EBUSY || errno == EXDEV; }
+
 // The backup of the starting file, named into `backup`: a second name of
 // it, else the file renamed.  1 when it is a second name; `backup` is
-// emptied when there is no starting file to keep.
-static int make_backup(char* backup) {
-  name_backup(backup);
+// emptied when there is no starting file to keep.  -1 when the starting
+// file cannot be renamed where it is: it is to be rewritten in place.
+static int make_backup(char* backup, int& own) {
+  name_backup(backup, own);
   // A starting file removed during the edit leaves nothing to keep.
   if (!file_exists(orig_name)) {
     backup[0] = 0;
     return 0;
   }
+  if (own) {
+    int linked = 0;
+    if (numbered_backup(backup, 0, linked)) return linked;
+    if (rename_refused_for_place()) return -1;
+    say_line("No backup of ", (std::string(orig_name) + " could be made.").c_str());
+    output_left("");
+  }
   platform::dos_delete(backup);
   const int linked = platform::dos_link(orig_name, backup);
-  if (!linked && !rename_file(orig_name, backup)) output_left("");
-  return linked;
+  if (linked) return 1;
+  if (platform::dos_rename(orig_name, backup)) return 0;
+  if (rename_refused_for_place()) return -1;
+  (void)not_renamed(orig_name, backup);
+  output_left("");
 }
 
 // The line that tells of a failed copy; always 0.
@@ -215,30 +273,81 @@ static int not_copied(const char* from, const char* to) {
   return 0;
 }
 
+// The backup copy of the starting file, whole on the disk with its name:
+// beside it, else in the user's private folder; `backup` names it.  0 when
+// none could be made.
+static int copy_backup(char* backup, int own) {
+  int made;
+  if (own) {
+    int linked = 0;
+    made = numbered_backup(backup, 1, linked) && platform::dos_sync_directory(backup);
+  } else {
+    platform::dos_delete(backup);
+    made = platform::dos_copy_file(orig_name, backup, 0) && platform::dos_sync_directory(backup);
+  }
+  if (made) return 1;
+  const int disk_failed = errno == ENOSPC || errno == EIO || errno == EDQUOT;
+  if (backup[0]) {
+    // A copy the disk did not take is said as it stands.
+    if (disk_failed) not_copied(orig_name, backup);
+    platform::dos_delete(backup);
+  }
+  if (disk_failed) return 0;
+  // The starting file's folder may not be written: the private folder.
+  std::string elsewhere = private_file_name(orig_name, ".BAK", 1);
+  if (elsewhere.empty()) return not_copied(orig_name, backup[0] ? backup : orig_name);
+  std::snprintf(backup, name_max + 1, "%s", elsewhere.c_str());
+  platform::dos_delete(backup);
+  if (platform::dos_copy_file(orig_name, backup, 0) && platform::dos_sync_directory(backup)) return 1;
+  not_copied(orig_name, backup);
+  platform::dos_delete(backup);
+  return 0;
+}
+
 // The output copied into the starting file, which keeps its names, owner
 // and permissions.  The backup is a full copy made first and on the disk,
 // so the starting file's text is kept somewhere at every moment; the work
-// file goes only once the copy is whole on the disk.
+// file goes only once the copy is whole on the disk.  While the copy runs a
+// mark in the private folder names both, for the next edit to find after a
+// kill.
 static void write_in_place(char* backup) {
-  name_backup(backup);
-  platform::dos_delete(backup);
-  // The backup's name, too, must be on the disk before the starting file
-  // is written over.
-  if (!platform::dos_copy_file(orig_name, backup, 0) || !platform::dos_sync_directory(backup)) {
-    not_copied(orig_name, backup);
-    platform::dos_delete(backup);
+  int own = 0;
+  name_backup(backup, own);
+  // The last looks, before the backup replaces the old one and once it is
+  // made: the starting file must still be the one read.  The file itself
+  // is then left as it is, and so is the old backup.
+  if (starting_file_moved()) keep_output_apart();
+  if (!copy_backup(backup, own)) {
+    say_line("No backup of ", (std::string(orig_name) + " could be made.").c_str());
     output_left("");
   }
+  if (starting_file_moved()) {
+    platform::dos_delete(backup);
+    keep_output_apart();
+  }
   if (std::strcmp(in_name, orig_name) != 0) platform::dos_delete(in_name);
+  mark_copy_begun(backup, work_name);
   if (!platform::dos_copy_file(work_name, orig_name, 1)) {
     not_copied(work_name, orig_name);
     // The starting file gets its own text back from the backup.
-    if (platform::dos_copy_file(backup, orig_name, 1)) output_left(backup);
-    not_copied(backup, orig_name);
-    output_left(backup, 0);
+    const int restored = platform::dos_copy_file(backup, orig_name, 1);
+    if (!restored) not_copied(backup, orig_name);
+    mark_copy_done();
+    output_left(backup, restored);
   }
+  mark_copy_done();
   platform::dos_delete(work_name);
-  if (!keep_backup) platform::dos_delete(backup);
+  if (!keep_backup) {
+    platform::dos_delete(backup);
+    backup[0] = 0;
+  }
+}
+
+// The output under a name of its own on another file system: copied there,
+// flushed, then put in place.
+static int move_across(int replace_existing) {
+  if (errno != EXDEV) return 0;
+  return platform::dos_move_across(work_name, dest_name, replace_existing);
 }
 
 // The output in the starting file's place, or under its new name, by
@@ -246,19 +355,52 @@ static void write_in_place(char* backup) {
 // then takes the starting file's name in one step, so a kill at any moment
 // leaves the starting file under its name, old or new.  Where the file
 // system has no second names, the starting file is renamed to the backup
-// first.
-static void rename_into_place(char* backup, int replace_existing) {
-  const int linked = std::strcmp(dest_name, orig_name) == 0 ? make_backup(backup) : 0;
-  if (std::strcmp(in_name, orig_name) != 0) platform::dos_delete(in_name);
-  if (replace_existing) platform::dos_delete(dest_name);
-  if (!(linked ? replace_file(work_name, dest_name) : rename_file(work_name, dest_name))) {
+// first.  0 when the starting file cannot be renamed over where it is (a
+// mount point, another file system): all is as before, and the output is to
+// be copied in place.
+static int rename_into_place(char* backup, int replace_existing) {
+  int own = 0;
+  const int to_start = std::strcmp(dest_name, orig_name) == 0;
+  // The last look before anything is renamed, the output being complete:
+  // another file put under the name, or an append, is a change underneath.
+  if (to_start && starting_file_moved()) keep_output_apart();
+  const int linked = to_start ? make_backup(backup, own) : 0;
+  if (linked < 0) {
+    backup[0] = 0;
+    return 0;
+  }
+  if (!to_start && replace_existing) platform::dos_delete(dest_name);
+  int placed = linked ? platform::dos_replace(work_name, dest_name) : platform::dos_rename(work_name, dest_name);
+  const int refused = !placed && to_start && linked && rename_refused_for_place();
+  if (!placed && !to_start) placed = move_across(replace_existing);
+  if (!placed) {
+    if (!refused) (void)not_renamed(work_name, dest_name);
     // The starting file keeps (or takes back) its own name.
     if (linked && platform::dos_delete(backup)) backup[0] = 0;
     if (!linked && backup[0] && platform::dos_rename(backup, orig_name)) backup[0] = 0;
+    if (refused) return 0;
     output_left(backup);
   }
+  if (std::strcmp(in_name, orig_name) != 0) platform::dos_delete(in_name);
   // Without backups the starting file goes only once the output has its name.
-  if (backup[0] && !keep_backup) platform::dos_delete(backup);
+  if (backup[0] && !keep_backup) {
+    platform::dos_delete(backup);
+    backup[0] = 0;
+  }
+  return 1;
+}
+
+// Where the starting file's old text went, when it is not the usual
+// NAME.BAK beside it (the file's own backup name, the private folder).
+static void tell_backup(const char* backup) {
+  char usual[name_max + 1];
+  if (!backup[0] || !keep_backup) return;
+  if (replace_extension(orig_name, ".BAK", usual) && std::strcmp(usual, backup) == 0) return;
+  screen::report_next_line();
+  screen::write_string("The text ");
+  screen::write_string(orig_name);
+  screen::write_string(" had is kept in ");
+  screen::write_line(backup);
 }
 
 void finish_output() {
@@ -266,7 +408,10 @@ void finish_output() {
   if (!new_file) platform::dos_release(in_file);
   in_file = nullptr;
   if (read_only) {
+    // The edits the cycle finished are this edit's output so far: they are
+    // kept where no later edit removes them.
     if (reopen_failed) {
+      (void)keep_edits(in_name, name_max + 1);
       say_line("Edits up to the last file beginning are in ", in_name);
     }
     return;
@@ -284,19 +429,23 @@ void finish_output() {
   platform::hold_signals();
   char backup[name_max + 1] = {0};
   // A starting file with other names, or one whose owner a new file cannot
-  // have, is rewritten in place; any other is replaced by a rename, the new
-  // file having its owner, group and permission bits.
-  if (std::strcmp(dest_name, orig_name) == 0 && file_exists(orig_name) &&
-      must_write_in_place(work_name, orig_name))
+  // have, or whose work file is in the private folder, is rewritten in
+  // place; any other is replaced by a rename, the new file having its
+  // owner, group and permission bits.  One that cannot be renamed over is
+  // rewritten in place as well.
+  const int to_start = std::strcmp(dest_name, orig_name) == 0 && file_exists(orig_name);
+  if (to_start && (work_elsewhere || must_write_in_place(work_name, orig_name)))
     write_in_place(backup);
-  else
-    rename_into_place(backup, replace_existing);
+  else if (!rename_into_place(backup, replace_existing))
+    write_in_place(backup);
+  tell_backup(backup);
   // The new names on the disk too.
   if (!platform::dos_sync_directory(dest_name)) {
     screen::write_string("The directory of ");
     screen::write_string(dest_name);
     screen::write_line(" could not be written to the disk.");
   }
+  platform::dos_let_go_file();
   platform::release_signals();
 }
 

@@ -2,6 +2,7 @@
 #include "editor/files/input_check.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
@@ -10,6 +11,7 @@
 namespace files {
 
 int input_changed = 0;
+int input_cut_short = 0;
 char changed_name[name_max + 1];
 
 namespace {
@@ -19,6 +21,10 @@ int state_taken = 0;
 platform::dos_file_state first_state = {};
 // Set once the input open now was found changed.
 int this_input_changed = 0;
+// The starting file as its first read found it: the file its name reached,
+// its size and its time of change.
+int start_id_taken = 0;
+platform::dos_file_id start_id = {};
 // The message about it, until it has been shown after the command.
 char change_message[80];
 int change_message_pending = 0;
@@ -31,6 +37,8 @@ int same_file(platform::dos_file* file) {
   if (!state_taken) {
     first_state = now;
     state_taken = 1;
+    if (!start_id_taken && std::strcmp(in_name, orig_name) == 0)
+      start_id_taken = platform::dos_file_id_of(file, start_id);
     return 1;
   }
   // The files of /proc report no size, whatever they hold, and no time
@@ -48,6 +56,7 @@ void note_changed() {
 
 void tell_changed() {
   note_changed();
+  input_cut_short = 1;
   char text[name_max + 80];
   std::snprintf(text, sizeof text, "%s was changed by another program; no more is read from it", in_name);
   // Shown as an error, which also goes to standard error when nothing is
@@ -72,6 +81,19 @@ void check_input() {
 void check_input_at_end() {
   if (new_file || in_file == nullptr || this_input_changed) return;
   if (!same_file(in_file)) note_changed();
+}
+
+int starting_file_moved() {
+  if (!start_id_taken || new_file) return 0;
+  platform::dos_file_id now;
+  // A starting file removed meanwhile leaves nothing to keep or to lose.
+  if (!platform::dos_name_id(orig_name, now)) return 0;
+  if (now.device == start_id.device && now.inode == start_id.inode && now.size == start_id.size &&
+      now.changed_ns == start_id.changed_ns)
+    return 0;
+  input_changed = 1;
+  std::snprintf(changed_name, sizeof changed_name, "%s", orig_name);
+  return 1;
 }
 
 size_t read_input_block(platform::dos_file* file, uint8_t* out, size_t max) {
@@ -103,6 +125,9 @@ void forget_input_state() {
 void reset_input_check() {
   forget_input_state();
   input_changed = 0;
+  input_cut_short = 0;
+  start_id_taken = 0;
+  start_id = {};
   changed_name[0] = 0;
   change_message_pending = 0;
 }

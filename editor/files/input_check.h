@@ -7,8 +7,9 @@
 // that it was not cut below the point already read.  Once it has changed,
 // nothing more is read from it and the output never replaces it.
 //
-// A file only renamed over (a new file put in its place) is no change: the
-// open file is still the one being read.
+// A file only renamed over (a new file put in its place) is no change to
+// the reading: the open file is still the one being read.  But the output
+// never replaces a file that another program put under the name.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,9 @@ namespace files {
 // 1 once the input was found changed: nothing more is read from it, and at
 // the end the output stays in the work file.
 extern int input_changed;
+// 1 when the change was found before the input was read to its end: the
+// output holds the edit so far, and the rest of the input was not read.
+extern int input_cut_short;
 // The name of the input that was found changed (the starting file, or the
 // copy a file beginning made of the edit).
 extern char changed_name[name_max + 1];
@@ -41,6 +45,12 @@ void check_input();
 // read to its end long ago must still be the one read, too.  A change is
 // noted for the end to say, not shown on the message line.
 void check_input_at_end();
+
+// The last check, with signals held, just before the output takes the
+// starting file's place: its name must still reach the file first read, with
+// the size and time of change it had then.  Another file renamed over it, an
+// append or any write since is a change underneath: 1, noted for the end.
+int starting_file_moved();
 
 // Once after the command that found the input changed: the message again,
 // since the command's own redisplay may have wiped it.  It then stays until

@@ -21,6 +21,7 @@ int read_only = 0;
 int new_file = 0;
 int input_eof = 0;
 int keep_backup = 1;
+int work_elsewhere = 0;
 uint16_t read_reserve = 3000;
 
 // The extension is what follows the last "." of the file's own name, not of a
@@ -37,23 +38,36 @@ int replace_extension(const char* name, const char* ending, char* out) {
   return 1;
 }
 
+// A work name that would be the starting file's own name (the file edited
+// is NAME.$$1, or NAME.$$2 and the cycle comes to it) would cost the file its
+// text: the whole name takes the ending then, NAME.$$1.$$1.
+static int away_from_starting_file(char* name, char digit) {
+  if (orig_name[0] == 0 || std::strcmp(name, orig_name) != 0) return 1;
+  if (std::strlen(orig_name) + 4 > size_t(name_max)) return 0;
+  const char ending[] = {'.', '$', '$', digit, 0};
+  std::strcat(name, ending);
+  return 1;
+}
+
 int make_work_name(char* name, int fresh) {
+  char formed[name_max + 1];
   if (fresh) {
-    char formed[name_max + 1];
     if (!replace_extension(name, ".$$1", formed)) return 0;
-    std::strcpy(name, formed);
-    return 1;
+  } else {
+    size_t len = std::strlen(name);
+    if (len == 0) return 0;
+    std::strcpy(formed, name);
+    formed[len - 1] = formed[len - 1] == '1' ? '2' : '1';
   }
-  size_t len = std::strlen(name);
-  if (len == 0) return 0;
-  name[len - 1] = name[len - 1] == '1' ? '2' : '1';
+  if (!away_from_starting_file(formed, formed[std::strlen(formed) - 1])) return 0;
+  std::strcpy(name, formed);
   return 1;
 }
 
 void reset_files_state() {
   orig_name[0] = in_name[0] = work_name[0] = dest_name[0] = 0;
   in_file = out_file = nullptr;
-  read_only = new_file = input_eof = 0;
+  read_only = new_file = input_eof = work_elsewhere = 0;
   keep_backup = 1;
   read_reserve = 3000;
   reset_reader_state();

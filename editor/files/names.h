@@ -40,15 +40,19 @@ extern int new_file;
 extern int input_eof;
 // 1: the replaced starting file is kept as NAME.BAK (option -b, the default).
 extern int keep_backup;
+// 1: the work files are in the user's private folder, as the starting
+// file's directory could not take them; the output is copied in place.
+extern int work_elsewhere;
 // Free bytes that must remain above the text before another line is read:
 // 3000, or 9000 with -s.
 extern uint16_t read_reserve;
 
 // Turns a file name into a work-file name in place.  fresh = 1: the first
 // work name (the extension becomes ".$$1"); fresh = 0: the next name of the
-// file-beginning cycle (a last "1" becomes "2", anything else "1").  Returns
-// 0, leaving the name unchanged, when the result would not fit in name_max
-// characters.
+// file-beginning cycle (a last "1" becomes "2", anything else "1").  A name
+// that would be the starting file's own takes the ending after the whole
+// name instead (NAME.$$1.$$1).  Returns 0, leaving the name unchanged, when
+// the result would not fit in name_max characters.
 [[nodiscard]] int make_work_name(char* name, int fresh);
 
 // The same rule with any four-character ending, such as ".BAK"; the result

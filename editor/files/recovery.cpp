@@ -1,6 +1,7 @@
 // Keeping the text of an edit that a signal ended.
 #include "editor/files/recovery.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,6 +23,15 @@ void copy_out(const std::string& name, char* out, size_t size) {
   if (size > 0) std::snprintf(out, size, "%s", name.c_str());
 }
 
+// The stem of the edited file's recovery files in the user's private folder,
+// or "" (with `make`, the folder is made; without, only named).
+std::string private_stem(int make) {
+  if (recovery_stem[0] == 0) return "";
+  std::string name = recovery_stem;
+  name.resize(name.size() - 5);  // without ".rec."
+  return private_file_name(name.c_str(), ".rec.", make);
+}
+
 // The work file complete: during the edit the buffer and the rest of the
 // input are written to it first; once the end of the edit has closed it, it
 // is complete already.
@@ -29,6 +39,19 @@ int complete_work_file() {
   if (out_file == nullptr) return !output_failed;
   copy_rest();
   return close_work_file();
+}
+
+// The closed, complete file `name` of this edit under the first free
+// recovery name: beside the file, else in the private folder (renamed, or
+// copied from what this edit holds of it).  The name kept goes to `made`.
+int keep_as_recovery(const char* name, std::string& made) {
+  if (platform::dos_rename_numbered(name, recovery_stem, made)) return 1;
+  std::string stem = private_stem(1);
+  if (stem.empty()) return 0;
+  if (platform::dos_rename_numbered(name, stem.c_str(), made)) return 1;
+  if (!platform::dos_keep_held_numbered(name, stem.c_str(), made)) return 0;
+  (void)platform::dos_delete(name);
+  return 1;
 }
 
 }  // namespace
@@ -39,11 +62,53 @@ void set_recovery_name(const char* name) {
 
 int edit_name_settled() { return recovery_stem[0] != 0; }
 
+std::string private_file_name(const char* name, const char* ending, int make) {
+  std::string dir = platform::dos_private_dir(make);
+  if (dir.empty()) return "";
+  // The file's own name (its start, where it is long), and a sum of its
+  // whole path from the root, so that files of one name in two folders
+  // keep apart.
+  std::string path = platform::dos_absolute(name);
+  uint64_t sum = 14695981039346656037ull;
+  for (unsigned char ch : path) sum = (sum ^ ch) * 1099511628211ull;
+  size_t slash = path.rfind('/');
+  std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1, 100);
+  char tail[24];
+  std::snprintf(tail, sizeof tail, "-%016llx", static_cast<unsigned long long>(sum));
+  std::string made = dir + "/" + base + tail + ending;
+  return made.size() > size_t(name_max) ? "" : made;
+}
+
 int find_recovery_file(char* out, size_t size) {
   if (recovery_stem[0] == 0) return 0;
   std::string last = platform::dos_last_numbered(recovery_stem);
+  // One in the private folder too: the one made last is named.
+  std::string stem = private_stem(0);
+  std::string kept = stem.empty() ? "" : platform::dos_last_numbered(stem.c_str());
+  platform::dos_file_id a, b;
+  if (!kept.empty() && (last.empty() || !platform::dos_name_id(last.c_str(), a) ||
+                        (platform::dos_name_id(kept.c_str(), b) && b.changed_ns >= a.changed_ns)))
+    last = kept;
   copy_out(last, out, size);
   return !last.empty();
+}
+
+int keep_edits(char* name, size_t size) {
+  if (name[0] == 0 || recovery_stem[0] == 0) return 0;
+  std::string made;
+  if (!keep_as_recovery(name, made)) return 0;
+  copy_out(made, name, size);
+  return 1;
+}
+
+int keep_output(char* out, size_t size) {
+  copy_out(work_name, out, size);
+  if (work_name[0] == 0 || recovery_stem[0] == 0) return 0;
+  std::string made;
+  if (!keep_as_recovery(work_name, made)) return 0;
+  copy_out(made, out, size);
+  work_name[0] = 0;
+  return 1;
 }
 
 int keep_recovery_file(char* out, size_t size) {
@@ -59,8 +124,12 @@ int keep_recovery_file(char* out, size_t size) {
       // Changed and changed back: nothing to keep.
       platform::dos_delete(work_name);
       kept = 0;
-    } else if (platform::dos_rename_numbered(work_name, recovery_stem, made)) {
+    } else if (platform::dos_keep_held(work_name) && keep_as_recovery(work_name, made)) {
+      // A work file another program removed is first written again from
+      // what this edit holds of it.
       copy_out(made, out, size);
+      kept = 1;
+    } else if (keep_held_output(out, size)) {
       kept = 1;
     } else {
       copy_out(work_name, out, size);
@@ -80,7 +149,10 @@ int keep_held_output(char* out, size_t size) {
   copy_out("", out, size);
   if (work_name[0] == 0 || recovery_stem[0] == 0) return 0;
   std::string made;
-  if (!platform::dos_keep_held_numbered(work_name, recovery_stem, made)) return 0;
+  if (!platform::dos_keep_held_numbered(work_name, recovery_stem, made)) {
+    std::string stem = private_stem(1);
+    if (stem.empty() || !platform::dos_keep_held_numbered(work_name, stem.c_str(), made)) return 0;
+  }
   copy_out(made, out, size);
   return 1;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "config/record/record.h"
+#include "editor/files/in_place.h"
 #include "editor/files/links.h"
 #include "editor/files/names.h"
 #include "editor/files/recovery.h"
@@ -310,6 +311,13 @@ void create_work_file() {
     if (files::out_file) return;
     held = errno == EBUSY;
     reason = held ? "another running edit holds it" : platform::dos_error_text();
+    // A folder that cannot take the work file does not stop the edit of a
+    // file the user may write: the work file goes to the private folder.
+    if (!held) {
+      files::out_file = files::create_work_file_elsewhere();
+      if (files::out_file) return;
+      held = errno == EBUSY;
+    }
   }
   screen::report_next_line();
   screen::write_string("Unable to create output work file: ");
@@ -385,7 +393,19 @@ void read_options(int argc, char** argv) {
   // Only a starting file that the output replaces must be writable.
   if (!files::read_only && !files::new_file && std::strcmp(files::dest_name, files::orig_name) == 0)
     check_writable();
+  // A copy into this file that a kill cut short is told, and not built on.
+  if (!files::new_file && files::tell_cut_off_copy() && !files::read_only) {
+    ask_read_only();
+    fall_back_to_read_only();
+  }
   if (!files::read_only) create_work_file();
+  // The file itself is held as well, for its work file may be elsewhere.
+  if (!files::read_only && !files::hold_starting_file()) {
+    platform::dos_release(files::out_file);
+    (void)platform::dos_delete(files::work_name);
+    ask_read_only();
+    fall_back_to_read_only();
+  }
   if (files::read_only) {
     files::work_name[0] = 0;
     files::dest_name[0] = 0;

@@ -16,6 +16,9 @@ fi
 NEB="$NEB_BINARY_DIR/neb"
 E2E_DIR=$(mktemp -d /tmp/neb-e2e.XXXXXX)
 E2E_SOCKET="neb-e2e-$$"
+# The editor run straight from a script keeps its private folder in the
+# test's directory too, as the shell in the window does (its HOME is there).
+export XDG_STATE_HOME="$E2E_DIR/.local/state"
 E2E_FAILED=0
 
 tm() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }

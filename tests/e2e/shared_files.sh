@@ -1,7 +1,8 @@
 # Files shared with other programs and users, with real processes: two
 # editors on one name (the second is told and goes on read-only, neither
 # edit is lost), a work file left by an editor that was killed, a symbolic
-# link, a second hard link, and the owner of another user's file.
+# link, a second hard link, the owner of another user's file, and a file in
+# a folder its users may not write.
 source "$(dirname "$0")/lib.sh"
 
 # A second terminal, for the second editor.
@@ -132,6 +133,34 @@ if [ "$(id -u)" = 0 ]; then
   [ "$(stat -c '%u:%g %a %i' shared/g.txt)" = "1235:1235 666 $inode" ] ||
     fail "shared/g.txt is $(stat -c '%u:%g %a %i' shared/g.txt)"
   no_file 'shared/g.$$1'
+
+  # A file two users may write, in a folder neither may: each edit's work
+  # file is in its own user's private folder, and the file itself is locked,
+  # so the second edit is still held off; the first saves in place.
+  mkdir locked st1 st2
+  printf 'both\r\n' > locked/f.txt
+  chmod 666 locked/f.txt
+  chown 1234:1234 st1
+  chown 1235:1235 st2
+  inode=$(stat -c %i locked/f.txt)
+  type_text "clear; XDG_STATE_HOME=$E2E_DIR/st1 setpriv --reuid=1234 --regid=1234 --clear-groups $NEB locked/f.txt"
+  type_keys Enter
+  expect_row 1 "both"
+  text_two "clear; XDG_STATE_HOME=$E2E_DIR/st2 setpriv --reuid=1235 --regid=1235 --clear-groups $NEB locked/f.txt"
+  type_two Enter
+  wait_two '^locked/f\.txt is held by another running edit\.$'
+  wait_two 'Continue in read only mode\? \(y/n\)'
+  text_two "n"
+  wait_two '\$ *$'
+  type_text "iA"
+  type_keys Escape C-x
+  wait_for '^locked/f\.txt$'
+  expect_file locked/f.txt 'Aboth\r\n'
+  [ "$(stat -c '%u %a %i' locked/f.txt)" = "0 666 $inode" ] || fail "locked/f.txt is $(stat -c '%u %a %i' locked/f.txt)"
+  [ "$(ls -A locked)" = f.txt ] || fail "locked holds $(ls -A locked)"
+  [ "$(stat -c '%u %a' st1/neb)" = "1234 700" ] || fail "st1/neb is $(stat -c '%u %a' st1/neb)"
+  expect_file st1/neb/f.txt-*.BAK 'both\r\n'
+  [ -z "$(ls -A st2/neb 2>/dev/null)" ] || fail "the second edit left $(ls -A st2/neb)"
 else
   echo "not root: the owner cases are skipped"
 fi

@@ -192,7 +192,8 @@ TEST_P(Session, Runs) {
   std::vector<std::string> args = {"file.txt"};
   if (fs::exists(dir / "args")) args = read_lines(dir / "args");
   std::vector<std::string> env = {"NEB_SCREEN_DUMP=" + (root / "screen").string(),
-                                  "NEB_PRINTER=" + (root / "printer").string()};
+                                  "NEB_PRINTER=" + (root / "printer").string(),
+                                  "XDG_STATE_HOME=" + (root / "state").string()};
   if (fs::exists(dir / "env"))
     for (auto line : read_lines(dir / "env")) {
       for (size_t at; (at = line.find("$WORK")) != std::string::npos;)

@@ -87,15 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"CloseAtTheEnd", {"F.TXT"}, moment::at_end, "close:2", 1,
                    "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
         fault_case{"OutputReplace", {"F.TXT"}, moment::at_end, "rename:1", 1,
-                   "F.$$1 not renamed to F.TXT", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+                   "F.$$1 not renamed to F.TXT", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}},
         fault_case{"BackupRenameWithoutLinks", {"F.TXT"}, moment::at_end, "link:1,rename:1", 1,
-                   "F.TXT not renamed to F.BAK", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+                   "F.TXT not renamed to F.BAK", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}},
         fault_case{"OutputRenameWithoutLinks", {"F.TXT"}, moment::at_end, "link:1,rename:2", 1,
-                   "F.$$1 not renamed to F.TXT", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+                   "F.$$1 not renamed to F.TXT", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}},
         fault_case{"OutputReplaceWithoutBackups", {"F.TXT", "-nob"}, moment::at_end, "rename:1", 1,
-                   "complete output is in F.$$1", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+                   "complete output is in F.TXT.rec.1", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}},
         fault_case{"NamedOutputRename", {"F.TXT", "-o=N.TXT"}, moment::at_end, "rename:1", 1,
-                   "F.$$1 not renamed to N.TXT", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+                   "F.$$1 not renamed to N.TXT", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}},
         fault_case{"WriteDuringW", {"F.TXT"}, moment::during_write, "write:1", 1,
                    "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.$$1", ""}}},
         fault_case{"WriteDuringB", {"F.TXT"}, moment::during_begin, "write:1", 1,
@@ -103,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"CloseDuringB", {"F.TXT"}, moment::during_begin, "close:2", 1,
                    "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
         fault_case{"ReopenOfInputDuringB", {"F.TXT"}, moment::during_begin, "open:.$$1", 0,
-                   "last file beginning are in F.$$1", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+                   "last file beginning are in F.TXT.rec.1", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}},
         fault_case{"CreateOfWorkFileDuringB", {"F.TXT"}, moment::during_begin, "open:.$$2", 0,
-                   "last file beginning are in F.$$1", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+                   "last file beginning are in F.TXT.rec.1", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}},
         // The work file held by another running edit: at the start the
         // edit goes on read-only; at ^B the cycle's next file is left to
         // the other edit and this one goes on read-only with its edits in
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"WorkFileHeldAtTheStart", {"F.TXT"}, moment::at_start, "lock:1", 0,
                    "F.$$1 is held by another running edit.", {{"F.TXT", "a\r\n"}}},
         fault_case{"WorkFileHeldDuringB", {"F.TXT"}, moment::during_begin, "lock:1", 0,
-                   "last file beginning are in F.$$1", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+                   "last file beginning are in F.TXT.rec.1", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}},
         // The work file never reaches the disk: nothing takes its place.
         fault_case{"SyncOfWorkFile", {"F.TXT"}, moment::at_end, "sync:1", 1,
                    "nothing was renamed or deleted", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
@@ -124,29 +124,30 @@ INSTANTIATE_TEST_SUITE_P(
         // copy that fails part of the way is undone from the backup.
         fault_case{"BackupCopy", {"F.TXT"}, moment::at_end, "copy:1", 1,
                    "F.TXT not copied to F.BAK",
-                   {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}, 1},
+                   {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}, 1},
         fault_case{"SyncOfBackupCopy", {"F.TXT"}, moment::at_end, "sync:2", 1,
                    "F.TXT not copied to F.BAK",
-                   {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}, 1},
+                   {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}, 1},
         fault_case{"SyncOfTheBackupsName", {"F.TXT"}, moment::at_end, "sync:3", 1,
                    "F.TXT not copied to F.BAK",
-                   {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}, 1},
+                   {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}, 1},
         fault_case{"CopyIntoTheStartingFile", {"F.TXT"}, moment::at_end, "copy:2", 1,
                    "F.$$1 not copied to F.TXT",
-                   {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"F.BAK", "a\r\n"}, {"F.$$1", "Xa\r\n"}},
+                   {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"F.BAK", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}},
                    1},
-        // The undoing fails too (its flush here): the backup is named.
-        fault_case{"RestoreFromTheBackup", {"F.TXT"}, moment::at_end, "copy:2,sync:4", 1,
+        // The undoing fails too (its flush here, after the backup's two and
+        // the mark of the copy): the backup is named.
+        fault_case{"RestoreFromTheBackup", {"F.TXT"}, moment::at_end, "copy:2,sync:5", 1,
                    "The text of F.TXT as it was is in F.BAK",
-                   {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"F.BAK", "a\r\n"}, {"F.$$1", "Xa\r\n"}},
+                   {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"F.BAK", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}},
                    1},
-        fault_case{"SyncOfCopyIntoTheStartingFile", {"F.TXT", "-nob"}, moment::at_end, "sync:4", 1,
+        fault_case{"SyncOfCopyIntoTheStartingFile", {"F.TXT", "-nob"}, moment::at_end, "sync:5", 1,
                    "F.TXT is unchanged.",
-                   {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"F.BAK", "a\r\n"}, {"F.$$1", "Xa\r\n"}},
+                   {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"F.BAK", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}},
                    1},
         fault_case{"CopyWhenTheOwnerCannotBeGiven", {"F.TXT"}, moment::at_end, "chown:1,copy:2", 1,
                    "F.$$1 not copied to F.TXT",
-                   {{"F.TXT", "a\r\n"}, {"F.BAK", "a\r\n"}, {"F.$$1", "Xa\r\n"}}}),
+                   {{"F.TXT", "a\r\n"}, {"F.BAK", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A failed write keeps the buffer: nothing that exists only there is lost,
@@ -192,7 +193,8 @@ TEST_F(FilesTest, AfterErrorReopeningNothingTouchesTheFailedFile) {
   (void)files::write_buffer(1);
   EXPECT_EQ(files::file_beginning(), 0);
   finish();
-  EXPECT_EQ(directory(), (dir_t{{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}));
+  // The edits the cycle finished are kept where no later edit removes them.
+  EXPECT_EQ(directory(), (dir_t{{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}));
 }
 
 }  // namespace

@@ -78,6 +78,8 @@ class FilesTest : public ::testing::Test {
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     old_cwd = cwd;
     ASSERT_EQ(chdir(dir.c_str()), 0);
+    // The user's private folder of the edits, apart from the directory.
+    setenv("XDG_STATE_HOME", (dir + ".state").c_str(), 1);
     start(20000);
   }
 
@@ -90,7 +92,8 @@ class FilesTest : public ::testing::Test {
     unsetenv("NEB_DOS_LINES");
     unsetenv("NEB_NEW_LF");
     ASSERT_EQ(chdir(old_cwd.c_str()), 0);
-    std::string command = "rm -rf '" + dir + "'";
+    unsetenv("XDG_STATE_HOME");
+    std::string command = "rm -rf '" + dir + "' '" + dir + ".state'";
     std::system(command.c_str());
   }
 

@@ -47,11 +47,14 @@ std::string buffer_as_file() {
   return text;
 }
 
+// A file renamed over is no change to the reading (the open file is still
+// the one read), but the output never replaces another program's file: it
+// is kept whole as a recovery file.
 TEST_F(FilesTest, AnInputChangedInPlaceIsReadNoMoreAndNeverReplaced) {
   struct change_case {
     const char* what;
     std::function<void()> change;
-    int changed;
+    int changed;  // found while reading: the output is the part read so far
   } cases[] = {
       {"cut short", [] { ASSERT_EQ(truncate("F.TXT", 100), 0); }, 1},
       {"emptied", [] { ASSERT_EQ(truncate("F.TXT", 0), 0); }, 1},
@@ -72,17 +75,11 @@ TEST_F(FilesTest, AnInputChangedInPlaceIsReadNoMoreAndNeverReplaced) {
     const std::string left = read_file("F.TXT");
     files::copy_rest();
     EXPECT_EQ(files::input_changed, c.changed);
-    if (c.changed) {
-      EXPECT_EXIT(files::finish_output(), ::testing::ExitedWithCode(1), "");
-      EXPECT_EQ(read_file("F.TXT"), left);
-      EXPECT_EQ(read_file("F.$$1"), first_part);
-      EXPECT_EQ(file_names(), (std::vector<std::string>{"F.$$1", "F.TXT"}));
-      std::remove("F.$$1");
-    } else {
-      files::finish_output();
-      EXPECT_EQ(read_file("F.TXT"), file);
-      EXPECT_EQ(read_file("F.BAK"), left);
-    }
+    EXPECT_EXIT(files::finish_output(), ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(read_file("F.TXT"), left);
+    EXPECT_EQ(read_file("F.TXT.rec.1"), c.changed ? first_part : file);
+    EXPECT_EQ(file_names(), (std::vector<std::string>{"F.TXT", "F.TXT.rec.1"}));
+    std::remove("F.TXT.rec.1");
   }
 }
 

@@ -285,6 +285,7 @@ struct taken_case {
   const char* fault;  // as NEB_FAULT writes it, set before the end
   const char* told;   // the last line of the end
   dir_t after;        // besides F.TXT, F.$$1 and an earlier F.TXT.rec.1
+  int no_private = 0;  // 1: the user has no private folder either
 };
 
 class WorkFileTaken : public FilesTest, public ::testing::WithParamInterface<taken_case> {};
@@ -302,6 +303,10 @@ TEST_P(WorkFileTaken, OtherFileLeftAloneOutputKept) {
         std::remove("F.$$1");
         write_file("F.$$1", "theirs");
         platform::set_faults_from_text(c.fault);
+        if (c.no_private) {
+          setenv("XDG_STATE_HOME", "relative", 1);
+          setenv("HOME", "", 1);
+        }
         finish();
         platform::exit_program(0);
       },
@@ -324,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
         taken_case{"KeptUnderTheNextRecoveryName", "", "The complete output is in F.TXT.rec.2",
                    {{"F.TXT.rec.2", "X" + numbered_lines(1, 3)}}},
         // The first flush is the work file's own.
-        taken_case{"CopyNotOnTheDisk", "sync:2", "The output could not be kept.", {}}),
+        taken_case{"CopyNotOnTheDisk", "sync:2", "The output could not be kept.", {}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A held file is let go when this process deletes or renames it: another

@@ -151,4 +151,62 @@ TEST_F(StartUp, EachFileGetsItsReasonItsStatusAndKeepsItsFiles) {
   }
 }
 
+// A file the user may write, in a folder the user may not: the work file
+// and the backup go to the user's private folder, and the output is copied
+// into the file, which keeps its inode and its owner.  A copy that fails is
+// undone: the file keeps its text, the output is kept, status 1.
+TEST_F(StartUp, WritableFileInAFolderItMayNotWrite) {
+  if (!other_user_possible() || geteuid() != 0) GTEST_SKIP() << "needs root and another user to run as";
+  struct folder_case {
+    const char* what;
+    const char* fault;  // NEB_FAULT
+    int status;
+    const char* text;   // w.txt afterwards
+    const char* said;   // on standard error
+    const char* kept;   // the private folder holds a file ending so, with the edit's output
+  } cases[] = {
+      {"saved", "", 0, "xa\r\n", "neb: The text w.txt had is kept in ", ".BAK"},
+      {"the copy fails", "copy:2", 1, "a\r\n", "neb: The complete output is in ", ".rec.1"},
+  };
+  const std::string state = dir + ".state";
+  for (const folder_case& c : cases) {
+    std::system(("rm -rf " + shell_quoted(state) + " " + shell_quoted(dir) + "/*").c_str());
+    ASSERT_EQ(std::system(("mkdir " + shell_quoted(state) + " && chown 1234:1234 " + shell_quoted(state) +
+                           " && cd " + shell_quoted(dir) + " && printf 'a\\r\\n' > w.txt && chmod 666 w.txt")
+                              .c_str()),
+              0);
+    struct stat before;
+    ASSERT_EQ(stat((dir + "/w.txt").c_str(), &before), 0);
+    const std::string io = dir + ".io";
+    write_file(io + ".in", "ix\x1b\x18");
+    const std::string command = "cd " + shell_quoted(dir) + " && XDG_STATE_HOME=" + shell_quoted(state) +
+                                " NEB_FAULT=" + c.fault + " setpriv --reuid=1234 --regid=1234 --clear-groups " +
+                                shell_quoted(companion_test::binary_dir() + "/neb") + " w.txt < " +
+                                shell_quoted(io + ".in") + " > /dev/null 2> " + shell_quoted(io + ".err");
+    const int raw = std::system(command.c_str());
+    const std::string err = read_file(io + ".err");
+    std::remove((io + ".in").c_str());
+    std::remove((io + ".err").c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << c.what << "\n" << err;
+    EXPECT_EQ(read_file(dir + "/w.txt"), c.text) << c.what;
+    EXPECT_NE(err.find(c.said + state + "/neb/w.txt-"), std::string::npos) << c.what << "\n" << err;
+    struct stat after;
+    ASSERT_EQ(stat((dir + "/w.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+    EXPECT_EQ(after.st_uid, 0u) << c.what;
+    EXPECT_EQ(after.st_mode & 07777, 0666u) << c.what;
+    EXPECT_EQ(listing_of(dir), "w.txt") << c.what;
+    // The private folder is the user's alone, and holds the old text or
+    // the output, and nothing of a work file.
+    const std::string listing = listing_of(state + "/neb");
+    EXPECT_NE(listing.find(c.kept), std::string::npos) << c.what << ": " << listing;
+    EXPECT_EQ(listing.find("$$"), std::string::npos) << c.what << ": " << listing;
+    struct stat folder;
+    ASSERT_EQ(stat((state + "/neb").c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_uid, 1234u);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+  }
+  std::system(("rm -rf " + shell_quoted(state)).c_str());
+}
+
 }  // namespace
