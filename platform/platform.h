@@ -228,6 +228,10 @@ inline int dos_read_byte(dos_file* file) {
 // Up to `max` bytes into `out`, as many as the file still holds; 0 at the end
 // or on an error.  The same bytes dos_read_byte would deliver, a block at a time.
 size_t dos_read_block(dos_file* file, uint8_t* out, size_t max);
+// Up to `max` bytes of the file from `offset` on, without moving where it is
+// read; 0 at the end, on an error, or for a file that cannot be read so (a
+// pipe).
+size_t dos_read_at(dos_file* file, int64_t offset, uint8_t* out, size_t max);
 int dos_read_failed(dos_file* file);     // 1 when a read ended with an error, not at the end
 // What the system says of an open file now, from the file itself (not its
 // name): its size, the time its contents last changed, and how far it has

@@ -25,11 +25,13 @@ const uint8_t* line_break() {
 int lf_text_allowed() { return !setting_on("NEB_DOS_LINES"); }
 
 int starts_lf_text(const uint8_t* bytes, size_t n) {
-  const void* cr = std::memchr(bytes, 13, n);
-  const size_t before_cr = cr != nullptr ? size_t(static_cast<const uint8_t*>(cr) - bytes) : n;
-  return std::memchr(bytes, 10, before_cr) != nullptr && lf_text_allowed();
+  if (!lf_text_allowed()) return 0;
+  const void* lf = std::memchr(bytes, 10, n);
+  if (lf == nullptr) return std::memchr(bytes, 13, n) == nullptr;
+  const size_t at = size_t(static_cast<const uint8_t*>(lf) - bytes);
+  return at == 0 || bytes[at - 1] != 13;
 }
 
-int new_files_lf() { return setting_on("NEB_NEW_LF"); }
+int new_files_lf() { return lf_text_allowed() || setting_on("NEB_NEW_LF"); }
 
 }  // namespace files
