@@ -23,7 +23,18 @@ void start(int with_screen);
 
 // DOS function 4Ch: shows the emulated screen one last time so that it stays
 // readable in the user's terminal, restores the terminal and ends the process.
+// A run of several edits ends with the highest status of them
+// (note_run_status), never a lower one.
 [[noreturn]] void exit_program(int status);
+
+// The end of one edit of a run (its output finished, an abort, a failure of
+// that edit alone): the handler the editor registers goes on with the run
+// and must not return; without one, exit_program(status).
+[[noreturn]] void end_edit(int status);
+void set_edit_end_handler(void (*handler)(int status));
+
+// The highest status of the edits the run has ended so far.
+void note_run_status(int status);
 
 // The editor registers what an early end must do before the process goes
 // (SIGHUP, SIGTERM, the end of batch input).  The handler must not return;

@@ -90,7 +90,7 @@ int settle_output_name() {
   say_starting_file_kept();
   if (work_name[0]) say_line("The output written so far is in ", work_name);
   screen::term_reset();
-  platform::exit_program(1);
+  platform::end_edit(1);
 }
 
 // The complete output could not take its name; it stays in the work file.
@@ -111,7 +111,7 @@ int settle_output_name() {
     say_line("The starting file is ", backup);
   }
   screen::term_reset();
-  platform::exit_program(1);
+  platform::end_edit(1);
 }
 
 // Another program put a file of its own under the work file's name during
@@ -130,7 +130,7 @@ int settle_output_name() {
     screen::write_line("The output could not be kept.");
   }
   screen::term_reset();
-  platform::exit_program(1);
+  platform::end_edit(1);
 }
 
 // The input was changed by another program during the edit: the starting
@@ -155,7 +155,7 @@ int settle_output_name() {
     std::fprintf(stderr, "neb: %s was changed by another program during the edit; %s is left as it is; "
                  "the output of the edit is in %s\n", changed_name, orig_name, work_name);
   screen::term_reset();
-  platform::exit_program(1);
+  platform::end_edit(1);
 }
 
 }  // namespace
@@ -312,7 +312,7 @@ void abort_edit() {
   }
   if (work_name[0]) platform::dos_delete(work_name);
   screen::term_reset();
-  platform::exit_program(0);
+  platform::end_edit(0);
 }
 
 }  // namespace files
