@@ -18,6 +18,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace platform {
+struct dos_file;
+}
+
 namespace files {
 
 // 1 when the edit's text is LF text, 0 for the DOS rules.
@@ -38,6 +42,14 @@ inline size_t line_break_size() { return lf_text ? 1 : 2; }
 // 1 when an LF met before any CR makes the file LF text (NEB_DOS_LINES not
 // set): how a file read byte by byte decides.
 int lf_text_allowed();
+
+// The file's line ends as its first LF decides, looked at from byte `from`
+// on without moving where the file is read: 1 for LF text (that LF has no
+// CR right before it, or there is neither LF nor CR), 0 for the DOS rules;
+// -1 when the file cannot be read so (a pipe).  `before` is the byte before
+// `from` (0 at the start), `cr_before` 1 when a CR came before `from`.
+// NEB_DOS_LINES is not looked at.
+int lf_text_in_file(platform::dos_file* file, int64_t from, uint8_t before, int cr_before);
 
 // 1 when new files are LF text: unless NEB_DOS_LINES=1, or with
 // NEB_NEW_LF=1.

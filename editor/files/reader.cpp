@@ -163,24 +163,6 @@ int read_plain_lf_lines(int ctrlz_ends) {
   return lines;
 }
 
-// A first line longer than the first block: the file itself is looked at
-// on from the block's end up to its first LF, without taking its bytes from
-// the input.  1 when that LF has no CR right before it, or there is none;
-// `before` is the block's last byte.
-int lf_beyond_block(int64_t from, uint8_t before) {
-  static uint8_t look[1 << 16];
-  for (;;) {
-    const size_t n = platform::dos_read_at(in_file, from, look, sizeof look);
-    if (n == 0) return 1;  // no line end at all
-    if (const void* lf = std::memchr(look, 10, n)) {
-      const size_t at = size_t(static_cast<const uint8_t*>(lf) - look);
-      return (at == 0 ? before : look[at - 1]) != 13;
-    }
-    before = look[n - 1];
-    from += int64_t(n);
-  }
-}
-
 // The starting file's first LF chooses the edit's line ends, once; a new
 // file takes the setting for new files.  A first line longer than the
 // block, which the store can never hold whole, is followed in the file
@@ -202,8 +184,10 @@ void choose_line_ends() {
   int lf = starts_lf_text(block, n);
   // The first fill reads the starting file from its beginning, so the
   // block's end is that far into the file.
-  if (lf_text_allowed() && n == ahead_size && ahead_next == 0 && std::memchr(block, 10, n) == nullptr)
-    lf = lf_beyond_block(int64_t(n), block[n - 1]);
+  if (lf_text_allowed() && n == ahead_size && ahead_next == 0 && std::memchr(block, 10, n) == nullptr) {
+    const int beyond = lf_text_in_file(in_file, int64_t(n), block[n - 1], std::memchr(block, 13, n) != nullptr);
+    if (beyond >= 0) lf = beyond;
+  }
   if (lf) {
     lf_text = 1;
     map_ahead();

@@ -433,6 +433,20 @@ TEST_F(FilesTest, RefusedFirstLineKeepsItsLineEnds) {
   }
 }
 
+// CRs and no LF at all keep the DOS rules, also when the first block read
+// holds no line end of the file's (its first line is longer than the block).
+TEST_F(FilesTest, CrsWithoutAnyLfBeyondTheBlockKeepDosRules) {
+  for (size_t cr_at : {size_t(100), size_t(150000), size_t(199999)}) {
+    start(8000);
+    std::string file(200000, 'z');
+    file[cr_at] = '\r';
+    write_file("F.TXT", file);
+    platform::push_keys("n");
+    begin({"F.TXT"});
+    EXPECT_EQ(files::lf_text, 0) << cr_at;
+  }
+}
+
 }  // namespace
 
 namespace {
