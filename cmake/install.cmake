@@ -65,7 +65,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "NEB is a command-driven full-screen text editor as it was on MS-DOS in
 1986: every key is a command, optionally preceded by a count; repeat
 loops, command files and a command log replay whole edits.  It edits
-files of any size through a window of the file, with CR LF lines.
+files of any size through a window of the file; each file keeps its own
+line ends (LF or CR LF), and new text gets LF, as on any Linux system.
 .
 The package holds the editor (variant A as neb, variant B as neb-b),
 the configuration builder neb_cnfg and the installer neb_ptch, which

@@ -238,6 +238,14 @@ int dos_state(dos_file* file, dos_file_state& state) {
   return 1;
 }
 
+size_t dos_read_at(dos_file* file, int64_t offset, uint8_t* out, size_t max) {
+  if (file == nullptr || file->writing || offset < 0) return 0;
+  ssize_t n;
+  do n = pread(file->fd, out, max, off_t(offset));
+  while (n < 0 && errno == EINTR);
+  return n > 0 ? size_t(n) : 0;
+}
+
 size_t dos_read_block(dos_file* file, uint8_t* out, size_t max) {
   size_t got = 0;
   while (got < max) {

@@ -185,7 +185,24 @@ void restore_terminal() {
   keyboard_leave_raw();
 }
 
+namespace {
+void (*edit_end_handler)(int status) = nullptr;
+int run_status = 0;
+}  // namespace
+
+void note_run_status(int status) {
+  if (status > run_status) run_status = status;
+}
+
+void set_edit_end_handler(void (*handler)(int status)) { edit_end_handler = handler; }
+
+[[noreturn]] void end_edit(int status) {
+  if (edit_end_handler != nullptr) edit_end_handler(status);
+  exit_program(status);
+}
+
 [[noreturn]] void exit_program(int status) {
+  if (run_status > status) status = run_status;
   write_screen_dump();
   restore_terminal();
   close_printer();
@@ -296,6 +313,8 @@ void reset_platform_state() {
   dos_minor = default_dos_minor;
   free_memory = default_free_memory;
   early_end_handler = nullptr;
+  edit_end_handler = nullptr;
+  run_status = 0;
   test_clock = nullptr;
   hold_depth = 0;
   pending_signal = 0;

@@ -23,7 +23,18 @@ void start(int with_screen);
 
 // DOS function 4Ch: shows the emulated screen one last time so that it stays
 // readable in the user's terminal, restores the terminal and ends the process.
+// A run of several edits ends with the highest status of them
+// (note_run_status), never a lower one.
 [[noreturn]] void exit_program(int status);
+
+// The end of one edit of a run (its output finished, an abort, a failure of
+// that edit alone): the handler the editor registers goes on with the run
+// and must not return; without one, exit_program(status).
+[[noreturn]] void end_edit(int status);
+void set_edit_end_handler(void (*handler)(int status));
+
+// The highest status of the edits the run has ended so far.
+void note_run_status(int status);
 
 // The editor registers what an early end must do before the process goes
 // (SIGHUP, SIGTERM, the end of batch input).  The handler must not return;
@@ -258,6 +269,10 @@ inline int dos_read_byte(dos_file* file) {
 // Up to `max` bytes into `out`, as many as the file still holds; 0 at the end
 // or on an error.  The same bytes dos_read_byte would deliver, a block at a time.
 size_t dos_read_block(dos_file* file, uint8_t* out, size_t max);
+// Up to `max` bytes of the file from `offset` on, without moving where it is
+// read; 0 at the end, on an error, or for a file that cannot be read so (a
+// pipe).
+size_t dos_read_at(dos_file* file, int64_t offset, uint8_t* out, size_t max);
 int dos_read_failed(dos_file* file);     // 1 when a read ended with an error, not at the end
 // What the system says of an open file now, from the file itself (not its
 // name): its size, the time its contents last changed, and how far it has

@@ -93,7 +93,7 @@ int settle_output_name() {
   say_starting_file_kept();
   if (work_name[0]) say_line("The output written so far is in ", work_name);
   screen::term_reset();
-  platform::exit_program(1);
+  platform::end_edit(1);
 }
 
 // The complete output could not take its name; it is kept as a recovery
@@ -116,7 +116,7 @@ int settle_output_name() {
     say_line("The starting file is ", backup);
   }
   screen::term_reset();
-  platform::exit_program(1);
+  platform::end_edit(1);
 }
 
 // Another program put a file of its own under the work file's name during
@@ -135,7 +135,7 @@ int settle_output_name() {
     screen::write_line("The output could not be kept.");
   }
   screen::term_reset();
-  platform::exit_program(1);
+  platform::end_edit(1);
 }
 
 // The input was changed by another program during the edit: the starting
@@ -167,7 +167,7 @@ int settle_output_name() {
     std::fprintf(stderr, "neb: %s was changed by another program during the edit; %s is left as it is; %s\n",
                  changed_name, orig_name, ("t" + holds.substr(1)).c_str());
   screen::term_reset();
-  platform::exit_program(1);
+  platform::end_edit(1);
 }
 
 }  // namespace
@@ -461,7 +461,7 @@ void abort_edit() {
   }
   if (work_name[0]) platform::dos_delete(work_name);
   screen::term_reset();
-  platform::exit_program(0);
+  platform::end_edit(0);
 }
 
 }  // namespace files

@@ -39,6 +39,7 @@
 #include "editor/files/work_file.h"
 #include "editor/files/writer.h"
 #include "editor/screen/output.h"
+#include "platform/platform.h"
 
 namespace files {
 
@@ -162,10 +163,10 @@ int read_plain_lf_lines(int ctrlz_ends) {
   return lines;
 }
 
-// The starting file's first line end chooses the edit's line ends, once;
-// a new file takes the setting for new files.  Only the first block is
-// looked at: a first line longer than a block is longer than the store can
-// ever hold, and such a file keeps the DOS rules.
+// The starting file's first LF chooses the edit's line ends, once; a new
+// file takes the setting for new files.  A first line longer than the
+// block, which the store can never hold whole, is followed in the file
+// itself to its LF.
 void choose_line_ends() {
   if (new_file) {
     lf_text = new_files_lf();
@@ -173,9 +174,21 @@ void choose_line_ends() {
   }
   lf_text = 0;
   if (in_file == nullptr) return;
-  // An empty input has no line end to go by.
-  if (ahead_next == ahead_end && !fetch_ahead()) return;
-  if (starts_lf_text(ahead + ahead_next, ahead_end - ahead_next)) {
+  // An empty input has no line end at all: LF text, like a new file.
+  if (ahead_next == ahead_end && !fetch_ahead()) {
+    lf_text = lf_text_allowed();
+    return;
+  }
+  const uint8_t* block = ahead + ahead_next;
+  const size_t n = ahead_end - ahead_next;
+  int lf = starts_lf_text(block, n);
+  // The first fill reads the starting file from its beginning, so the
+  // block's end is that far into the file.
+  if (lf_text_allowed() && n == ahead_size && ahead_next == 0 && std::memchr(block, 10, n) == nullptr) {
+    const int beyond = lf_text_in_file(in_file, int64_t(n), block[n - 1], std::memchr(block, 13, n) != nullptr);
+    if (beyond >= 0) lf = beyond;
+  }
+  if (lf) {
     lf_text = 1;
     map_ahead();
   }

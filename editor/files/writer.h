@@ -44,7 +44,7 @@ void copy_rest();
 // the starting file as the backup and gives the work file the output name.
 // Nothing is renamed or deleted unless the work file was written and closed
 // completely.  When the output cannot be completed or cannot take its name,
-// it says where the starting file and the text are and ends the program
+// it says where the starting file and the text are and ends the edit
 // with status 1; otherwise it returns.
 void finish_output();
 
@@ -53,7 +53,7 @@ void finish_output();
 [[nodiscard]] int rename_file(const char* old_name, const char* new_name);
 
 // The confirmed abort: closes the files, names an intermediate copy left by
-// ^B, deletes the work file and ends the program.  The starting file is
+// ^B, deletes the work file and ends the edit.  The starting file is
 // never changed.
 [[noreturn]] void abort_edit();
 

@@ -75,9 +75,10 @@ int yank_lines(platform::dos_file* file) {
   uint16_t whole_lines_bottom = buffer::save_bottom;
   int at_end = 0;
   int partly = 0;
-  // The file's first line end decides how it is split, as for the input:
-  // until then (-1) a CR or an LF may come first.
-  int lf_lines = -1;
+  // The file's first LF decides how it is split, as for the input.  A file
+  // that cannot be looked at ahead (a pipe) goes by its first line end as it
+  // comes: until then (-1) a CR or an LF may come first.
+  int lf_lines = lf_text_allowed() ? lf_text_in_file(file, 0, 0, 0) : 0;
   for (;;) {
     int b = read_text_char(file);
     if (b == text_eof || at_end) break;

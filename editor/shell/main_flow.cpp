@@ -5,12 +5,21 @@
 // sign-on and the first window.  Then the edit loop runs until the exit
 // command; the rest of the input is copied through, the output is finished
 // and the final line names the file that was written.
+//
+// Several names make a run of edits, one after another in this process, each
+// started as `neb NAME` alone would start it: every library's state back to
+// its start, the configuration record as the program holds it.  The end of an
+// edit (its output, ^T, a failure of its own) goes on with the next; a signal
+// or a confirmed ^C exit ends the run.  The status is the highest of them.
 #include "editor/shell/main_flow.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "config/record/record.h"
+#include "editor/buffer/delete.h"
+#include "editor/buffer/insert.h"
+#include "editor/buffer/motion.h"
 #include "editor/buffer/store.h"
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
@@ -18,6 +27,7 @@
 #include "editor/files/writer.h"
 #include "editor/input/command_file.h"
 #include "editor/input/command_log.h"
+#include "editor/input/keyboard.h"
 #include "editor/input/repeat.h"
 #include "editor/screen/output.h"
 #include "editor/screen/screen_size.h"
@@ -48,6 +58,18 @@ void check_dos_version() {
   }
 }
 
+// The configuration record as the program holds it (built in, or as the
+// installer set it), taken before anything changes it: each edit of a run
+// starts from it.
+config::config_fields program_config;
+
+// An edit's end other than the process's: back to the run.
+struct edit_ended {
+  int status;
+};
+
+[[noreturn]] void go_on_with_run(int status) { throw edit_ended{status}; }
+
 void set_up_memory() {
   if (!buffer::allocate_line_index()) platform::exit_program(1);
   uint16_t size = uint16_t(platform::free_data_memory() - 4000);
@@ -59,6 +81,10 @@ void set_up_memory() {
     }
     size = uint16_t(size - 1000);
   }
+}
+
+// What every edit starts with in the store and the window.
+void start_buffer() {
   buffer::init_buffer();
   reset_repeat_buffers();
   screen::cmdfile_active = 0;
@@ -125,15 +151,44 @@ void show_first_notice() {
   platform::report_line(text);
 }
 
+// +N: the cursor to the start of line N of the file, or of its last line
+// when the file is shorter.  Lines before it that do not fit with it are
+// written out to the work file (dropped read-only), as moving on through the
+// file writes them.  1 when the cursor moved from line 1.
+int go_to_start_line(int32_t line) {
+  if (line <= 1 || buffer::cur_line < 1) return 0;
+  int32_t first = 1;  // the file's line number of buffer line 1
+  for (;;) {
+    const int16_t last = int16_t(buffer::next_line_slot - 1);
+    if (line - first < last || last < 2) break;
+    if (!files::write_lines_before(last)) break;
+    first += last - 1;
+    // The last line stays, so the buffer is never empty; what a fill added
+    // shows in the store.
+    (void)files::fill_buffer();
+    if (buffer::next_line_slot - 1 == 1) break;
+  }
+  const int16_t last = int16_t(buffer::next_line_slot - 1);
+  const int32_t at = line - first + 1;
+  buffer::cur_line = int16_t(at < last ? at : last);
+  buffer::cur_pos = buffer::line_text(buffer::cur_line);
+  return 1;
+}
+
 void start_editing() {
   show_sign_on();
   screen::write_line("Reading file...");
   // What the first fill could take shows in the store itself (an empty
   // buffer is said just below); its failures were said where they happened.
   (void)files::fill_buffer();
+  const int moved = go_to_start_line(start_line);
   screen::clear_screen();
-  if (buffer::cur_line >= 1) screen::draw_lines(buffer::cur_line, config::cfg_window_lines);
-  screen::goto_xy(1, 1);
+  if (moved) {
+    screen::redraw_window();
+  } else {
+    if (buffer::cur_line >= 1) screen::draw_lines(buffer::cur_line, config::cfg_window_lines);
+    screen::goto_xy(1, 1);
+  }
   screen::message_shown = 0;
   screen::window_shown = 1;
   if (buffer::cur_line < 1) screen::show_message("Buffer empty");
@@ -198,16 +253,33 @@ void show_sign_on() {
   screen::write_line("");
 }
 
-void main_flow(int argc, char** argv) {
-  answer_help_or_version(argc, argv);
-  platform::start(1);
-  screen::take_screen_size();
-  platform::set_screen_size_handler(screen::follow_screen_size);
-  check_dos_version();
-  set_up_memory();
-  platform::set_early_end_handler(end_early);
+void reset_editor_state() {
+  config::config_block.fields = program_config;
+  screen::reset_screen_state();
+  input::reset_keyboard_state();
+  input::reset_command_file_state();
+  input::reset_command_log_state();
+  input::reset_repeat_buffers();
+  reset_edit_loop();
+  buffer::reset_buffer_state();
+  buffer::reset_motion_state();
+  buffer::reset_insert_state();
+  buffer::reset_delete_state();
+  files::reset_files_state();
+  search::reset_search_state();
+  startup_notice[0] = 0;
+  read_only_asked = 0;
+  start_line = 0;
+}
+
+namespace {
+
+// One edit of the run, from the buffer's start to the final line; its
+// status.  Ends early through go_on_with_run.
+int run_edit(int argc, char** argv, int edit) {
+  start_buffer();
   start_terminal();
-  read_options(argc, argv);
+  read_options(argc, argv, edit);
   copy_working_parameters();
   take_ending_keys_when_too_small();
   open_log();
@@ -219,7 +291,37 @@ void main_flow(int argc, char** argv) {
   show_final_line();
   screen::term_reset();
   // An edit that was to be written and went read-only has lost its changes.
-  platform::exit_program(files::read_only && !read_only_asked && buffer::text_changed ? 1 : 0);
+  return files::read_only && !read_only_asked && buffer::text_changed ? 1 : 0;
+}
+
+}  // namespace
+
+void main_flow(int argc, char** argv) {
+  answer_help_or_version(argc, argv);
+  program_config = config::config_block.fields;
+  platform::start(1);
+  screen::take_screen_size();
+  platform::set_screen_size_handler(screen::follow_screen_size);
+  check_dos_version();
+  set_up_memory();
+  platform::set_early_end_handler(end_early);
+  platform::set_edit_end_handler(go_on_with_run);
+  int status = 0;
+  for (int edit = 0; edit < edit_count(); ++edit) {
+    if (edit > 0) {
+      reset_editor_state();
+      screen::take_screen_size();
+    }
+    int ended = 0;
+    try {
+      ended = run_edit(argc, argv, edit);
+    } catch (const edit_ended& end) {
+      ended = end.status;
+    }
+    if (ended > status) status = ended;
+    platform::note_run_status(status);
+  }
+  platform::exit_program(status);
 }
 
 }  // namespace shell

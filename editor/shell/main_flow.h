@@ -10,4 +10,8 @@ namespace shell {
 // the hint "? for help".
 void show_sign_on();
 
+// Every library of the editor back to its state at start-up, between two
+// edits of one run; the configuration record as the program holds it.
+void reset_editor_state();
+
 }  // namespace shell

@@ -1,5 +1,9 @@
-// The command line.  Arguments are handled strictly from left to right, so a
-// later option or configuration file overrides what an earlier one set.
+// The command line.  Before it come the lasting settings: the per-user
+// configuration file, then the switches of NEB_OPTIONS.  Switches are handled
+// strictly from left to right, so a later option or configuration file
+// overrides what an earlier one set; they apply to every file named,
+// wherever they stand, and are read again in the same order for each edit
+// of the run, which starts as `neb NAME` alone would.
 #include "editor/shell/options.h"
 
 #include <algorithm>
@@ -8,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "config/record/record.h"
 #include "editor/files/in_place.h"
@@ -32,6 +37,19 @@ constexpr size_t name_max = files::name_max;
 
 int tty_option = 0;  // the -t value, put into force when editing starts
 
+// The files the run edits, in their order, each with the line its edit
+// starts at (+N; 0 for the first line).
+struct named_file {
+  const char* name;
+  int32_t line;
+};
+std::vector<named_file> named_files;
+// The switches of NEB_OPTIONS, split at blanks.
+std::vector<std::string> lasting_switches;
+// 1 once the first edit's switches are read: a question they asked then
+// (an unknown switch let pass) holds for the whole run.
+int switches_settled = 0;
+
 // A line that explains a failure: shown as ever, and on standard error too
 // in a run that draws nothing.
 void report(const char* text) {
@@ -53,9 +71,16 @@ const char* const usage_lines[] = {
     "",
 };
 
+// A failure of the command line ends the whole run.
 [[noreturn]] void end_program(int status, int reset) {
   if (reset) screen::term_reset();
   platform::exit_program(status);
+}
+
+// A failure of one file's edit ends that edit; the run goes on.
+[[noreturn]] void end_edit(int status) {
+  screen::term_reset();
+  platform::end_edit(status);
 }
 
 // The usage text as plain lines, for standard output.
@@ -100,18 +125,19 @@ void copy_name(char* to, const char* from) {
     screen::write_string("File name too long (4095 characters at most): ");
     screen::write_chars(reinterpret_cast<const uint8_t*>(from), 30);
     screen::write_line("...");
-    end_program(0, 1);
+    end_program(1, 1);
   }
   std::strcpy(to, from);
 }
 
 void unknown_switch(char letter) {
+  if (switches_settled) return;
   char text[2] = {char(screen::to_lower(uint8_t(letter))), 0};
   screen::report_next_line();
   screen::write_string("Unknown switch -");
   screen::write_string(text);
   screen::write_string(": Ignore and continue? (y/n) ");
-  if (!ask_yes_no()) end_program(0, 1);
+  if (!ask_yes_no()) end_program(1, 1);
 }
 
 void window_option(const char* digits) {
@@ -134,7 +160,7 @@ void load_configuration(const char* name) {
     case config::config_not_opened: report("Can't open configuration file."); break;
     case config::config_too_short:
       report("Invalid configuration file, aborting");
-      end_program(0, 0);
+      end_program(1, 0);
   }
 }
 
@@ -190,7 +216,7 @@ void handle_option(const char* arg) {
     case 'o':
       if (!v) {
         report("Bad -O= switch");
-        end_program(0, 0);
+        end_program(1, 0);
       }
       if (p[1] == '=' || p[1] == ':')
         copy_name(files::dest_name, p + 2);
@@ -208,6 +234,114 @@ void handle_argument(const char* arg) {
     copy_name(files::orig_name, arg);
 }
 
+// "+N": digits after the plus, N as a line number (very large ones are the
+// last line anyway).
+int line_argument(const char* arg, int32_t& line) {
+  if (arg[0] != '+' || arg[1] == 0) return 0;
+  int64_t n = 0;
+  for (const char* p = arg + 1; *p; ++p) {
+    if (*p < '0' || *p > '9') return 0;
+    if (n < INT32_MAX) n = n * 10 + (*p - '0');
+  }
+  line = int32_t(n < INT32_MAX ? n : INT32_MAX);
+  return 1;
+}
+
+// The names of the command line and their +N lines, and the checks that
+// must pass before any edit starts: every name fits, -o= names one file.
+// A +N with no name after it is a name itself.
+void collect_names(int argc, char** argv) {
+  named_files.clear();
+  int names_only = 0;
+  const char* pending = nullptr;
+  int32_t pending_line = 0;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (!names_only && std::strcmp(arg, "--") == 0) {
+      names_only = 1;
+      continue;
+    }
+    if (!names_only && arg[0] == '-') continue;
+    int32_t line = 0;
+    if (!names_only && line_argument(arg, line)) {
+      pending = arg;
+      pending_line = line;
+      continue;
+    }
+    char checked[name_max + 1];
+    copy_name(checked, arg);
+    named_files.push_back({arg, pending ? pending_line : 0});
+    pending = nullptr;
+  }
+  if (pending) {
+    char checked[name_max + 1];
+    copy_name(checked, pending);
+    named_files.push_back({pending, 0});
+  }
+  if (named_files.size() > 1 && files::dest_name[0] != 0) {
+    report("The -o= switch takes one file to edit, not several");
+    end_program(1, 1);
+  }
+}
+
+// The switches of the command line, up to a "--".
+void read_switches(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) return;
+    if (argv[i][0] == '-') handle_argument(argv[i]);
+  }
+}
+
+// $XDG_CONFIG_HOME/neb/config.neb, or ~/.config/neb/config.neb; "" when
+// neither can be named.
+std::string user_config_name() {
+  const char* base = std::getenv("XDG_CONFIG_HOME");
+  if (base != nullptr && base[0] == '/') return std::string(base) + "/neb/config.neb";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == 0) return "";
+  return std::string(home) + "/.config/neb/config.neb";
+}
+
+// The per-user configuration file, when there is one, loaded as -c= loads
+// a file: one that is there but cannot be read, or is invalid, is said.
+void load_user_configuration() {
+  const std::string name = user_config_name();
+  if (name.empty() || name.size() > name_max) return;
+  std::string why;
+  platform::dos_file* file = platform::dos_open(name.c_str());
+  // Neither the file nor its folder there: nothing to load.
+  if (file == nullptr && platform::dos_open_refused(name.c_str(), why) != 1) return;
+  platform::dos_release(file);
+  load_configuration(name.c_str());
+}
+
+// NEB_OPTIONS, split at blanks (spaces and tabs; no quoting).  It holds
+// switches only: a name or a +N there would be edited in every run, so the
+// run does not start.
+void split_lasting_switches() {
+  lasting_switches.clear();
+  const char* text = std::getenv("NEB_OPTIONS");
+  if (text == nullptr) return;
+  std::string word;
+  for (const char* p = text;; ++p) {
+    if (*p == ' ' || *p == '\t' || *p == 0) {
+      if (!word.empty()) lasting_switches.push_back(word);
+      word.clear();
+      if (*p == 0) break;
+    } else {
+      word += *p;
+    }
+  }
+  for (const std::string& s : lasting_switches) {
+    if (s[0] == '-' && s != "--") continue;
+    screen::report_next_line();
+    screen::write_string("NEB_OPTIONS holds switches only, not ");
+    screen::write_chars(reinterpret_cast<const uint8_t*>(s.c_str()), int(std::min<size_t>(s.size(), 30)));
+    screen::write_line("");
+    end_program(1, 1);
+  }
+}
+
 // A file that is there but cannot be read (a directory, no permission), or a
 // new name in a directory that is not there: the system's reason is shown,
 // and the offer to create the file is never made, for no new file could
@@ -220,7 +354,7 @@ void refuse_input(const char* what, const std::string& why) {
   screen::write_string(files::orig_name);
   screen::write_string(": ");
   screen::write_line(why.c_str());
-  if (!platform::keyboard_is_terminal()) end_program(1, 1);
+  if (!platform::keyboard_is_terminal()) end_edit(1);
   files::orig_name[0] = 0;
 }
 
@@ -260,7 +394,7 @@ void reopen_input() {
   files::in_file = platform::dos_open(files::in_name);
   if (!files::in_file) {
     report("Internal editor error, aborting");
-    end_program(100, 0);
+    platform::end_edit(100);
   }
 }
 
@@ -276,7 +410,7 @@ void ask_read_only() {
   screen::write_string("Continue in read only mode? (y/n) ");
   if (!ask_yes_no()) {
     platform::dos_release(files::in_file);
-    end_program(100, 1);
+    end_edit(100);
   }
 }
 
@@ -338,6 +472,7 @@ void create_work_file() {
 
 char startup_notice[startup_notice_size];
 int read_only_asked = 0;
+int32_t start_line = 0;
 
 void fit_scroll_window(int16_t n) {
   if (config::cfg_scroll_window == 0) return;
@@ -369,7 +504,9 @@ void answer_help_or_version(int argc, char** argv) {
   std::exit(0);
 }
 
-void read_options(int argc, char** argv) {
+int edit_count() { return named_files.size() > 1 ? int(named_files.size()) : 1; }
+
+void read_options(int argc, char** argv, int edit) {
   log_enabled = config::cfg_command_log;
   screen::tty_mode = 0;
   screen::discard_tty_line();
@@ -379,7 +516,20 @@ void read_options(int argc, char** argv) {
   files::keep_backup = 1;
   files::read_reserve = 3000;
   tty_option = 0;
-  for (int i = 1; i < argc; ++i) handle_argument(argv[i]);
+  start_line = 0;
+  if (edit == 0) {
+    switches_settled = 0;
+    split_lasting_switches();
+  }
+  load_user_configuration();
+  for (const std::string& s : lasting_switches) handle_argument(s.c_str());
+  read_switches(argc, argv);
+  if (edit == 0) collect_names(argc, argv);
+  switches_settled = 1;
+  if (size_t(edit) < named_files.size()) {
+    copy_name(files::orig_name, named_files[size_t(edit)].name);
+    start_line = named_files[size_t(edit)].line;
+  }
   open_input();
   files::follow_link(files::orig_name);
   files::set_recovery_name(files::orig_name);

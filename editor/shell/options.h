@@ -6,10 +6,22 @@
 
 namespace shell {
 
-// Reads the command line once at start-up.  Returns with the input file open
-// (unless the file is new), the work file created (unless the edit is
-// read-only) and every file name settled, or ends the program.
-void read_options(int argc, char** argv);
+// Reads the lasting settings and the command line for edit number `edit`
+// of the run (from 0): the per-user configuration file, NEB_OPTIONS and the
+// switches, in that order, then that edit's file.  The first edit also
+// collects the names and checks the whole command line, and its questions
+// hold for the run.  Returns with the input file open (unless the file is
+// new), the work file created (unless the edit is read-only) and every file
+// name settled; or ends the edit (a refused file, a declined read-only
+// question) or, on a failure of the command line, the run.
+void read_options(int argc, char** argv, int edit = 0);
+
+// The edits the run makes: one per name given, at least one (with no name
+// one is asked for).
+int edit_count();
+
+// The line the edit starts at (+N before its name); 0 or 1 for the first.
+extern int32_t start_line;
 
 // What the first screen's message line must tell because the lines written
 // before it are gone by then (the edit went read-only without a question);

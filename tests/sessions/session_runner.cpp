@@ -134,6 +134,11 @@ run_result run_editor(const fs::path& exe, const std::vector<std::string>& args,
     if (chdir(work.c_str()) != 0) _exit(126);
     // The screen's size is the case's own (80x25 unless its env says).
     unsetenv("NEB_SCREEN");
+    // So are the lasting settings: no per-user configuration file and no
+    // NEB_OPTIONS of the developer's, unless the case's env gives them.
+    unsetenv("NEB_OPTIONS");
+    setenv("XDG_CONFIG_HOME", (work.parent_path() / "config").c_str(), 1);
+    setenv("HOME", (work.parent_path() / "home").c_str(), 1);
     for (auto& e : env) putenv(strdup(e.c_str()));
     std::vector<char*> argv;
     argv.push_back(strdup("neb"));

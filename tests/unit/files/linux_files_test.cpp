@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                      symlink("sub/N.TXT", "F.TXT");
                    },
                    {"F.TXT"}, "y", "",
-                   {{"F.TXT", "X\r\n"}, {"sub/N.TXT", "X\r\n"}},
+                   {{"F.TXT", "X\n"}, {"sub/N.TXT", "X\n"}},
                    {{"F.TXT", "sub/N.TXT"}}, nullptr, nullptr},
         // A rename would leave the other name with the old text.
         place_case{"SecondNameSeesTheEdit",

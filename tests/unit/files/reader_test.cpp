@@ -82,13 +82,17 @@ INSTANTIATE_TEST_SUITE_P(
     Files, LineEnds,
     ::testing::Values(
         line_end_case{"LfLines", "a\nb\nc\n", 0, 1, {"a", "b", "c"}, "a\nb\nc\n"},
-        line_end_case{"LoneCrFirstKeepsDosRules", "a\rb\n\r\n", 0, 0, {"a", "b\n"}, "a\r\nb\n\r\n"},
+        line_end_case{"LoneCrBeforeTheFirstLfIsText", "a\rb\n\r\n", 0, 1, {"a\rb", "\r"}, "a\rb\n\r\n"},
+        line_end_case{"ProgressLineBeforeTheFirstLf", "x\ry\nab\n", 0, 1, {"x\ry", "ab"}, "x\ry\nab\n"},
+        line_end_case{"LoneCrThenCrLfKeepsDosRules", "a\rb\r\nc\n", 0, 0, {"a", "b", "c\n"}, "a\r\nb\r\nc\n\r\n"},
+        line_end_case{"CrsWithoutLfKeepDosRules", "a\rb\r", 0, 0, {"a", "b"}, "a\r\nb\r\n"},
+        line_end_case{"LfFirstOfAll", "\na\r\n", 0, 1, {"", "a\r"}, "\na\r\n"},
         line_end_case{"CrAfterTheFirstLfIsText", "x\na\rb\n\r\n", 0, 1, {"x", "a\rb", "\r"}, "x\na\rb\n\r\n"},
         line_end_case{"EmptyLfLinesKept", "\n\nx\n\n", 0, 1, {"", "", "x", ""}, "\n\nx\n\n"},
         line_end_case{"LastLfLineWithoutLf", "one\ntwo", 0, 1, {"one", "two"}, "one\ntwo\n"},
         line_end_case{"CrLfFirstKeepsDosRules", "a\r\nb\nc\r\n", 0, 0, {"a", "b\nc"}, "a\r\nb\nc\r\n"},
-        line_end_case{"NoLineEndKeepsDosRules", "just text", 0, 0, {"just text"}, "just text\r\n"},
-        line_end_case{"EmptyFileKeepsDosRules", "", 0, 0, {}, ""},
+        line_end_case{"NoLineEndIsLfText", "just text", 0, 1, {"just text"}, "just text\n"},
+        line_end_case{"EmptyFileIsLfText", "", 0, 1, {}, ""},
         line_end_case{"CtrlZEndsLfInput", "a\nb\x1a" "c\nd\n", 1, 1, {"a", "b"}, "a\nb\n\x1a"},
         line_end_case{"CtrlZIsLfText", "a\n\x1a\n", 0, 1, {"a", "\x1a"}, "a\n\x1a\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -101,16 +105,28 @@ TEST_F(FilesTest, DosLinesSettingReadsAnLfFileAsOneLine) {
   EXPECT_EQ(buffer_lines(), (lines_t{"a\nb\n"}));
 }
 
-TEST_F(FilesTest, NewFilesAreLfTextOnlyWithTheSetting) {
-  for (int lf : {0, 1}) {
+// New text is LF text; the setting for the original reading gives it CR LF,
+// unless the older setting for LF in new files asks for LF.
+struct new_file_case {
+  const char* dos_lines;
+  const char* new_lf;
+  int lf;
+};
+
+TEST_F(FilesTest, NewFilesAreLfTextUnlessTheDosSetting) {
+  const new_file_case cases[] = {{nullptr, nullptr, 1}, {nullptr, "1", 1}, {"1", nullptr, 0}, {"1", "1", 1}};
+  for (const new_file_case& c : cases) {
     start(20000);
-    if (lf) setenv("NEB_NEW_LF", "1", 1);
+    unsetenv("NEB_DOS_LINES");
+    unsetenv("NEB_NEW_LF");
+    if (c.dos_lines) setenv("NEB_DOS_LINES", c.dos_lines, 1);
+    if (c.new_lf) setenv("NEB_NEW_LF", c.new_lf, 1);
     platform::push_keys("y");
     begin({"NEW.TXT"});
-    EXPECT_EQ(files::lf_text, lf);
+    EXPECT_EQ(files::lf_text, c.lf);
     ASSERT_EQ(buffer::insert_char('a'), 1);
     finish();
-    EXPECT_EQ(read_file("NEW.TXT"), lf ? "a\n" : "a\r\n");
+    EXPECT_EQ(read_file("NEW.TXT"), c.lf ? "a\n" : "a\r\n");
     std::remove("NEW.TXT");
   }
 }
@@ -387,6 +403,48 @@ TEST_F(FilesTest, LineLongerThanTheStoreIsKeptOrShownInParts) {
     (void)files::write_buffer(1);
   } while (files::fill_buffer() == 1 && ++parts < 1000);
   EXPECT_TRUE(shown == huge + "after");
+}
+
+// A file whose first line the store refuses keeps the rules its first LF
+// gives, whether that LF lies in the first block read or beyond it, and
+// with a bare CR in that line: a line inserted before it ends the same way.
+struct refused_first_case {
+  size_t length;
+  const char* line_end;
+  int lf;
+};
+
+TEST_F(FilesTest, RefusedFirstLineKeepsItsLineEnds) {
+  const refused_first_case cases[] = {
+      {20000, "\n", 1}, {200000, "\n", 1}, {200000, "\r\n", 0}, {20000, "\r\n", 0}};
+  for (const refused_first_case& c : cases) {
+    start(8000);
+    std::string huge(c.length, 'z');
+    if (c.lf) huge[5] = '\r';
+    const std::string file = huge + c.line_end + "after" + c.line_end;
+    write_file("F.TXT", file);
+    platform::push_keys("n");
+    begin({"F.TXT"});
+    EXPECT_EQ(files::lf_text, c.lf) << c.length;
+    EXPECT_EQ(files::input_held, 1) << c.length;
+    (void)buffer::insert_char('N');
+    finish();
+    EXPECT_TRUE(read_file("F.TXT") == "N" + std::string(c.line_end) + file) << c.length;
+  }
+}
+
+// CRs and no LF at all keep the DOS rules, also when the first block read
+// holds no line end of the file's (its first line is longer than the block).
+TEST_F(FilesTest, CrsWithoutAnyLfBeyondTheBlockKeepDosRules) {
+  for (size_t cr_at : {size_t(100), size_t(150000), size_t(199999)}) {
+    start(8000);
+    std::string file(200000, 'z');
+    file[cr_at] = '\r';
+    write_file("F.TXT", file);
+    platform::push_keys("n");
+    begin({"F.TXT"});
+    EXPECT_EQ(files::lf_text, 0) << cr_at;
+  }
 }
 
 }  // namespace

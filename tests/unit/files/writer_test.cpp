@@ -300,7 +300,7 @@ TEST_F(FilesTest, FileBeginningOnANewFile) {
   EXPECT_EQ(files::new_file, 0);
   EXPECT_EQ(buffer_lines(), (lines_t{"n"}));
   finish();
-  EXPECT_EQ(directory(), (std::map<std::string, std::string>{{"NEW.TXT", "n\r\n"}}));
+  EXPECT_EQ(directory(), (std::map<std::string, std::string>{{"NEW.TXT", "n\n"}}));
 }
 
 // After two cycles the abort names F.$$2, which keeps the edits up to the

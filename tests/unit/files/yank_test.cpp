@@ -111,6 +111,11 @@ const yank_case yank_cases[] = {
      "ab\r\ncd\nef\r\n"},
     {"last_line_without_lf_is_not_kept", "ab\ncd", 0, 1, std::string("ab\0", 3), "ab\r\n"},
     {"ctrl_z_ends_lf_text_with_the_option", "ab\n\x1a" "cd\n", 1, 1, std::string("ab\0", 3), "ab\r\n\x1a"},
+    // The first LF decides: a bare CR before it is a character of its line.
+    {"bare_cr_before_the_first_lf_is_text", "x\ry\nab\n", 0, 2, std::string("x\ry\0ab\0", 7),
+     "x\ry\r\nab\r\n"},
+    {"cr_lf_after_a_bare_cr_keeps_dos_rules", "a\rb\r\nc\r\n", 0, 3, std::string("a\0\0c\0", 5),
+     "a\r\n\r\nc\r\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, YankCases, ::testing::ValuesIn(yank_cases),

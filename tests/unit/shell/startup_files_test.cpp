@@ -122,7 +122,7 @@ TEST_F(StartUp, EachFileGetsItsReasonItsStatusAndKeepsItsFiles) {
        {{deep + "/long.txt", "a\r\nb\r\n"}, {deep + "/long.BAK", "b\r\n"}}, std::string(120, 'd')},
       {"the longest name the system takes", "", {"x/" + std::string(4093, 'n')}, "\x18", 0, 1,
        {"neb: Cannot create x/nnnnnnnn"}, {}, ""},
-      {"a name longer than that", "", {std::string(4096, 'n')}, "", 0, 0,
+      {"a name longer than that", "", {std::string(4096, 'n')}, "", 0, 1,
        {"neb: File name too long (4095 characters at most): nnnnnnnnnnnnnnnnnnnnnnnnnnnnnn..."}, {}, ""},
   };
   const int other_user = other_user_possible();
