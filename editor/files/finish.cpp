@@ -153,7 +153,8 @@ int settle_output_name() {
   screen::write_line(work_name);
   if (!platform::keyboard_is_terminal())
     std::fprintf(stderr, "neb: %s was changed by another program during the edit; %s is left as it is; "
-                 "the output of the edit is in %s\n", changed_name, orig_name, work_name);
+                 "the output of the edit is in %s\n", platform::shown_safely(changed_name).c_str(),
+                 platform::shown_safely(orig_name).c_str(), platform::shown_safely(work_name).c_str());
   screen::term_reset();
   platform::exit_program(1);
 }
