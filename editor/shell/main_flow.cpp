@@ -127,7 +127,10 @@ void start_editing() {
   edit_loop();
   screen::window_shown = 0;
   files::copy_rest();
-  screen::clear_screen();
+  // The final lines start on a blank screen whether ^X was typed, came
+  // from a command file or ended a repeat loop (whose screen output is
+  // held back): otherwise the old rows would push them out of view.
+  screen::clear_whole_screen();
 }
 
 void show_final_line() {
