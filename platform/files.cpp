@@ -46,11 +46,19 @@ creation_model model = {0, 0, 0};
 // The permission bits a new file is created with, from its first byte: no
 // wider than the model's, and, until the file has the model's group, its
 // group no better off than every other user.
-mode_t new_file_mode() {
-  if (!model.set) return 0666;
-  const mode_t others_as_group = (model.mode & 07) << 3;
-  return (model.mode & 0606) | (model.mode & 060 & others_as_group);
+mode_t narrow_mode(mode_t mode);
+mode_t new_file_mode() { return model.set ? narrow_mode(model.mode & 0666) : 0666; }
+
+// The bits a copy of a file of mode `mode` is created with: no wider than
+// the file's, and its group no better off than every other user until the
+// copy has the file's group.
+mode_t narrow_mode(mode_t mode) {
+  const mode_t others_as_group = (mode & 07) << 3;
+  return (mode & 0606) | (mode & 060 & others_as_group);
 }
+
+// A copy of this process's held output: after the model when there is one.
+mode_t held_copy_mode(const struct stat& held) { return model.set ? new_file_mode() : held.st_mode & 0777; }
 
 // A file just created by this process gets the model's group where this
 // user may give it, and then the model's permission bits for that group.
@@ -529,8 +537,9 @@ int dos_keep_held(const char* name) {
   // name again, as a new held file.
   struct stat info;
   if (fstat(entry->fd, &info) != 0) return 0;
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, held_copy_mode(info));
   if (fd < 0) return 0;
+  give_new_file_group(fd);
   int ok = lock_new_file(fd, path) && copy_held_bytes(entry->fd, fd);
   struct stat made;
   if (ok && (fault_on_sync() || fsync(fd) != 0 || fstat(fd, &made) != 0)) ok = 0;
@@ -561,13 +570,14 @@ int dos_keep_held_numbered(const char* name, const char* stem, std::string& made
     std::string numbered = std::string(stem) + std::to_string(n);
     std::string numbered_path = dos_path(numbered.c_str());
     int fd;
-    do fd = open(numbered_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
+    do fd = open(numbered_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, held_copy_mode(info));
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
       // Created new or not at all: a name in use is passed over.
       if (errno == EEXIST) continue;
       return 0;
     }
+    give_new_file_group(fd);
     int ok = copy_held_bytes(entry->fd, fd);
     if (ok && (fault_on_sync() || fsync(fd) != 0)) ok = 0;
     int error = errno;
@@ -718,7 +728,7 @@ int dos_copy_file(const char* from, const char* to, int in_place) {
   }
   int out = in_place ? open(out_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)
                      : open(out_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                            info.st_mode & 0777);
+                            narrow_mode(info.st_mode & 0777));
   if (out < 0) {
     int error = errno;
     close(in);

@@ -29,7 +29,7 @@ struct start_case {
   std::string setup;  // shell commands run in the directory first (as root)
   std::vector<std::string> args;
   std::string keys;
-  int as_other_user;  // run as a user who owns none of the files
+  int as_other_user;  // run as a user who owns none of the files (2: in group 1236 too)
   int status;
   std::vector<std::string> said;  // lines expected on standard error
   std::vector<file_after> files;  // checked afterwards
@@ -77,7 +77,9 @@ class StartUp : public ::testing::Test {
     // A run that waits for ever (an open of a FIFO) fails instead of
     // stopping the suite.
     command += "timeout 20 ";
-    if (c.as_other_user && geteuid() == 0) command += "setpriv --reuid=1234 --regid=1234 --clear-groups ";
+    if (c.as_other_user && geteuid() == 0)
+      command += c.as_other_user == 2 ? "setpriv --reuid=1234 --regid=1234 --groups=1236 "
+                                      : "setpriv --reuid=1234 --regid=1234 --clear-groups ";
     command += shell_quoted(companion_test::binary_dir() + "/neb");
     for (const std::string& a : c.args) command += " " + shell_quoted(a);
     const std::string io = dir + ".io";
@@ -148,6 +150,16 @@ TEST_F(StartUp, EachFileGetsItsReasonItsStatusAndKeepsItsFiles) {
        " for i in $(seq 100); do flock -n 'two.$$1' true || break; sleep 0.05; done",
        {"two.txt"}, "", 0, 1, {"neb: two.$$1 is held by another running edit."},
        {{"two.txt", "one\r\n"}, {"two.$$1", "held"}}, "two.$$1 two.txt"},
+      {"a file of a group the user is in: the cycle's file has its group",
+       "printf 'a\\r\\n' > g.txt; chown 1234:1236 g.txt; chmod 640 g.txt; chmod 777 .", {"g.txt"},
+       "ix\x1b\x02", 2, 1, {"edits up to the last file beginning in g.$$1"},
+       {{"g.txt", "a\r\n"}, {"g.$$1", "xa\r\n"}}, "g.$$1 g.txt",
+       "test \"$(stat -c '%a %g' 'g.$$1')\" = '640 1236'"},
+      {"a file of a group the user is not in: the cycle's file is the user's alone",
+       "printf 'a\\r\\n' > g.txt; chown 1234:1236 g.txt; chmod 640 g.txt; chmod 777 .", {"g.txt"},
+       "ix\x1b\x02", 1, 1, {"edits up to the last file beginning in g.$$1"},
+       {{"g.txt", "a\r\n"}, {"g.$$1", "xa\r\n"}}, "g.$$1 g.txt",
+       "test \"$(stat -c '%a %g' 'g.$$1')\" = '600 1234'"},
   };
   const int other_user = other_user_possible();
   for (const start_case& c : cases) {
