@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -385,6 +386,28 @@ TEST(Files, SpecialFilesAreNeverWritten) {
   ASSERT_EQ(stat("/dev/null", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode));
   EXPECT_EQ(dos_is_special(dir.at("").c_str()), 0) << "a directory";
+}
+
+// The replace keeps what the old file carried besides its bytes: every
+// extended attribute is given to the new file first.
+TEST(Files, AttributesAreTakenFromTheOldFile) {
+  reset_platform_state();
+  scratch_dir dir;
+  write_file(dir.at("old"), "old");
+  write_file(dir.at("new"), "new");
+  if (setxattr(dir.at("old").c_str(), "user.neb.note", "kept", 4, 0) != 0) {
+    GTEST_SKIP() << "no extended attributes on this file system";
+  }
+  ASSERT_EQ(setxattr(dir.at("old").c_str(), "user.neb.empty", "", 0, 0), 0);
+  EXPECT_EQ(dos_take_attributes(dir.at("new").c_str(), dir.at("old").c_str()), 1);
+  char value[16] = {};
+  EXPECT_EQ(getxattr(dir.at("new").c_str(), "user.neb.note", value, sizeof value), 4);
+  EXPECT_EQ(std::string(value, 4), "kept");
+  EXPECT_EQ(getxattr(dir.at("new").c_str(), "user.neb.empty", value, sizeof value), 0);
+  ASSERT_EQ(dos_replace(dir.at("new").c_str(), dir.at("old").c_str()), 1);
+  EXPECT_EQ(read_file(dir.at("old")), "new");
+  EXPECT_EQ(getxattr(dir.at("old").c_str(), "user.neb.note", value, sizeof value), 4);
+  EXPECT_EQ(dos_take_attributes(dir.at("gone").c_str(), dir.at("old").c_str()), 0);
 }
 
 // The editor's own files: after a model is set, a new file is made with no
