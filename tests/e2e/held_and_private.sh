@@ -3,7 +3,7 @@
 # edit's work file alone; a file only its owner may read gives work,
 # recovery and log files no one else may read, and its group and access
 # control list are kept; a FIFO named as the file is refused at once; the
-# final line shows after a ^X from a command file.
+# final line shows after a ^X from a command file and from a repeat loop.
 source "$(dirname "$0")/lib.sh"
 
 cd "$E2E_DIR"
@@ -84,6 +84,16 @@ type_keys Enter
 wait_for '^cmd\.txt$'
 screen_text | grep -q 'Writing buffer' && fail "the end's screen was not cleared"
 expect_file cmd.txt 'xabc\r\n'
+# ... and after a ^X that ends a repeat loop.
+type_text "clear; $NEB cmd.txt"
+type_keys Enter
+expect_row 1 "xabc"
+type_text "2<iy"
+type_keys Escape C-x
+type_text ">"
+type_keys Escape Escape
+wait_for '^cmd\.txt$'
+expect_file cmd.txt 'yxabc\r\n'
 
 # ---- A FIFO as the file to edit: refused at once, another name asked ----
 mkfifo pipe
@@ -93,7 +103,7 @@ wait_for '^Cannot open pipe: not a regular file$'
 wait_for '^Edit file\?'
 type_text "cmd.txt"
 type_keys Enter
-expect_row 1 "xabc"
+expect_row 1 "yxabc"
 type_keys C-x
 wait_for '^cmd\.txt$'
 [ -p pipe ] || fail "the FIFO was replaced"
