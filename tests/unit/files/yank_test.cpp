@@ -184,6 +184,8 @@ TEST_F(Yank, EmptyReplyOpensNothing) {
 // are neither read nor written: each is refused at once with the reason,
 // the save buffer is kept, and the special file is still what it was.
 TEST_F(Yank, SpecialFilesAreRefusedWithTheReason) {
+  // An open that waits for the FIFO's writer ends the test (SIGALRM).
+  alarm(20);
   ASSERT_EQ(mkfifo(path("pipe").c_str(), 0644), 0);
   ASSERT_EQ(symlink("/dev/null", path("null").c_str()), 0);
   ASSERT_EQ(buffer::save_lines(1, 0), 1);
@@ -200,6 +202,7 @@ TEST_F(Yank, SpecialFilesAreRefusedWithTheReason) {
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
   ASSERT_EQ(lstat(path("null").c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
+  alarm(0);
 }
 
 TEST_F(Yank, WriteWithAnEmptySaveBufferAsksNothing) {

@@ -321,6 +321,7 @@ TEST(Files, NumberedNamesAreFoundAndNeverReplaced) {
 // there may be created.  Nothing waits (a FIFO has no writer here).
 TEST(Files, TheReasonAnOpenFailed) {
   reset_platform_state();
+  alarm(20);  // an open that waits for the FIFO's writer ends the test
   scratch_dir dir;
   write_file(dir.at("plain"), "x");
   mkdir(dir.at("sub").c_str(), 0755);
@@ -361,6 +362,7 @@ TEST(Files, TheReasonAnOpenFailed) {
     }
   }
   close(sock);
+  alarm(0);
 }
 
 // A FIFO, a device or a socket is never written or replaced: a create of
@@ -368,6 +370,7 @@ TEST(Files, TheReasonAnOpenFailed) {
 // still what it was.
 TEST(Files, SpecialFilesAreNeverWritten) {
   reset_platform_state();
+  alarm(20);  // an open that waits for the FIFO's reader ends the test
   scratch_dir dir;
   ASSERT_EQ(mkfifo(dir.at("fifo").c_str(), 0644), 0);
   ASSERT_EQ(symlink("/dev/null", dir.at("null").c_str()), 0);
@@ -386,6 +389,7 @@ TEST(Files, SpecialFilesAreNeverWritten) {
   ASSERT_EQ(stat("/dev/null", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode));
   EXPECT_EQ(dos_is_special(dir.at("").c_str()), 0) << "a directory";
+  alarm(0);
 }
 
 // The replace keeps what the old file carried besides its bytes: every
