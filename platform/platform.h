@@ -126,6 +126,10 @@ std::string shown_safely(const char* text);
 // Appends to the file named by NEB_PRINTER, or pipes into the command after a
 // leading "|", or appends to neb.prn in the current directory.
 void printer_putc(uint8_t ch);
+// 1 once when bytes sent to the printer since the last call were lost: no
+// printer could be opened, or a write failed (a full disk, a printer
+// command that ended).  The bytes are handed on first.
+int printer_take_failure();
 
 // ---- BIOS video services (interrupt 10h) and equipment word (11h) -----------
 // They act on an emulated 80x25 colour text screen with the BIOS's semantics.

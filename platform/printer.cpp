@@ -14,6 +14,9 @@ namespace {
 std::FILE* printer = nullptr;
 int printer_is_pipe = 0;
 int printer_failed = 0;  // no printer could be opened: bytes are dropped
+// Bytes were lost on the way to the printer (it could not be opened, a full
+// disk, a printer command that ended: SIGPIPE is ignored), until told.
+int bytes_lost = 0;
 
 void open_printer() {
   const char* setting = std::getenv("NEB_PRINTER");
@@ -29,18 +32,31 @@ void open_printer() {
   if (printer == nullptr) printer_failed = 1;
 }
 
+void note_failure(int failed) {
+  if (failed) bytes_lost = 1;
+}
+
 }  // namespace
 
 void printer_putc(uint8_t ch) {
   if (printer == nullptr && !printer_failed) open_printer();
-  if (printer != nullptr) std::putc(ch, printer);
+  if (printer != nullptr) note_failure(std::putc(ch, printer) == EOF);
+  else bytes_lost = 1;
 }
 
 void flush_printer() {
-  if (printer != nullptr) std::fflush(printer);
+  if (printer != nullptr) note_failure(std::fflush(printer) != 0);
+}
+
+int printer_take_failure() {
+  flush_printer();
+  const int lost = bytes_lost;
+  bytes_lost = 0;
+  return lost;
 }
 
 void close_printer() {
+  bytes_lost = 0;
   if (printer == nullptr) {
     printer_failed = 0;
     return;
