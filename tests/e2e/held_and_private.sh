@@ -44,6 +44,23 @@ wait_gone() {
   fail "the editor did not end"
 }
 mode_of() { stat -c '%a' "$1"; }
+wait_exists() {
+  for ((i = 0; i < 100; i++)); do
+    [ -e "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "$1 was never made"
+}
+# The second terminal cleared, so that nothing of the last run is seen.
+clear_two() {
+  text_two "clear"
+  type_two Enter
+  for ((i = 0; i < 100; i++)); do
+    [ "$(tm capture-pane -p -t two | grep -c .)" = 1 ] && return 0
+    sleep 0.05
+  done
+  fail "the second terminal was not cleared"
+}
 
 # ---- A second editor ended at the read-only question ----
 printf 'one\r\n' > two.txt
@@ -55,11 +72,12 @@ expect_row 1 "one"
 type_text "iA"
 type_keys Escape
 for sig in TERM HUP QUIT USR1; do
-  text_two "clear; $NEB two.txt 2> second.err; echo status \$?"
+  clear_two
+  text_two "$NEB two.txt 2> second.err; echo status-$sig \$?"
   type_two Enter
   wait_two 'Continue in read only mode\? \(y/n\)'
   kill -"$sig" "$(editor_of two)"
-  wait_two '^status 1$'
+  wait_two "^status-$sig 1\$"
   [ -f 'two.$$1' ] || fail "SIG$sig at the question removed the first edit's work file"
   grep -q 'edit abandoned' second.err || fail "SIG$sig: $(cat second.err)"
 done
@@ -129,7 +147,7 @@ if [ "$(id -u)" = 0 ] && command -v setpriv > /dev/null; then
     fail "another user reads the work file"
   # ^B: the next work file of the cycle is private too.
   type_keys C-b
-  wait_for 'Xsecret'
+  wait_exists 'own.$$2'
   [ "$(mode_of 'own.$$2')" = 600 ] || fail "the cycle's file is $(mode_of 'own.$$2')"
   pid=$(editor_of e2e)
   kill -TERM "$pid"
