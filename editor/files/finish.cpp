@@ -72,6 +72,15 @@ int settle_output_name() {
       ask_new_name();
       continue;
     }
+    // A FIFO, a device or a socket is never replaced by the output.
+    if (platform::dos_is_special(dest_name)) {
+      screen::report_next_line();
+      screen::write_string("Cannot write ");
+      screen::write_string(dest_name);
+      screen::write_line(": not a regular file");
+      ask_new_name();
+      continue;
+    }
     if (!file_exists(dest_name)) return 0;
     screen::write_string("Output file ");
     screen::write_string(dest_name);
