@@ -719,16 +719,24 @@ int dos_copy_file(const char* from, const char* to, int in_place) {
   if (from == nullptr || to == nullptr) return 0;
   std::string in_path = dos_path(from), out_path = dos_path(to);
   if (in_path.empty() || out_path.empty()) return 0;
-  int in = open(in_path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only regular files are copied, and no open waits (for a FIFO's other
+  // end) on the way; O_NONBLOCK changes nothing for a regular file.
+  int in = open(in_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return 0;
-  struct stat info;
-  if (fstat(in, &info) != 0) {
+  struct stat info, out_info;
+  if (fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(in);
+    errno = not_regular_error;
     return 0;
   }
-  int out = in_place ? open(out_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)
+  int out = in_place ? open(out_path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC)
                      : open(out_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                             narrow_mode(info.st_mode & 0777));
+  if (out >= 0 && (fstat(out, &out_info) != 0 || !S_ISREG(out_info.st_mode))) {
+    close(out);
+    out = -1;
+    errno = not_regular_error;
+  }
   if (out < 0) {
     int error = errno;
     close(in);

@@ -383,6 +383,11 @@ TEST(Files, SpecialFilesAreNeverWritten) {
     EXPECT_EQ(dos_may_write(name.c_str(), why), 0) << name;
     EXPECT_EQ(why, "not a regular file") << name;
   }
+  // Nor copied into or from in place (a name swapped for a FIFO meanwhile).
+  write_file(dir.at("text"), "text");
+  EXPECT_EQ(dos_copy_file(dir.at("text").c_str(), dir.at("fifo").c_str(), 1), 0);
+  EXPECT_EQ(dos_copy_file(dir.at("fifo").c_str(), dir.at("copy").c_str(), 0), 0);
+  EXPECT_FALSE(file_exists(dir.at("copy")));
   struct stat info;
   ASSERT_EQ(stat(dir.at("fifo").c_str(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
