@@ -270,6 +270,25 @@ dos_file* dos_create_new(const char* name) {
   return nullptr;
 }
 
+int open_for_appending(const char* name) {
+  std::string path = dos_path(name);
+  if (path.empty()) return -1;
+  // A new file is made after the model, as every file made from the text.
+  int fd;
+  do fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, new_file_mode());
+  while (fd < 0 && errno == EINTR);
+  if (fd >= 0) {
+    give_new_file_group(fd);
+    return fd;
+  }
+  if (errno != EEXIST) return -1;
+  // A FIFO without a reader fails instead of waiting for one.
+  do fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 dos_file* dos_open(const char* name) { return open_file(name, 0); }
 dos_file* dos_create(const char* name) { return open_file(name, 1); }
 

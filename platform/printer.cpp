@@ -1,5 +1,7 @@
 // DOS function 05h: the printer is a file that is appended to, or a command
 // that reads the printed bytes on its standard input.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,7 +28,11 @@ void open_printer() {
     printer = popen(target.c_str() + 1, "w");
     printer_is_pipe = 1;
   } else {
-    printer = std::fopen(dos_path(target.c_str()).c_str(), "ab");
+    // A printer file made here holds the text: it is no wider than the file
+    // edited.  A device (a printer's own) is appended to as any file.
+    const int fd = open_for_appending(target.c_str());
+    printer = fd >= 0 ? fdopen(fd, "ab") : nullptr;
+    if (fd >= 0 && printer == nullptr) close(fd);
     printer_is_pipe = 0;
   }
   if (printer == nullptr) printer_failed = 1;
