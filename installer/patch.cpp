@@ -63,7 +63,7 @@ int copy_streams_with_record(copy_streams& s, const uint8_t* record) {
 
 void print_with_name(const char* text, const char* path, const char* tail) {
   config::print_text(text);
-  config::print_text(path);
+  config::print_text(platform::shown_safely(path).c_str());
   config::print_line(tail);
 }
 
@@ -98,7 +98,7 @@ void copy_to_temp(const char* path, const std::string& editor_file, const std::s
     print_with_name("Unable to find file to patch: ", path, ".  Aborting to operating system.");
     abort_installation();
   }
-  platform::dos_file* out = temp_file.empty() ? nullptr : platform::dos_create(temp_file.c_str());
+  platform::dos_file* out = temp_file.empty() ? nullptr : platform::dos_create_private(temp_file.c_str());
   if (out == nullptr) {
     platform::dos_release(in);
     print_with_name("Unable to create new file, aborting: ", temp_path, "");

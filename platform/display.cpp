@@ -440,11 +440,12 @@ int cannot_draw(const char* name) {
     if (name == nullptr || *name == '\0')
       std::fprintf(stderr, "neb: TERM is not set, so no screen can be drawn: tty mode\n");
     else
-      std::fprintf(stderr, "neb: the terminal \"%s\" cannot show the screen: tty mode\n", name);
+      std::fprintf(stderr, "neb: the terminal \"%s\" cannot show the screen: tty mode\n",
+                   shown_safely(name).c_str());
     return 0;
   }
   std::fprintf(stderr, "neb: the terminal \"%s\" cannot show the screen; nothing is drawn\r\n",
-               name != nullptr ? name : "");
+               shown_safely(name).c_str());
   plain_at_end = 1;
   return 0;
 }

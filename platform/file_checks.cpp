@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/internal.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -36,13 +37,28 @@ long number_after(const char* entry, const std::string& prefix) {
   return std::strtol(digits, nullptr, 10);
 }
 
+std::string error_text(int error) {
+  return error == not_regular_error ? "not a regular file" : std::strerror(error);
+}
+
 }  // namespace
 
 int dos_open_refused(const char* name, std::string& why) {
   int error = errno;
   std::string path = dos_path(name);
   if ((error == ENOENT || error == ENOTDIR) && !path.empty() && path.back() != '/') {
-    // No such file: it may be made, if its directory is there.
+    // No such file: it may be made, if its directory is there.  A link
+    // that leads nowhere would make its target: the target's directory
+    // must be there.
+    struct stat link;
+    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      const std::string target = dos_link_target(name);
+      if (target.empty()) {
+        why = std::strerror(ELOOP);
+        return 1;
+      }
+      path = target;
+    }
     std::string dir = directory_of(path);
     struct stat info;
     if (stat(dir.c_str(), &info) != 0) {
@@ -53,18 +69,29 @@ int dos_open_refused(const char* name, std::string& why) {
     why = dir + ": " + std::strerror(ENOTDIR);
     return 2;
   }
-  why = std::strerror(error);
+  why = error_text(error);
   return 1;
+}
+
+int dos_is_special(const char* name) {
+  struct stat info;
+  std::string path = dos_path(name);
+  return !path.empty() && stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
 int dos_may_write(const char* name, std::string& why) {
   std::string path = dos_path(name);
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    why = error_text(S_ISDIR(info.st_mode) ? EISDIR : not_regular_error);
+    return 0;
+  }
   if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return 1;
   why = std::strerror(errno);
   return 0;
 }
 
-std::string dos_error_text() { return std::strerror(errno); }
+std::string dos_error_text() { return error_text(errno); }
 
 long dos_last_number(const char* stem) {
   std::string path = dos_path(stem);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,24 +35,85 @@ std::string dos_path(const char* name) {
 
 namespace {
 
+// The file whose permission bits and group the files made from its text
+// take (the starting file of an edit), once one is set.
+struct creation_model {
+  int set;
+  mode_t mode;
+  gid_t group;
+};
+creation_model model = {0, 0, 0};
+
+// The permission bits a new file is created with, from its first byte: no
+// wider than the model's, and, until the file has the model's group, its
+// group no better off than every other user.
+mode_t narrow_mode(mode_t mode);
+mode_t new_file_mode() { return model.set ? narrow_mode(model.mode & 0666) : 0666; }
+
+// The bits a copy of a file of mode `mode` is created with: no wider than
+// the file's, and its group no better off than every other user until the
+// copy has the file's group.
+mode_t narrow_mode(mode_t mode) {
+  const mode_t others_as_group = (mode & 07) << 3;
+  return (mode & 0606) | (mode & 060 & others_as_group);
+}
+
+// A copy of this process's held output: after the model when there is one.
+mode_t held_copy_mode(const struct stat& held) { return model.set ? new_file_mode() : held.st_mode & 0777; }
+
+// A file just created by this process gets the model's group where this
+// user may give it, and then the model's permission bits for that group.
+void give_new_file_group(int fd) {
+  if (!model.set) return;
+  struct stat info;
+  if (fstat(fd, &info) != 0) return;
+  if (info.st_gid != model.group && (fault_on_chown() || fchown(fd, uid_t(-1), model.group) != 0)) return;
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, model.mode & 0666 & ~mask);
+}
+
 // writing: 0 for reading, 1 to create or truncate, 2 to create a file that
 // must not exist yet.
 dos_file* open_file(const char* name, int writing) {
   if (name == nullptr || fault_on_open(name)) return nullptr;
   std::string path = dos_path(name);
   if (path.empty()) return nullptr;
-  int flags = writing == 2 ? O_WRONLY | O_CREAT | O_EXCL : writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
-  int fd;
-  do fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0) return nullptr;
-  // A directory opens for reading on Linux but is no file to DOS.
+  // A FIFO, a device or a socket is no file to DOS: it is refused before it
+  // is opened (opening a FIFO waits for its other end; a device may act on
+  // an open) and again after the open, in case the name was changed
+  // meanwhile, so that it is never read, truncated or written.  The open
+  // itself never waits.
   struct stat info;
-  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    close(fd);
-    errno = EISDIR;
+  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    errno = not_regular_error;
     return nullptr;
   }
+  int fd = -1, created = 0;
+  if (writing) {
+    // Created new where it can be, so that a new file is known as this
+    // process's own and takes the model's group.
+    do fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, new_file_mode());
+    while (fd < 0 && errno == EINTR);
+    created = fd >= 0;
+    if (fd < 0 && writing == 1 && errno == EEXIST) {
+      do fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+      while (fd < 0 && errno == EINTR);
+    }
+  } else {
+    do fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+  }
+  if (fd < 0) return nullptr;
+  // A directory opens for reading on Linux but is no file to DOS.
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int error = S_ISDIR(info.st_mode) ? EISDIR : not_regular_error;
+    close(fd);
+    errno = error;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (created) give_new_file_group(fd);
   return new dos_file{fd, writing != 0, 0, 0, new uint8_t[file_buffer_size], 0, 0};
 }
 
@@ -177,12 +239,13 @@ dos_file* dos_create_new(const char* name) {
   }
   for (int tries = 0; tries < 8; ++tries) {
     int fd;
-    do fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    do fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, new_file_mode());
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
       if (errno != EEXIST || !remove_unheld(path)) return nullptr;
       continue;
     }
+    give_new_file_group(fd);
     struct stat info;
     int lock = -1;
     if (!lock_new_file(fd, path) || fstat(fd, &info) != 0 ||
@@ -208,8 +271,58 @@ dos_file* dos_create_new(const char* name) {
   return nullptr;
 }
 
+int open_for_appending(const char* name) {
+  std::string path = dos_path(name);
+  if (path.empty()) return -1;
+  // A new file is made after the model, as every file made from the text.
+  int fd;
+  do fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, new_file_mode());
+  while (fd < 0 && errno == EINTR);
+  if (fd >= 0) {
+    give_new_file_group(fd);
+    return fd;
+  }
+  if (errno != EEXIST) return -1;
+  // A FIFO without a reader fails instead of waiting for one.
+  do fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 dos_file* dos_open(const char* name) { return open_file(name, 0); }
 dos_file* dos_create(const char* name) { return open_file(name, 1); }
+
+void dos_set_new_file_model(const char* name) {
+  struct stat info;
+  std::string path = dos_path(name);
+  if (name == nullptr || stat(path.c_str(), &info) != 0) {
+    model = {0, 0, 0};
+    return;
+  }
+  model = {1, info.st_mode & 07777, info.st_gid};
+}
+
+dos_file* dos_create_private(const char* name) {
+  if (name == nullptr || fault_on_open(name)) return nullptr;
+  std::string path = dos_path(name);
+  if (path.empty()) return nullptr;
+  // An older file of the name goes first: a link is removed itself, so
+  // nothing it points to is written.
+  struct stat info;
+  if (lstat(path.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+      errno = not_regular_error;
+      return nullptr;
+    }
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) return nullptr;
+  }
+  int fd;
+  do fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return nullptr;
+  return new dos_file{fd, 1, 0, 0, new uint8_t[file_buffer_size], 0, 0};
+}
 
 int dos_refill(dos_file* file) {
   if (file == nullptr || file->writing || file->read_failed) return -1;
@@ -452,8 +565,9 @@ int dos_keep_held(const char* name) {
   // name again, as a new held file.
   struct stat info;
   if (fstat(entry->fd, &info) != 0) return 0;
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, held_copy_mode(info));
   if (fd < 0) return 0;
+  give_new_file_group(fd);
   int ok = lock_new_file(fd, path) && copy_held_bytes(entry->fd, fd);
   struct stat made;
   if (ok && (fault_on_sync() || fsync(fd) != 0 || fstat(fd, &made) != 0)) ok = 0;
@@ -484,13 +598,14 @@ int dos_keep_held_numbered(const char* name, const char* stem, std::string& made
     std::string numbered = std::string(stem) + std::to_string(n);
     std::string numbered_path = dos_path(numbered.c_str());
     int fd;
-    do fd = open(numbered_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
+    do fd = open(numbered_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, held_copy_mode(info));
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
       // Created new or not at all: a name in use is passed over.
       if (errno == EEXIST) continue;
       return 0;
     }
+    give_new_file_group(fd);
     int ok = copy_held_bytes(entry->fd, fd);
     if (ok && (fault_on_sync() || fsync(fd) != 0)) ok = 0;
     int error = errno;
@@ -579,6 +694,25 @@ int dos_take_owner(const char* file, const char* like) {
   return ok;
 }
 
+int dos_take_attributes(const char* file, const char* like) {
+  if (file == nullptr || like == nullptr) return 0;
+  const std::string path = dos_path(file), like_path = dos_path(like);
+  ssize_t size = listxattr(like_path.c_str(), nullptr, 0);
+  if (size < 0) return errno == ENOTSUP;  // a file system without them: nothing to keep
+  std::vector<char> names(size_t(size) + 1);
+  size = listxattr(like_path.c_str(), names.data(), names.size());
+  if (size < 0) return 0;
+  for (ssize_t at = 0; at < size; at += ssize_t(std::strlen(names.data() + at)) + 1) {
+    const char* key = names.data() + at;
+    ssize_t n = getxattr(like_path.c_str(), key, nullptr, 0);
+    if (n < 0) return 0;
+    std::vector<char> value(size_t(n) + 1);
+    n = getxattr(like_path.c_str(), key, value.data(), value.size());
+    if (n < 0 || lsetxattr(path.c_str(), key, value.data(), size_t(n), 0) != 0) return 0;
+  }
+  return 1;
+}
+
 namespace {
 
 // Copies what `in` still holds to `out`; 1 when every byte was written.
@@ -618,16 +752,24 @@ int dos_copy_file(const char* from, const char* to, int in_place) {
   if (from == nullptr || to == nullptr) return 0;
   std::string in_path = dos_path(from), out_path = dos_path(to);
   if (in_path.empty() || out_path.empty()) return 0;
-  int in = open(in_path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only regular files are copied, and no open waits (for a FIFO's other
+  // end) on the way; O_NONBLOCK changes nothing for a regular file.
+  int in = open(in_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return 0;
-  struct stat info;
-  if (fstat(in, &info) != 0) {
+  struct stat info, out_info;
+  if (fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(in);
+    errno = not_regular_error;
     return 0;
   }
-  int out = in_place ? open(out_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)
+  int out = in_place ? open(out_path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC)
                      : open(out_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                            info.st_mode & 0777);
+                            narrow_mode(info.st_mode & 0777));
+  if (out >= 0 && (fstat(out, &out_info) != 0 || !S_ISREG(out_info.st_mode))) {
+    close(out);
+    out = -1;
+    errno = not_regular_error;
+  }
   if (out < 0) {
     int error = errno;
     close(in);

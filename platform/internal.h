@@ -2,6 +2,7 @@
 // platform/ includes this header.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 
 namespace platform {
@@ -97,6 +98,12 @@ int fault_on_open(const char* name);   // 1 when opening this name must fail
 void set_faults_from_text(const char* text);  // the NEB_FAULT form
 
 // ---- files.cpp ----
+// errno after a FIFO, a device or a socket was refused as a file; the
+// reasons say "not a regular file" for it.
+constexpr int not_regular_error = EMEDIUMTYPE;
+// The file `name` opened for appending (a descriptor, or -1): a new one is
+// made with the bits and group of the model (dos_set_new_file_model).
+int open_for_appending(const char* name);
 // Lets go of every file this process holds (tests start afresh).
 void release_held_files();
 

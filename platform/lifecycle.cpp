@@ -63,7 +63,7 @@ void on_end_signal(int sig) {
 // so it is delivered the moment the handler returns and the program never
 // goes on; a fault the processor raised happens again into that action
 // anyway.
-constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 struct sigaction before_crash[sizeof crash_signals / sizeof crash_signals[0]];
 
 void on_crash_signal(int sig) {
@@ -133,16 +133,41 @@ void install_stop_handling() {
   sigaction(SIGCONT, &action, nullptr);
 }
 
+// Every signal whose usual action ends the process, other than a crash:
+// each ends the run as SIGTERM does (the terminal given back, the edit kept
+// in its recovery file).  The real-time signals are added at start-up.
+constexpr int end_signals[] = {SIGHUP,  SIGTERM,   SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                               SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT};
+
+// The set of them, for the waits that must wake for any of them.
+void add_end_signals(sigset_t& set) {
+  for (int sig : end_signals) sigaddset(&set, sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&set, sig);
+}
+
 void install_signal_handling() {
   struct sigaction action = {};
   action.sa_handler = on_end_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGHUP, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-  // A printer command that goes away shows up as a failed write instead.
+  sigset_t all;
+  sigemptyset(&all);
+  add_end_signals(all);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sigismember(&all, sig) != 1) continue;
+    // One that was ignored when the program started (nohup, a shell's
+    // background job) stays ignored, as the user asked.
+    struct sigaction before;
+    if (sig != SIGHUP && sig != SIGTERM && sig != SIGINT && sigaction(sig, nullptr, &before) == 0 &&
+        !(before.sa_flags & SA_SIGINFO) && before.sa_handler == SIG_IGN)
+      continue;
+    sigaction(sig, &action, nullptr);
+  }
+  // A printer command that goes away, and a file that reaches the size
+  // limit (ulimit -f), show up as a failed write instead, which is
+  // reported like a full disk.
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 const char* signal_reason(int sig) {
@@ -247,8 +272,9 @@ int ended_by_signal() { return ending_signal; }
 int wait_for_key_bytes(int fd, int timeout_ms) {
   sigset_t block, before;
   sigemptyset(&block);
-  const int wake[] = {SIGCONT, SIGWINCH, SIGHUP, SIGTERM, SIGINT};
-  for (int sig : wake) sigaddset(&block, sig);
+  sigaddset(&block, SIGCONT);
+  sigaddset(&block, SIGWINCH);
+  add_end_signals(block);
   sigprocmask(SIG_BLOCK, &block, &before);
   if (pending_signal != 0 && hold_depth == 0) {
     // The early end runs as it would anywhere else, a second signal ending
@@ -309,6 +335,7 @@ void reset_platform_state() {
   reset_keyboard_state();
   clear_faults();
   release_held_files();
+  dos_set_new_file_model(nullptr);
   dos_major = default_dos_major;
   dos_minor = default_dos_minor;
   free_memory = default_free_memory;

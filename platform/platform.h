@@ -133,11 +133,23 @@ void bell();
 // "neb: TEXT"; otherwise nothing is written.
 void report_line(const char* text);
 
+// Text for the terminal or standard error with every control byte shown
+// as a visible escape: 0x00-0x1F as ^@ to ^_, 0x7F as ^?, and each C1
+// control (a byte 0x80-0x9F, or in a UTF-8 locale the character U+0080 to
+// U+009F and any byte that is part of no UTF-8 character) as \xHH; so a
+// file name can never send commands to the terminal.  Other UTF-8 text in
+// a UTF-8 locale stays as it is.
+std::string shown_safely(const char* text);
+
 // ---- Printer: DOS function 05h ----------------------------------------------
 
 // Appends to the file named by NEB_PRINTER, or pipes into the command after a
 // leading "|", or appends to neb.prn in the current directory.
 void printer_putc(uint8_t ch);
+// 1 once when bytes sent to the printer since the last call were lost: no
+// printer could be opened, or a write failed (a full disk, a printer
+// command that ended).  The bytes are handed on first.
+int printer_take_failure();
 
 // ---- BIOS video services (interrupt 10h) and equipment word (11h) -----------
 // They act on an emulated 80x25 colour text screen with the BIOS's semantics.
@@ -252,8 +264,20 @@ struct dos_file {
   size_t end;   // reading: the end of the bytes held
 };
 
+// Only regular files are opened: a FIFO, a device or a socket is refused
+// (the reason texts say "not a regular file"), and no open ever waits.
 dos_file* dos_open(const char* name);    // for reading; nullptr on failure
 dos_file* dos_create(const char* name);  // for writing, truncating; nullptr on failure
+// The files this process creates from now on (dos_create, dos_create_new,
+// dos_create_beside) are made with permission bits no wider than those of
+// the file `name`, and get its group where this user may give it; a name
+// that is not there puts the usual bits (0666 less the umask) back.
+void dos_set_new_file_model(const char* name);
+// A file of this process's own, for writing: an older file or link of the
+// name is removed (a link itself, never what it points to), and the new
+// file is created exclusively, not through a link, readable and writable
+// by this user only.  nullptr on failure.
+dos_file* dos_create_private(const char* name);
 // A new file for writing, held by this process: created exclusively and
 // locked until this process deletes or renames it, or ends.  An older file
 // of that name that no running program holds (left by an edit that ended
@@ -334,6 +358,9 @@ int dos_is_link(const char* name);     // 1 when the name is a symbolic link
 int dos_name_count(const char* name);  // the file's names (hard links); 0 when it is not there
 // Gives `file` the owner and group of `like`; 1 when it has them afterwards.
 [[nodiscard]] int dos_take_owner(const char* file, const char* like);
+// Gives `file` every extended attribute of `like` (its access control list
+// among them); 1 when it has them all, also when the file system keeps none.
+[[nodiscard]] int dos_take_attributes(const char* file, const char* like);
 // Copies every byte of `from` into `to` and onto the disk; 1 on success.
 // in_place = 0: `to` is a new file (it must not exist) with the mode, and
 // where it may, the owner of `from`; in_place = 1: the existing file `to` is
@@ -383,7 +410,12 @@ void dos_make_private(dos_file* file);
 // 1 when the file is there but cannot be opened, with the system's reason in
 // `why`; 2 when its directory is not there, with "DIR: reason" in `why`.
 int dos_open_refused(const char* name, std::string& why);
-// 1 when this user may write the existing file `name`; else 0 and the reason.
+// 1 when `name` is there and is neither a regular file nor a directory (a
+// FIFO, a device, a socket): it is never read, and nothing is written in its
+// place.
+int dos_is_special(const char* name);
+// 1 when this user may write the existing file `name`; else 0 and the
+// reason (also for a file that is not a regular file).
 int dos_may_write(const char* name, std::string& why);
 // The system's reason for the file operation that failed last.
 std::string dos_error_text();

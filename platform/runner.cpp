@@ -30,6 +30,7 @@ const char* interpreter() {
 // successful exec.
 [[noreturn]] void start_interpreter(const char* program, const char* line, int report_fd) {
   signal(SIGPIPE, SIG_DFL);
+  signal(SIGXFSZ, SIG_DFL);
   signal(SIGHUP, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
   signal(SIGINT, SIG_DFL);

@@ -21,6 +21,9 @@ if [ "${1:-all}" != editor ]; then
   # The manual pages are rendered by the install test.
   command -v groff >/dev/null || need+=(groff)
   command -v man >/dev/null || need+=(man-db)
+  # The file tests give a file an access control list and run a second user.
+  command -v setfacl >/dev/null || need+=(acl)
+  command -v setpriv >/dev/null || need+=(util-linux)
 fi
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"

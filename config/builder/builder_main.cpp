@@ -21,7 +21,7 @@ namespace {
   abandon_output_file();
   const char* reason = std::strncmp(why, "the input ended", 15) == 0 ? "the answers ended" : why;
   std::fprintf(stderr, "\nneb_cnfg: %s before the dialogue was finished; %s\n", reason,
-               output_file_fate());
+               platform::shown_safely(output_file_fate()).c_str());
   platform::exit_program(1);
 }
 
@@ -63,7 +63,7 @@ int builder_main(int, char**) {
   if (!finish_output_file()) {
     config::print_line("The configuration file could not be written completely.");
     std::fprintf(stderr, "neb_cnfg: the configuration file could not be written; %s\n",
-                 output_file_fate());
+                 platform::shown_safely(output_file_fate()).c_str());
     platform::exit_program(1);
   }
   config::print_line("Configuration file created.");

@@ -75,6 +75,15 @@ int settle_output_name() {
       ask_new_name();
       continue;
     }
+    // A FIFO, a device or a socket is never replaced by the output.
+    if (platform::dos_is_special(dest_name)) {
+      screen::report_next_line();
+      screen::write_string("Cannot write ");
+      screen::write_string(dest_name);
+      screen::write_line(": not a regular file");
+      ask_new_name();
+      continue;
+    }
     if (!file_exists(dest_name)) return 0;
     screen::write_string("Output file ");
     screen::write_string(dest_name);
@@ -165,7 +174,8 @@ int settle_output_name() {
   screen::write_line(holds.c_str());
   if (!platform::keyboard_is_terminal())
     std::fprintf(stderr, "neb: %s was changed by another program during the edit; %s is left as it is; %s\n",
-                 changed_name, orig_name, ("t" + holds.substr(1)).c_str());
+                 platform::shown_safely(changed_name).c_str(), platform::shown_safely(orig_name).c_str(),
+                 platform::shown_safely(("t" + holds.substr(1)).c_str()).c_str());
   screen::term_reset();
   platform::end_edit(1);
 }

@@ -21,7 +21,9 @@ int must_write_in_place(const char* work, const char* orig) {
   // A new file in the place of a link or of one of several names would
   // leave the link, or the other names, with the old text.
   if (platform::dos_is_link(orig) || platform::dos_name_count(orig) > 1) return 1;
-  return !platform::dos_take_owner(work, orig);
+  // So would a new file without the old one's owner, access control list
+  // or other extended attributes.
+  return !platform::dos_take_owner(work, orig) || !platform::dos_take_attributes(work, orig);
 }
 
 void tell_held(const char* name) {

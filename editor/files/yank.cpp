@@ -60,7 +60,11 @@ platform::dos_file* ask_and_open(const char* question, int create, const char* r
   if (reply[0]) file = create ? platform::dos_create(reply) : platform::dos_open(reply);
   if (!file) {
     screen::redraw_window();
-    screen::show_error(refusal);
+    // A FIFO, a device or a socket is never read or written: said as such.
+    char text[80];
+    const int special = reply[0] && platform::dos_is_special(reply);
+    std::snprintf(text, sizeof text, "%.*s: not a regular file ", int(std::strlen(refusal)) - 1, refusal);
+    screen::show_error(special ? text : refusal);
   }
   return file;
 }

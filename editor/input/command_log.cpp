@@ -43,7 +43,9 @@ void put_log_byte(uint8_t b) {
 
 void open_log() {
   if (!log_enabled) return;
-  log_file = platform::dos_create(log_name);
+  // Every key of the edit goes in: readable by this user only, and never
+  // written through a link planted under its name.
+  log_file = platform::dos_create_private(log_name);
   log_column = 1;
   if (log_file == nullptr) log_enabled = 0;
 }

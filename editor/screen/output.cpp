@@ -151,6 +151,15 @@ void clear_screen() {
   erase_eos();
 }
 
+void clear_whole_screen() {
+  const int saved_updates = screen_updates, saved_cmdfile = cmdfile_active;
+  screen_updates = 1;
+  cmdfile_active = 0;
+  clear_screen();
+  cmdfile_active = saved_cmdfile;
+  screen_updates = saved_updates;
+}
+
 namespace {
 
 // In a virtual window the rows below it hold no text: wipe the n lines that

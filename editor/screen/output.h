@@ -108,6 +108,9 @@ void erase_eol();
 void erase_eos();
 // Cursor home and erase the whole screen.
 void clear_screen();
+// clear_screen whatever screen_updates or a command file say: the screen
+// the end of an edit starts from, however the ^X came.
+void clear_whole_screen();
 // Opens a blank line at the cursor row; in a virtual window the text line
 // pushed below the window is wiped.  The cursor stays.
 void insert_line();

@@ -258,6 +258,8 @@ void print_screen() {
   platform::printer_putc('\n');
   print_echo = 0;
   verify_screen(1);
+  // A copy that did not reach the printer is not passed over in silence.
+  if (platform::printer_take_failure()) show_error("Unable to print the screen ");
 }
 
 }  // namespace screen

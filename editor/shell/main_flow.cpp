@@ -196,7 +196,10 @@ void start_editing() {
   edit_loop();
   screen::window_shown = 0;
   files::copy_rest();
-  screen::clear_screen();
+  // The final lines start on a blank screen whether ^X was typed, came
+  // from a command file or ended a repeat loop (whose screen output is
+  // held back): otherwise the old rows would push them out of view.
+  screen::clear_whole_screen();
 }
 
 void show_final_line() {
@@ -229,13 +232,16 @@ void show_final_line() {
   files::in_file = nullptr;
   files::out_file = nullptr;
   if (!files::read_only && files::work_name[0]) platform::dos_delete(files::work_name);
+  // Names may hold any byte: each is shown safely.
+  auto shown = [](const char* name) { return platform::shown_safely(name); };
   std::fprintf(stderr, "neb: %s; edit abandoned", why);
-  if (recovery == 1) std::fprintf(stderr, ", the edited text is kept in %s", kept);
-  if (recovery < 0 && kept[0]) std::fprintf(stderr, ", the edited text is in %s", kept);
+  if (recovery == 1) std::fprintf(stderr, ", the edited text is kept in %s", shown(kept).c_str());
+  if (recovery < 0 && kept[0]) std::fprintf(stderr, ", the edited text is in %s", shown(kept).c_str());
   if (recovery < 0 && !kept[0]) std::fprintf(stderr, ", the edited text could not be kept");
-  if (editing && files::orig_name[0]) std::fprintf(stderr, ", %s left unchanged", files::orig_name);
+  if (editing && files::orig_name[0])
+    std::fprintf(stderr, ", %s left unchanged", shown(files::orig_name).c_str());
   if (files::in_name[0] && std::strcmp(files::in_name, files::orig_name) != 0)
-    std::fprintf(stderr, ", edits up to the last file beginning in %s", files::in_name);
+    std::fprintf(stderr, ", edits up to the last file beginning in %s", shown(files::in_name).c_str());
   std::fprintf(stderr, "\n");
   platform::exit_program(1);
 }

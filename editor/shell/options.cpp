@@ -405,8 +405,12 @@ void fall_back_to_read_only() {
   files::read_only = 1;
 }
 
-// The read-only question; on no the run ends with status 100.
+// The read-only question; on no the run ends with status 100.  The edit is
+// read-only from the question on: the work name is not this edit's (another
+// edit may hold it, or it is still the starting file's own name), so an end
+// at the question (a signal) removes nothing.
 void ask_read_only() {
+  fall_back_to_read_only();
   screen::write_string("Continue in read only mode? (y/n) ");
   if (!ask_yes_no()) {
     platform::dos_release(files::in_file);
@@ -416,16 +420,15 @@ void ask_read_only() {
 
 // A file this user may not write is not replaced behind the user's back:
 // the reason is shown and the read-only question asked.
-void check_writable() {
+void check_writable(const char* name) {
   std::string why;
-  if (platform::dos_may_write(files::orig_name, why)) return;
+  if (platform::dos_may_write(name, why)) return;
   screen::report_next_line();
   screen::write_string("Cannot write ");
-  screen::write_string(files::orig_name);
+  screen::write_string(name);
   screen::write_string(": ");
   screen::write_line(why.c_str());
   ask_read_only();
-  fall_back_to_read_only();
 }
 
 // The first screen replaces everything written so far: a new file that is
@@ -538,11 +541,18 @@ void read_options(int argc, char** argv, int edit) {
   std::strcpy(files::work_name, files::orig_name);
   if (files::dest_name[0] == 0) std::strcpy(files::dest_name, files::orig_name);
   reopen_input();
+  // The files made from the text (work files, recovery files, copies) are
+  // readable by no one who may not read the starting file.
+  platform::dos_set_new_file_model(files::new_file ? nullptr : files::orig_name);
   read_only_asked = files::read_only;
   startup_notice[0] = 0;
   // Only a starting file that the output replaces must be writable.
   if (!files::read_only && !files::new_file && std::strcmp(files::dest_name, files::orig_name) == 0)
-    check_writable();
+    check_writable(files::orig_name);
+  // A FIFO, a device or a directory as the output would be replaced by a
+  // regular file: it is refused as a file that cannot be written.
+  else if (!files::read_only && platform::dos_is_special(files::dest_name))
+    check_writable(files::dest_name);
   // A copy into this file that a kill cut short is told, and not built on.
   if (!files::new_file && files::tell_cut_off_copy() && !files::read_only) {
     ask_read_only();

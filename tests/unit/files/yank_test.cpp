@@ -1,6 +1,7 @@
 // Yank a file into the save buffer and write the save buffer out: line
 // counting, CR handling, the ^Z end, the half-store limit, the messages.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -182,6 +183,31 @@ TEST_F(Yank, EmptyReplyOpensNothing) {
   ASSERT_EQ(buffer::save_lines(1, 0), 1);
   EXPECT_EQ(files::yank_or_write(-1), 0);
   EXPECT_NE(message_row().find("Unable to open external file"), std::string::npos);
+}
+
+// A FIFO (no writer: an open for reading would wait for one) and a device
+// are neither read nor written: each is refused at once with the reason,
+// the save buffer is kept, and the special file is still what it was.
+TEST_F(Yank, SpecialFilesAreRefusedWithTheReason) {
+  // An open that waits for the FIFO's writer ends the test (SIGALRM).
+  alarm(20);
+  ASSERT_EQ(mkfifo(path("pipe").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/null", path("null").c_str()), 0);
+  ASSERT_EQ(buffer::save_lines(1, 0), 1);
+  const std::string before = save_buffer_bytes();
+  for (const char* name : {"pipe", "null"}) {
+    EXPECT_EQ(yank(name), 0) << name;
+    EXPECT_EQ(message_row(), " Unable to open yank file: not a regular file") << name;
+    EXPECT_EQ(save_buffer_bytes(), before) << name;
+    EXPECT_EQ(write_out(name), 0) << name;
+    EXPECT_EQ(message_row(), " Unable to open external file: not a regular file") << name;
+  }
+  struct stat info;
+  ASSERT_EQ(stat(path("pipe").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  ASSERT_EQ(lstat(path("null").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  alarm(0);
 }
 
 TEST_F(Yank, WriteWithAnEmptySaveBufferAsksNothing) {

@@ -2,6 +2,7 @@
 // configuration read into the record, and the executable it leaves behind.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -126,6 +127,27 @@ TEST_F(InstallerRun, WholeDialogueInstallsTheFilesValues) {
   struct stat info;
   ASSERT_EQ(stat((drive + "/neb").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0751u) << "the patched editor must still run";
+}
+
+// A link planted under the temporary file's name, or a file left there, is
+// replaced, never written through: the link's target keeps its bytes and
+// its mode.
+TEST_F(InstallerRun, TheTemporaryFileNeverFollowsALink) {
+  put_editor(editor_with(bytes_of(config::builtin_config_fields())));
+  write_file(work + "/config.neb", config_file_of(changed_fields()));
+  write_file(work + "/victim", "not to be written");
+  chmod((work + "/victim").c_str(), 0600);
+  ASSERT_EQ(symlink((work + "/victim").c_str(), (drive + "/TEMP1.$$$").c_str()), 0);
+  const run_result r = run("b\nconfig.neb\n");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(read_file(work + "/victim"), "not to be written");
+  struct stat info;
+  ASSERT_EQ(stat((work + "/victim").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(editor(), editor_with(bytes_of(changed_fields())));
+  EXPECT_FALSE(file_exists(drive + "/TEMP1.$$$"));
+  ASSERT_EQ(stat((drive + "/neb").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0751u);
 }
 
 TEST_F(InstallerRun, DriveReplyForms) {

@@ -1,9 +1,17 @@
 // DOS files: bytes through untranslated, backslash names, DOS rename rules,
 // write errors found on write and on close, and each injected fault.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -182,9 +190,19 @@ TEST(Files, OpenDeleteAndRenameFailures) {
 }
 
 // A full disk: the error shows on a write or, for buffered bytes, on close.
+// The disk fills up where a file size limit (ulimit -f) is reached: the
+// programs ignore SIGXFSZ, so the write fails as on a full disk.
 TEST(Files, FullDiskIsAFailedWriteOrClose) {
   reset_platform_state();
-  dos_file* out = dos_create("/dev/full");
+  scratch_dir dir;
+  void (*before_signal)(int) = signal(SIGXFSZ, SIG_IGN);
+  rlimit before;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+  dos_file* out = dos_create(dir.at("big").c_str());
   ASSERT_NE(out, nullptr);
   std::string block(1 << 19, 'x');
   int wrote = write_text(out, block);
@@ -192,10 +210,13 @@ TEST(Files, FullDiskIsAFailedWriteOrClose) {
   EXPECT_EQ(wrote, 0);
   EXPECT_EQ(closed, 0);
 
-  out = dos_create("/dev/full");
+  out = dos_create(dir.at("small").c_str());
   ASSERT_NE(out, nullptr);
-  EXPECT_EQ(write_text(out, "small"), 1) << "still in the buffer";
+  EXPECT_EQ(write_text(out, std::string(5000, 's')), 1) << "still in the buffer";
   EXPECT_EQ(dos_close(out), 0);
+
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, before_signal);
 }
 
 struct fault_case {
@@ -294,13 +315,26 @@ TEST(Files, NumberedNamesAreFoundAndNeverReplaced) {
 }
 
 // Why a name cannot be opened: a missing directory, a file in the way of a
-// directory and a directory itself are told apart from a name that may be
-// created.
+// directory, a directory itself, a FIFO, a device and a socket are told
+// apart from a name that may be created.  A link into a missing directory
+// is the missing directory; a link to a new name in a directory that is
+// there may be created.  Nothing waits (a FIFO has no writer here).
 TEST(Files, TheReasonAnOpenFailed) {
   reset_platform_state();
+  alarm(20);  // an open that waits for the FIFO's writer ends the test
   scratch_dir dir;
   write_file(dir.at("plain"), "x");
   mkdir(dir.at("sub").c_str(), 0755);
+  ASSERT_EQ(mkfifo(dir.at("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("nodir/x.txt", dir.at("dangling").c_str()), 0);
+  ASSERT_EQ(symlink("sub/x.txt", dir.at("to_new").c_str()), 0);
+  ASSERT_EQ(symlink("loop", dir.at("loop").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", dir.at("null").c_str()), 0);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un where = {};
+  where.sun_family = AF_UNIX;
+  std::snprintf(where.sun_path, sizeof where.sun_path, "%s", dir.at("sock").c_str());
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&where), sizeof where), 0);
   struct Case {
     std::string name;
     int refused;
@@ -311,6 +345,13 @@ TEST(Files, TheReasonAnOpenFailed) {
       {dir.at("nodir/new.txt"), 2, dir.at("nodir") + ": No such file or directory"},
       {dir.at("plain/new.txt"), 2, dir.at("plain") + ": Not a directory"},
       {dir.at("sub"), 1, "Is a directory"},
+      {dir.at("fifo"), 1, "not a regular file"},
+      {dir.at("null"), 1, "not a regular file"},
+      {"/dev/null", 1, "not a regular file"},
+      {dir.at("sock"), 1, "not a regular file"},
+      {dir.at("dangling"), 2, dir.at("nodir") + ": No such file or directory"},
+      {dir.at("to_new"), 0, ""},
+      {dir.at("loop"), 1, "Too many levels of symbolic links"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(dos_open(c.name.c_str()), nullptr) << c.name;
@@ -320,6 +361,112 @@ TEST(Files, TheReasonAnOpenFailed) {
       EXPECT_EQ(why, c.why) << c.name;
     }
   }
+  close(sock);
+  alarm(0);
+}
+
+// A FIFO, a device or a socket is never written or replaced: a create of
+// it is refused (before anything is opened, so nothing waits), and it is
+// still what it was.
+TEST(Files, SpecialFilesAreNeverWritten) {
+  reset_platform_state();
+  alarm(20);  // an open that waits for the FIFO's reader ends the test
+  scratch_dir dir;
+  ASSERT_EQ(mkfifo(dir.at("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/null", dir.at("null").c_str()), 0);
+  const std::string names[] = {dir.at("fifo"), dir.at("null"), "/dev/null", "/dev/full"};
+  for (const std::string& name : names) {
+    EXPECT_EQ(dos_create(name.c_str()), nullptr) << name;
+    EXPECT_EQ(dos_error_text(), "not a regular file") << name;
+    EXPECT_EQ(dos_is_special(name.c_str()), 1) << name;
+    std::string why;
+    EXPECT_EQ(dos_may_write(name.c_str(), why), 0) << name;
+    EXPECT_EQ(why, "not a regular file") << name;
+  }
+  // Nor copied into or from in place (a name swapped for a FIFO meanwhile).
+  write_file(dir.at("text"), "text");
+  EXPECT_EQ(dos_copy_file(dir.at("text").c_str(), dir.at("fifo").c_str(), 1), 0);
+  EXPECT_EQ(dos_copy_file(dir.at("fifo").c_str(), dir.at("copy").c_str(), 0), 0);
+  EXPECT_FALSE(file_exists(dir.at("copy")));
+  struct stat info;
+  ASSERT_EQ(stat(dir.at("fifo").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  ASSERT_EQ(stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  EXPECT_EQ(dos_is_special(dir.at("").c_str()), 0) << "a directory";
+  alarm(0);
+}
+
+// The replace keeps what the old file carried besides its bytes: every
+// extended attribute is given to the new file first.
+TEST(Files, AttributesAreTakenFromTheOldFile) {
+  reset_platform_state();
+  scratch_dir dir;
+  write_file(dir.at("old"), "old");
+  write_file(dir.at("new"), "new");
+  if (setxattr(dir.at("old").c_str(), "user.neb.note", "kept", 4, 0) != 0) {
+    GTEST_SKIP() << "no extended attributes on this file system";
+  }
+  ASSERT_EQ(setxattr(dir.at("old").c_str(), "user.neb.empty", "", 0, 0), 0);
+  EXPECT_EQ(dos_take_attributes(dir.at("new").c_str(), dir.at("old").c_str()), 1);
+  char value[16] = {};
+  EXPECT_EQ(getxattr(dir.at("new").c_str(), "user.neb.note", value, sizeof value), 4);
+  EXPECT_EQ(std::string(value, 4), "kept");
+  EXPECT_EQ(getxattr(dir.at("new").c_str(), "user.neb.empty", value, sizeof value), 0);
+  ASSERT_EQ(dos_replace(dir.at("new").c_str(), dir.at("old").c_str()), 1);
+  EXPECT_EQ(read_file(dir.at("old")), "new");
+  EXPECT_EQ(getxattr(dir.at("old").c_str(), "user.neb.note", value, sizeof value), 4);
+  EXPECT_EQ(dos_take_attributes(dir.at("gone").c_str(), dir.at("old").c_str()), 0);
+}
+
+// The editor's own files: after a model is set, a new file is made with no
+// wider permission bits than the model's (and its group); the log's kind
+// of file is this user's alone and replaces a link planted under its name,
+// never writing through it.
+TEST(Files, NewFilesAreNoWiderThanTheModel) {
+  reset_platform_state();
+  scratch_dir dir;
+  const mode_t mask = umask(022);
+  write_file(dir.at("model"), "m");
+  auto mode_of = [](const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+  };
+  struct {
+    mode_t model;
+    int made;
+  } cases[] = {{0600, 0600}, {0640, 0640}, {0644, 0644}, {0400, 0400}, {0666, 0644}, {0604, 0604}};
+  for (const auto& c : cases) {
+    chmod(dir.at("model").c_str(), c.model);
+    dos_set_new_file_model(dir.at("model").c_str());
+    dos_file* held = dos_create_new(dir.at("work").c_str());
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(mode_of(dir.at("work")), c.made) << std::oct << c.model;
+    EXPECT_EQ(dos_close(held), 1);
+    EXPECT_EQ(dos_delete(dir.at("work").c_str()), 1);
+    dos_file* plain = dos_create(dir.at("external").c_str());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(mode_of(dir.at("external")), c.made) << std::oct << c.model;
+    EXPECT_EQ(dos_close(plain), 1);
+    std::remove(dir.at("external").c_str());
+  }
+  dos_set_new_file_model(nullptr);
+  dos_file* usual = dos_create(dir.at("usual").c_str());
+  ASSERT_NE(usual, nullptr);
+  EXPECT_EQ(dos_close(usual), 1);
+  EXPECT_EQ(mode_of(dir.at("usual")), 0644);
+
+  write_file(dir.at("target"), "not to be written");
+  ASSERT_EQ(symlink(dir.at("target").c_str(), dir.at("log").c_str()), 0);
+  dos_file* log = dos_create_private(dir.at("log").c_str());
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(write_text(log, "keys"), 1);
+  EXPECT_EQ(dos_close(log), 1);
+  EXPECT_EQ(read_file(dir.at("target")), "not to be written");
+  EXPECT_EQ(read_file(dir.at("log")), "keys");
+  EXPECT_EQ(dos_is_link(dir.at("log").c_str()), 0);
+  EXPECT_EQ(mode_of(dir.at("log")), 0600);
+  umask(mask);
 }
 
 }  // namespace

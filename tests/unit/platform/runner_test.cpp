@@ -117,4 +117,30 @@ TEST(Printer, FilePipeAndDefault) {
   ASSERT_EQ(chdir(here), 0);
 }
 
+// The printer file made for a private file is private too; a FIFO with no
+// reader is a lost copy at once, never a wait.
+TEST(Printer, NewFileAfterTheModelAndNoWait) {
+  scratch_dir dir;
+  write_file(dir.at("model"), "m");
+  chmod(dir.at("model").c_str(), 0600);
+  dos_set_new_file_model(dir.at("model").c_str());
+  env_setting set("NEB_PRINTER", dir.at("printed").c_str());
+  printer_putc('A');
+  EXPECT_EQ(printer_take_failure(), 0);
+  close_printer();
+  struct stat info;
+  ASSERT_EQ(stat(dir.at("printed").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(read_file(dir.at("printed")), "A");
+
+  alarm(20);  // an open that waits for a reader ends the test
+  ASSERT_EQ(mkfifo(dir.at("fifo").c_str(), 0644), 0);
+  env_setting to_fifo("NEB_PRINTER", dir.at("fifo").c_str());
+  printer_putc('B');
+  EXPECT_EQ(printer_take_failure(), 1);
+  close_printer();
+  alarm(0);
+  dos_set_new_file_model(nullptr);
+}
+
 }  // namespace

@@ -131,5 +131,22 @@ TEST_F(PrintScreenTest, EveryDrawnByteReachesThePrinter) {
   EXPECT_EQ(printed, expected);
 }
 
+// A copy that cannot reach the printer (a full disk; a printer that cannot
+// be opened) is said on the message line; the screen is drawn as ever.
+TEST_F(PrintScreenTest, ALostCopyIsSaid) {
+  for (const char* printer : {"/dev/full", "/no/such/dir/printer.txt"}) {
+    EXPECT_EXIT(
+        {
+          setenv("NEB_PRINTER", printer, 1);
+          load_numbered(30);
+          go_to_line(20);
+          screen::print_screen();
+          std::exit(screen_row(1) == numbered(5) && edit_fixture::message_row() == "Unable to print the screen" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << printer;
+  }
+}
+
 }  // namespace
 }  // namespace screen_test

@@ -29,11 +29,12 @@ struct start_case {
   std::string setup;  // shell commands run in the directory first (as root)
   std::vector<std::string> args;
   std::string keys;
-  int as_other_user;  // run as a user who owns none of the files
+  int as_other_user;  // run as a user who owns none of the files (2: in group 1236 too)
   int status;
   std::vector<std::string> said;  // lines expected on standard error
   std::vector<file_after> files;  // checked afterwards
   std::string listing;            // every name in the directory afterwards
+  std::string after = "";         // a shell test that must hold afterwards, or ""
 };
 
 // Root reads and writes everything; the cases about permissions run the
@@ -73,7 +74,12 @@ class StartUp : public ::testing::Test {
 
   companion_test::run_result run(const start_case& c) {
     std::string command = "cd " + shell_quoted(dir) + " && ";
-    if (c.as_other_user && geteuid() == 0) command += "setpriv --reuid=1234 --regid=1234 --clear-groups ";
+    // A run that waits for ever (an open of a FIFO) fails instead of
+    // stopping the suite.
+    command += "timeout 20 ";
+    if (c.as_other_user && geteuid() == 0)
+      command += c.as_other_user == 2 ? "setpriv --reuid=1234 --regid=1234 --groups=1236 "
+                                      : "setpriv --reuid=1234 --regid=1234 --clear-groups ";
     command += shell_quoted(companion_test::binary_dir() + "/neb");
     for (const std::string& a : c.args) command += " " + shell_quoted(a);
     const std::string io = dir + ".io";
@@ -124,6 +130,45 @@ TEST_F(StartUp, EachFileGetsItsReasonItsStatusAndKeepsItsFiles) {
        {"neb: Cannot create x/nnnnnnnn"}, {}, ""},
       {"a name longer than that", "", {std::string(4096, 'n')}, "", 0, 1,
        {"neb: File name too long (4095 characters at most): nnnnnnnnnnnnnnnnnnnnnnnnnnnnnn..."}, {}, ""},
+      {"a FIFO", "mkfifo pipe", {"pipe"}, "\x18", 0, 1,
+       {"neb: Cannot open pipe: not a regular file"}, {}, "pipe", "test -p pipe"},
+      {"a device through a link", "ln -s /dev/null dn", {"dn"}, "\x18", 0, 1,
+       {"neb: Cannot open dn: not a regular file"}, {}, "dn", "test -L dn && test -c /dev/null"},
+      {"a FIFO as the output", "printf 'a\\r\\n' > f.txt; mkfifo out", {"f.txt", "-o=out"}, "yix\x1b\x18", 0, 1,
+       {"neb: Cannot write out: not a regular file", "neb: R/O, no changes: f.txt"},
+       {{"f.txt", "a\r\n"}}, "f.txt out", "test -p out"},
+      {"a FIFO named for the output at the end",
+       "printf 'a\\r\\n' > f.txt; printf 'old' > NEW.TXT; mkfifo pipe", {"f.txt", "-o=NEW.TXT"},
+       "ix\x1b\x18npipe\rOTHER.TXT\r", 0, 0, {"neb: Cannot write pipe: not a regular file", "neb: OTHER.TXT"},
+       {{"f.txt", "a\r\n"}, {"NEW.TXT", "old"}, {"OTHER.TXT", "xa\r\n"}}, "NEW.TXT OTHER.TXT f.txt pipe",
+       "test -p pipe"},
+      {"a link into a missing directory", "ln -s MISSING/X.TXT DANG", {"DANG"}, "yimy text\x1b\x18", 0, 1,
+       {"neb: Cannot create DANG: MISSING: No such file or directory"}, {}, "DANG", "test -L DANG"},
+      {"a name that holds control bytes", "", {"e\x1b[2Jx\xc2\x9b\x9b/n.txt"}, "\x18", 0, 1,
+       {"neb: Cannot create e^[[2Jx"}, {}, "", ""},
+      {"a file it may not write, the keys end at the question",
+       "printf 'a\\r\\n' > ro.txt; chmod 444 ro.txt; chmod 777 .", {"ro.txt"}, "", 1, 1,
+       {"neb: Cannot write ro.txt: Permission denied"}, {{"ro.txt", "a\r\n"}}, "ro.txt"},
+      {"a work file another edit holds, the keys end at the question",
+       "printf 'one\\r\\n' > two.txt; printf 'held' > 'two.$$1';"
+       " (exec 9< 'two.$$1'; flock 9; exec sleep 30) > /dev/null 2>&1 & echo $! > \"$PWD.holder\";"
+       " for i in $(seq 100); do flock -n 'two.$$1' true || break; sleep 0.05; done",
+       {"two.txt"}, "", 0, 1, {"neb: two.$$1 is held by another running edit."},
+       {{"two.txt", "one\r\n"}, {"two.$$1", "held"}}, "two.$$1 two.txt"},
+      {"a link planted as the command log", "printf 'a\\r\\n' > f.txt; printf 'keep' > victim; ln -s victim BACKUP.LOG",
+       {"f.txt", "-l"}, "ix\x1b\x18", 0, 0, {"neb: f.txt"},
+       {{"f.txt", "xa\r\n"}, {"victim", "keep"}}, "BACKUP.LOG f.BAK f.txt victim",
+       "test ! -L BACKUP.LOG && test \"$(stat -c %a BACKUP.LOG)\" = 600 && grep -q ix BACKUP.LOG"},
+      {"a file of a group the user is in: the cycle's file has its group",
+       "printf 'a\\r\\n' > g.txt; chown 1234:1236 g.txt; chmod 640 g.txt; chmod 777 .", {"g.txt"},
+       "ix\x1b\x02", 2, 1, {"edits up to the last file beginning in g.$$1"},
+       {{"g.txt", "a\r\n"}, {"g.$$1", "xa\r\n"}}, "g.$$1 g.txt",
+       "test \"$(stat -c '%a %g' 'g.$$1')\" = '640 1236'"},
+      {"a file of a group the user is not in: the cycle's file is the user's alone",
+       "printf 'a\\r\\n' > g.txt; chown 1234:1236 g.txt; chmod 640 g.txt; chmod 777 .", {"g.txt"},
+       "ix\x1b\x02", 1, 1, {"edits up to the last file beginning in g.$$1"},
+       {{"g.txt", "a\r\n"}, {"g.$$1", "xa\r\n"}}, "g.$$1 g.txt",
+       "test \"$(stat -c '%a %g' 'g.$$1')\" = '600 1234'"},
   };
   const int other_user = other_user_possible();
   for (const start_case& c : cases) {
@@ -148,6 +193,17 @@ TEST_F(StartUp, EachFileGetsItsReasonItsStatusAndKeepsItsFiles) {
         EXPECT_EQ(read_file(path), f.bytes) << c.what << ": " << f.name;
     }
     EXPECT_EQ(listing_of(dir), c.listing) << c.what;
+    if (!c.after.empty()) {
+      EXPECT_EQ(std::system(("cd " + shell_quoted(dir) + " && " + c.after).c_str()), 0) << c.what;
+    }
+    // A name is never written raw: no escape sequence reaches the terminal.
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << c.what << "\n" << r.err;
+    EXPECT_EQ(r.err.find('\x9b'), std::string::npos) << c.what << "\n" << r.err;
+    const std::string holder = dir + ".holder";  // the process that holds a work file
+    if (companion_test::file_exists(holder)) {
+      std::system(("kill $(cat " + shell_quoted(holder) + ") 2>/dev/null").c_str());
+      std::remove(holder.c_str());
+    }
   }
 }
 
