@@ -25,6 +25,7 @@
 #include "editor/search/search.h"
 #include "editor/shell/edit_loop.h"
 #include "editor/shell/options.h"
+#include "editor/text/text.h"
 #include "editor/variants/variant.h"
 #include "platform/platform.h"
 
@@ -186,6 +187,8 @@ void show_sign_on() {
 
 void main_flow(int argc, char** argv) {
   answer_help_or_version(argc, argv);
+  // Before the terminal starts: the display takes the locale chosen here.
+  text::choose_mode();
   platform::start(1);
   screen::take_screen_size();
   platform::set_screen_size_handler(screen::follow_screen_size);

@@ -134,6 +134,10 @@ run_result run_editor(const fs::path& exe, const std::vector<std::string>& args,
     if (chdir(work.c_str()) != 0) _exit(126);
     // The screen's size is the case's own (80x25 unless its env says).
     unsetenv("NEB_SCREEN");
+    // The text is read by the case's own locale too (C unless its env says),
+    // never by the machine's.
+    unsetenv("NEB_UTF8");
+    setenv("LC_ALL", "C", 1);
     for (auto& e : env) putenv(strdup(e.c_str()));
     std::vector<char*> argv;
     argv.push_back(strdup("neb"));
