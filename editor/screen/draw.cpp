@@ -22,8 +22,12 @@ uint8_t image[image_size * 4];
 int image_length = 0;  // bytes
 int image_cols = 0;    // columns
 // column_start[c]: where column c's bytes start in image; -1 for the second
-// column of a wide character.
+// column of a wide character.  Kept only once a character of more than one
+// byte is in the image (mapped 1); until then column c is byte c.
 int column_start[image_size + 1];
+int mapped = 0;
+
+int start_of(int c) { return mapped ? column_start[c] : c; }
 // Text columns lie this many columns to the right of draw_col: the rest of
 // a line is drawn from a screen column, while its tab stops and the end of
 // the image count text columns, as for the whole line.
@@ -31,7 +35,8 @@ int tab_offset = 0;
 
 void append(uint8_t ch) {
   if (image_cols >= image_size) return;
-  column_start[image_cols++] = image_length;
+  if (mapped) column_start[image_cols] = image_length;
+  ++image_cols;
   image[image_length++] = ch;
   draw_col = int16_t(draw_col + 1);
 }
@@ -39,6 +44,10 @@ void append(uint8_t ch) {
 // A character of UTF-8 text: its bytes in one column, or two for a wide one.
 void append_character(const uint8_t* bytes, int length, int columns) {
   if (image_cols + columns > image_size) return;
+  if (!mapped) {
+    for (int c = 0; c < image_cols; ++c) column_start[c] = c;
+    mapped = 1;
+  }
   column_start[image_cols++] = image_length;
   if (columns == 2) column_start[image_cols++] = -1;
   for (int i = 0; i < length; ++i) image[image_length++] = bytes[i];
@@ -63,15 +72,15 @@ void append_display_form(uint8_t ch) {
 void put_columns(int from, int n) {
   static const uint8_t blank = ' ';
   int end = from + n;
-  if (n > 0 && column_start[from] < 0) {
+  if (n > 0 && start_of(from) < 0) {
     put_run(&blank, 1);
     ++from;
   }
-  int cut_at_end = end < image_cols && column_start[end] < 0 && end - 1 >= from;
+  int cut_at_end = end < image_cols && start_of(end) < 0 && end - 1 >= from;
   if (cut_at_end) --end;
   if (end > from) {
-    int first = column_start[from];
-    int last = end < image_cols ? column_start[end] : image_length;
+    int first = start_of(from);
+    int last = end < image_cols ? start_of(end) : image_length;
     put_run(image + first, last - first);
   }
   if (cut_at_end) put_run(&blank, 1);
@@ -90,18 +99,36 @@ void draw_text_from(uint16_t pos) {
   tab_offset = whole_line ? 0 : config::left_column - 1;
   image_length = 0;
   image_cols = 0;
+  mapped = 0;
   last_drawn_col = 0;
   const size_t store_end = size_t(buffer::store_size) + 2;
-  for (uint16_t p = pos; buffer::text_store[p] != 0 && draw_col + tab_offset <= image_columns; ++p) {
-    uint8_t ch = buffer::text_store[p];
-    int columns = 1;
-    int length = ch < 0x80 ? 1 : text::long_char(buffer::text_store + p, store_end - p, columns);
-    if (length > 1) {
-      append_character(buffer::text_store + p, length, columns);
-      p = uint16_t(p + length - 1);
-    } else {
-      append_display_form(ch);
+  const uint8_t* store = buffer::text_store;
+  uint16_t p = pos;
+  while (store[p] != 0 && draw_col + tab_offset <= image_columns) {
+    uint8_t ch = store[p];
+    if (ch >= 32 && ch < 0x80) {
+      // A run of printable ASCII, the common case, in one tight loop.
+      int col = draw_col, length = image_length, cols = image_cols, map = mapped;
+      const int last_col = image_columns - tab_offset;
+      while (ch >= 32 && ch < 0x80 && col <= last_col && cols < image_size) {
+        if (map) column_start[cols] = length;
+        image[length++] = ch;
+        ++cols;
+        ++col;
+        ch = store[++p];
+      }
+      draw_col = int16_t(col);
+      image_length = length;
+      image_cols = cols;
+      continue;
     }
+    int columns = 1;
+    int length = ch < 0x80 ? 1 : text::long_char(store + p, store_end - p, columns);
+    if (length > 1)
+      append_character(store + p, length, columns);
+    else
+      append_display_form(ch);
+    p = uint16_t(p + length);
   }
 
   int n;
