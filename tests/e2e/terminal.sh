@@ -3,7 +3,7 @@
 # is large enough; without a usable terminal description the edit goes on in
 # tty mode; a stop and continue gives the raw keyboard and the screen back; a
 # crash gives the terminal back and ends with the signal's status; the
-# opt-in UTF-8 view shows UTF-8 text as its characters.
+# UTF-8 locale reads UTF-8 text as its characters, shown and edited as such.
 source "$(dirname "$0")/lib.sh"
 
 long=$(printf 'x%.0s' $(seq 1 150))
