@@ -190,6 +190,16 @@ std::string screen_row_text(int row);
 // a wide one (a half without its other half shows a blank).
 constexpr char32_t right_half = 0x110000;
 char32_t screen_glyph(int row, int col);
+// A cell whole, as code that puts a row back keeps it: its byte, its
+// attribute and any character of UTF-8 text it holds.
+struct screen_cell {
+  uint8_t ch;
+  uint8_t attr;
+  uint8_t kind;     // 0 a byte, 1 a character of UTF-8 text, 2 a wide one, 3 its right half
+  uint8_t tail[3];  // the character's bytes after ch
+};
+screen_cell screen_cell_at(int row, int col);
+void screen_put_cell(int row, int col, const screen_cell& cell);
 void screen_cursor(uint8_t& row, uint8_t& col);
 void screen_cursor_shape(uint8_t& start_line, uint8_t& end_line);
 void reset_screen();  // blank cells with attribute 07h, cursor at 0,0

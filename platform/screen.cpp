@@ -23,12 +23,7 @@ constexpr uint8_t normal_attr = 0x07;
 // kind: 0 a byte shown as its PC glyph, 1 a character of UTF-8 text of one
 // column (ch its first byte, tail the rest), 2 a wide one, 3 a wide one's
 // right half.
-struct cell {
-  uint8_t ch;
-  uint8_t attr;
-  uint8_t kind;
-  uint8_t tail[3];
-};
+using cell = screen_cell;
 
 cell cells[max_screen_rows][max_screen_columns];
 uint8_t cursor_row = 0;
@@ -166,6 +161,18 @@ void screen_write_utf8(const uint8_t* bytes, int length, uint8_t attr, int colum
     cells[cursor_row][cursor_col + 1] = {blank_char, attr, 3, {}};
     ++cells_written;
   }
+}
+
+screen_cell screen_cell_at(int row, int col) {
+  if (row < 0 || row >= screen_rows || col < 0 || col >= screen_columns) return {blank_char, normal_attr, 0, {}};
+  return cells[row][col];
+}
+
+void screen_put_cell(int row, int col, const screen_cell& at) {
+  if (row < 0 || row >= screen_rows || col < 0 || col >= screen_columns) return;
+  ++generation;
+  ++cells_written;
+  cells[row][col] = at;
 }
 
 char32_t screen_glyph(int row, int col) {

@@ -29,7 +29,7 @@ int word_char_at(uint16_t p) {
   uint8_t ch = text_store[p];
   if (ch < 0x80) return is_word_char(ch);
   int length;
-  return text::is_wide_letter(text_store + p, size_t(store_size) + 2 - p, 1, length);
+  return text::is_letter(text_store + p, size_t(store_size) + 2 - p, 1, length);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ static uint16_t take_class(uint16_t pos, run_mode mode, uint8_t wild, const uint
   while (text[pos + m] != 0) {
     uint8_t ch = text[pos + m];
     int step = 1;
-    int in = ch < 0x80 ? -1 : wide_in_class(wild, text + pos + m, store_end - pos - m, step);
+    int in = ch < 0x80 ? -1 : utf8_in_class(wild, text + pos + m, store_end - pos - m, step);
     if (in < 0) {
       if (class_folds) ch = screen::to_lower(ch);
       in = in_set(ch, set, len);

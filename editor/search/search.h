@@ -47,7 +47,7 @@ int in_set(uint8_t c, const uint8_t* set, int len);
 // in bytes: letters and letters or digits by the locale's classes, any
 // character for the any-character card, none for the digits; -1 when the
 // byte is to be taken as on the PC (UTF-8 text off, ASCII, the user's set).
-int wide_in_class(uint8_t wild, const uint8_t* at, size_t left, int& length);
+int utf8_in_class(uint8_t wild, const uint8_t* at, size_t left, int& length);
 
 // Command f (prompt 1: read a new pattern first) and ; (prompt 0).  Only the
 // sign of n is used: below 0 searches the lines above the current one.

@@ -47,7 +47,7 @@ const uint8_t* wild_card_set(uint8_t c, int& len, int& fold) {
   }
 }
 
-int wide_in_class(uint8_t wild, const uint8_t* at, size_t left, int& length) {
+int utf8_in_class(uint8_t wild, const uint8_t* at, size_t left, int& length) {
   length = 1;
   if (wild == wc_user || !text::utf8() || at[0] < 0x80) return -1;
   char32_t ch;

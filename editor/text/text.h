@@ -55,7 +55,7 @@ size_t char_before(const uint8_t* text, size_t first, size_t pos);
 
 // 1 when the character at p is a letter (alnum 0) or a letter or digit
 // (alnum 1) beyond ASCII; its length in bytes in length.
-int is_wide_letter(const uint8_t* p, size_t left, int alnum, int& length);
+int is_letter(const uint8_t* p, size_t left, int alnum, int& length);
 
 // The whole reading of a byte string, for checks that every byte is read
 // exactly once: the length and columns of each character from the start in

@@ -79,7 +79,7 @@ size_t char_before(const uint8_t* text, size_t first, size_t pos) {
   return pos - 1;
 }
 
-int is_wide_letter(const uint8_t* p, size_t left, int alnum, int& length) {
+int is_letter(const uint8_t* p, size_t left, int alnum, int& length) {
   length = 1;
   if (!utf8_on || p[0] < 0xC2) return 0;
   int columns;

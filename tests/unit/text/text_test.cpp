@@ -140,8 +140,8 @@ TEST_F(TextReading, LettersBeyondAscii) {
   for (const letter_case& c : cases) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(c.bytes.data());
     int length = 0;
-    EXPECT_EQ(text::is_wide_letter(p, c.bytes.size(), 0, length), c.letter) << c.bytes;
-    EXPECT_EQ(text::is_wide_letter(p, c.bytes.size(), 1, length), c.alnum) << c.bytes;
+    EXPECT_EQ(text::is_letter(p, c.bytes.size(), 0, length), c.letter) << c.bytes;
+    EXPECT_EQ(text::is_letter(p, c.bytes.size(), 1, length), c.alnum) << c.bytes;
     EXPECT_EQ(length, c.length) << c.bytes;
   }
 }
