@@ -60,8 +60,9 @@ void report_next_line() {
 }
 
 void write_chars(const uint8_t* buf, int n) {
-  for (int i = 0; i < n && !text::utf8(); ++i) raw_putc(buf[i]);
-  for (int i = 0; i < n && text::utf8();) {
+  const int utf8 = text::utf8();
+  for (int i = 0; i < n && !utf8; ++i) raw_putc(buf[i]);
+  for (int i = 0; i < n && utf8;) {
     // A character of UTF-8 text goes to the screen whole, as one.
     int columns = 1;
     int length = buf[i] < 0x80 ? 1 : text::long_char(buf + i, size_t(n - i), columns);
