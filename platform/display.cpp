@@ -333,6 +333,14 @@ void teletype_putc(uint8_t ch) {
   std::fputs(bytes.c_str(), stdout);
 }
 
+void teletype_put_utf8(const uint8_t* bytes, int length) {
+  if (!unicode) {
+    std::putc('?', stdout);
+    return;
+  }
+  std::fwrite(bytes, 1, size_t(length), stdout);
+}
+
 // A terminal that cannot place its cursor cannot show the screen.  Typed at,
 // it gets the edit as teletype lines (tty mode, which needs no cursor
 // addressing); fed by a pipe, the run goes on unseen and the last screen is

@@ -178,6 +178,9 @@ int terminal_is_teletype();
 // One byte of those teletype lines, to the terminal at once (printable bytes,
 // CR, LF and backspace; the rest is left out).
 void teletype_putc(uint8_t ch);
+// One character of UTF-8 text (a valid sequence) on those lines: its bytes
+// where the terminal takes UTF-8, else "?".
+void teletype_put_utf8(const uint8_t* bytes, int length);
 
 uint8_t screen_char(int row, int col);  // 0-based
 uint8_t screen_attr(int row, int col);

@@ -173,10 +173,11 @@ void pc_screen_put(uint8_t byte) {
 
 void pc_screen_put_utf8(const uint8_t* bytes, int length, int columns) {
   if (!initialised) initialise();
-  if (addr_state != 0 || teletype) {
+  if (addr_state != 0) {
     for (int i = 0; i < length; ++i) pc_screen_put(bytes[i]);
     return;
   }
+  if (teletype) platform::teletype_put_utf8(bytes, length);
   if (col > max_col) return;
   // A wide character that does not fit in the last column leaves it blank.
   if (columns == 2 && col == max_col) {
