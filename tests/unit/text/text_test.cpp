@@ -110,7 +110,21 @@ TEST_F(TextReading, StartOfTheCharacterBeforeAnyPosition) {
       "\xE2\x82\xC3\xA9\xED\xA0\x80\xC2",   // cut, surrogate, cut at the end
       "e\xCC\x81\xE2\x80\x8B!",
   };
-  for (const std::string& t : texts) {
+  // And strings of bytes that make sequences, broken ones and stray bytes
+  // in every mix (a fixed seed: the same strings every run).
+  std::vector<std::string> all = texts;
+  const uint8_t pieces[] = {'a', 0x80, 0xBF, 0xC2, 0xC3, 0xA9, 0xE0, 0xE6, 0x97, 0xED, 0xA0,
+                            0xF0, 0x9F, 0x98, 0xF4, 0x8F, 0xF5, 0xFF, 0xCC, 0x81};
+  uint32_t seed = 12345;
+  for (int k = 0; k < 500; ++k) {
+    std::string t;
+    for (int i = 0; i < 12; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      t += char(pieces[(seed >> 16) % sizeof pieces]);
+    }
+    all.push_back(t);
+  }
+  for (const std::string& t : all) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(t.data());
     std::vector<size_t> starts;
     for (size_t at = 0; at < t.size(); at += text::char_length(p + at, t.size() - at))
