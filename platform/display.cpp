@@ -14,8 +14,8 @@
 
 #include "platform/internal.h"
 #include "platform/platform.h"
-#include "platform/utf8_view.h"
 #include "platform/viewport.h"
+#include "editor/text/text.h"
 
 // After the platform headers: term.h defines names like `columns` as macros.
 #define NCURSES_WIDECHAR 1
@@ -32,12 +32,12 @@ int suspended = 0;
 int plain_at_end = 0; // no screen could be drawn: the last one is printed at the end
 int teletype = 0;     // no screen can be drawn on this terminal: tty-mode lines instead
 int unicode = 0;      // the terminal takes UTF-8: glyphs as Unicode
-int utf8_view = 0;    // UTF-8 sequences of the cells shown as their characters
 int colour_pairs = 0; // the 64 PC colour pairs fit the terminal's
 int pair_ready[65];
 
 uint8_t shown_char[max_screen_rows][max_screen_columns];
 uint8_t shown_attr[max_screen_rows][max_screen_columns];
+char32_t shown_glyph[max_screen_rows][max_screen_columns];
 int shown_valid = 0;
 uint32_t shown_generation = 0;
 int shown_cursor_mode = -1;
@@ -150,35 +150,35 @@ int needed_columns() { return pinned_columns ? pinned_columns : smallest_termina
 
 int folds(int width) { return rows_folded(width, COLS); }
 
-// A row in the UTF-8 view: drawn whole when any of its cells changed, since
-// a change can move the rest of the row.  The terminal column of each cell
-// is kept for the cursor.
-int view_column[max_screen_rows][max_screen_columns + 1];
+// A cell that holds a character of UTF-8 text: the character, a combining
+// mark on a blank of its own; a wide one that would run past the terminal's
+// edge is a blank.
+void draw_glyph_cell(int row, int col, char32_t ch, uint8_t attr, int cols) {
+  attr_t attrs;
+  short pair;
+  attribute_for(attr, attrs, pair);
+  wchar_t glyph[3] = {static_cast<wchar_t>(ch), 0, 0};
+  if (text::is_combining(ch)) {
+    glyph[0] = L' ';
+    glyph[1] = static_cast<wchar_t>(ch);
+  } else if (col + 1 >= cols && text::columns_of(ch) == 2) {
+    glyph[0] = L' ';
+  }
+  cchar_t cell;
+  setcchar(&cell, glyph, attrs, pair, nullptr);
+  mvadd_wch(row, col, &cell);
+}
 
-void draw_view_row(int row, int cols) {
-  uint8_t chars[max_screen_columns], attrs[max_screen_columns];
-  for (int c = 0; c < screen_columns; ++c) {
-    chars[c] = screen_char(row, c);
-    attrs[c] = screen_attr(row, c);
-  }
-  view_glyph glyphs[max_screen_columns];
-  int count = utf8_view_row(chars, attrs, screen_columns, glyphs, view_column[row]);
-  move(row, 0);
-  int column = 0;
-  for (int i = 0; i < count && column + glyphs[i].width <= cols; ++i) {
-    attr_t a;
-    short pair;
-    attribute_for(glyphs[i].attr, a, pair);
-    wchar_t glyph[2] = {static_cast<wchar_t>(glyphs[i].ch), 0};
-    cchar_t cell;
-    setcchar(&cell, glyph, a, pair, nullptr);
-    mvadd_wch(row, column, &cell);
-    column += glyphs[i].width;
-  }
-  if (column < cols) {
-    move(row, column);
-    attrset(A_NORMAL);
-    clrtoeol();
+// A row that holds characters of UTF-8 text is drawn whole when any of its
+// cells changed: a wide character's two cells go to the terminal as one.
+void draw_row(int row, int cols) {
+  for (int c = 0; c < cols; ++c) {
+    char32_t glyph = shown_glyph[row][c];
+    if (glyph == right_half) continue;
+    if (glyph == 0 || !unicode)
+      draw_cell(row, c, glyph == 0 ? shown_char[row][c] : uint8_t('?'), shown_attr[row][c]);
+    else
+      draw_glyph_cell(row, c, glyph, shown_attr[row][c], cols);
   }
 }
 
@@ -238,11 +238,24 @@ void draw_size_notice(int reply) {
   refresh();
 }
 
+// Screen cell (srow, scol) at terminal cell (trow, tcol) of a view that is
+// `cols` wide: a character of UTF-8 text as the character, a wide one's
+// right half as nothing (or a blank where the view cuts the character).
+void draw_view_cell(int trow, int tcol, int srow, int scol, int cols) {
+  char32_t glyph = screen_glyph(srow, scol);
+  if (glyph == 0 || !unicode)
+    draw_cell(trow, tcol, glyph == 0 ? screen_char(srow, scol) : uint8_t('?'), screen_attr(srow, scol));
+  else if (glyph != right_half)
+    draw_glyph_cell(trow, tcol, glyph, screen_attr(srow, scol), cols);
+  else if (tcol == 0)
+    draw_cell(trow, tcol, ' ', screen_attr(srow, scol));
+}
+
 // Screen row `row` folded onto `count` terminal rows from `at`.
 void draw_folded_row(int row, int at, int count) {
   for (int k = 0; k < count && at + k < LINES; ++k)
     for (int c = 0; c < COLS && k * COLS + c < screen_columns; ++c)
-      draw_cell(at + k, c, screen_char(row, k * COLS + c), screen_attr(row, k * COLS + c));
+      draw_view_cell(at + k, c, row, k * COLS + c, COLS);
 }
 
 // A terminal narrower than the screen.  The message line (the last row) is
@@ -275,7 +288,7 @@ void draw_narrow() {
                                      screen_columns);
     for (int r = 0; r < text_rows && r < message; ++r)
       for (int c = 0; c < COLS; ++c)
-        draw_cell(r, c, screen_char(r, view_left + c), screen_attr(r, view_left + c));
+        draw_view_cell(r, c, r, view_left + c, COLS);
     if (crow < message) {
       trow = crow < text_rows ? crow : text_rows - 1;
       tcol = col - view_left;
@@ -333,24 +346,18 @@ void print_last_screen() {
   if (count > screen_rows) count = screen_rows;
   std::string out;
   for (int r = 0; r < count; ++r) {
-    std::string row = screen_row_text(r);
-    size_t end = row.find_last_not_of(' ');
-    row = end == std::string::npos ? std::string() : row.substr(0, end + 1);
-    if (utf8_view) {
-      uint8_t attrs[max_screen_columns] = {};
-      view_glyph glyphs[max_screen_columns];
-      int column_of[max_screen_columns + 1];
-      int glyph_count = utf8_view_row(reinterpret_cast<const uint8_t*>(row.data()), attrs,
-                                      int(row.size()), glyphs, column_of);
-      for (int i = 0; i < glyph_count; ++i) append_utf8(out, glyphs[i].ch);
-    } else {
-      for (unsigned char ch : row) {
-        if (!unicode)
-          out += (ch >= 32 && ch < 127) ? static_cast<char>(ch) : (ch == 0 ? ' ' : '?');
-        else
-          append_utf8(out, cp437_unicode[ch]);
-      }
+    std::string shown;
+    for (int c = 0; c < screen_columns; ++c) {
+      unsigned char ch = screen_char(r, c);
+      char32_t glyph = screen_glyph(r, c);
+      if (glyph == right_half) continue;
+      if (!unicode)
+        shown += glyph != 0 ? '?' : (ch >= 32 && ch < 127) ? static_cast<char>(ch) : (ch == 0 ? ' ' : '?');
+      else
+        append_utf8(shown, glyph != 0 ? glyph : cp437_unicode[ch]);
     }
+    size_t end = shown.find_last_not_of(' ');
+    out += end == std::string::npos ? std::string() : shown.substr(0, end + 1);
     out += '\n';
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
@@ -430,6 +437,14 @@ void teletype_putc(uint8_t ch) {
   std::fputs(bytes.c_str(), stdout);
 }
 
+void teletype_put_utf8(const uint8_t* bytes, int length) {
+  if (!unicode) {
+    std::putc('?', stdout);
+    return;
+  }
+  std::fwrite(bytes, 1, size_t(length), stdout);
+}
+
 // A terminal that cannot place its cursor cannot show the screen.  Typed at,
 // it gets the edit as teletype lines (tty mode, which needs no cursor
 // addressing); fed by a pipe, the run goes on unseen and the last screen is
@@ -452,9 +467,11 @@ int cannot_draw(const char* name) {
 
 int display_start() {
   if (active) return 1;
-  std::setlocale(LC_CTYPE, "");
+  // The locale in force when the program chose one already (the editor's
+  // text reading may have taken a UTF-8 one), else the environment's.
+  const char* in_force = std::setlocale(LC_CTYPE, nullptr);
+  if (in_force == nullptr || std::strcmp(in_force, "C") == 0) std::setlocale(LC_CTYPE, "");
   unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  utf8_view = unicode && utf8_view_wanted();
   const char* name = std::getenv("TERM");
   if (name == nullptr || *name == '\0') return cannot_draw(name);
   int error = 0;
@@ -543,18 +560,23 @@ void display_refresh() {
   int rows = LINES < screen_rows ? LINES : screen_rows;
   int cols = COLS < screen_columns ? COLS : screen_columns;
   for (int r = 0; r < rows; ++r) {
-    int changed = 0;
-    // The view maps the whole row, also the cells beyond the terminal's edge.
-    int row_cells = utf8_view ? screen_columns : cols;
-    for (int c = 0; c < row_cells; ++c) {
+    int changed = 0, any_glyph = 0;
+    for (int c = 0; c < cols; ++c) {
       uint8_t ch = screen_char(r, c), attr = screen_attr(r, c);
-      if (shown_valid && shown_char[r][c] == ch && shown_attr[r][c] == attr) continue;
-      if (!utf8_view) draw_cell(r, c, ch, attr);
+      char32_t glyph = screen_glyph(r, c);
+      if (shown_valid && shown_char[r][c] == ch && shown_attr[r][c] == attr &&
+          shown_glyph[r][c] == glyph) {
+        any_glyph |= glyph != 0;
+        continue;
+      }
       changed = 1;
+      any_glyph |= glyph != 0 || shown_glyph[r][c] != 0;
       shown_char[r][c] = ch;
       shown_attr[r][c] = attr;
+      shown_glyph[r][c] = glyph;
+      if (glyph == 0 && !any_glyph) draw_cell(r, c, ch, attr);
     }
-    if (utf8_view && changed) draw_view_row(r, cols);
+    if (changed && any_glyph) draw_row(r, cols);
   }
   shown_valid = 1;
   int mode = cursor_mode();
@@ -566,8 +588,6 @@ void display_refresh() {
   screen_cursor(crow, ccol);
   int row = crow < rows ? crow : rows - 1;
   int col = ccol;
-  // In the view the cursor stands on the character whose bytes hold it.
-  if (utf8_view && row >= 0) col = view_column[row][ccol < screen_columns ? ccol : screen_columns];
   if (col >= cols) col = cols - 1;
   move(row < 0 ? 0 : row, col < 0 ? 0 : col);
   refresh();

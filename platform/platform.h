@@ -174,6 +174,10 @@ void bios_scroll_down(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,
                       uint8_t bottom, uint8_t right);
 void bios_write_char_attr(uint8_t page, uint8_t ch, uint8_t attr, uint16_t count);  // 09h
 uint16_t bios_equipment_word();
+// Not the BIOS's: one character of UTF-8 text (its `length` bytes, a valid
+// sequence) written into the cell at the cursor, and for a wide one
+// (`columns` 2) the cell after it taken as its right half; the cursor stays.
+void screen_write_utf8(const uint8_t* bytes, int length, uint8_t attr, int columns);
 
 // ---- The emulated screen, read directly by tests ----------------------------
 
@@ -227,10 +231,31 @@ int terminal_is_teletype();
 // One byte of those teletype lines, to the terminal at once (printable bytes,
 // CR, LF and backspace; the rest is left out).
 void teletype_putc(uint8_t ch);
+// One character of UTF-8 text (a valid sequence) on those lines: its bytes
+// where the terminal takes UTF-8, else "?".
+void teletype_put_utf8(const uint8_t* bytes, int length);
 
 uint8_t screen_char(int row, int col);  // 0-based
 uint8_t screen_attr(int row, int col);
-std::string screen_row_text(int row);  // the character bytes of a row (screen_columns)
+// The character bytes of a row (screen_columns): each cell's byte, or the
+// bytes of the UTF-8 character it holds (nothing for a wide one's right half;
+// a blank for a half whose other half was written over).
+std::string screen_row_text(int row);
+// What a cell shows: 0 for the PC glyph of its byte (screen_char), else the
+// character of UTF-8 text it holds, or right_half for the second column of
+// a wide one (a half without its other half shows a blank).
+constexpr char32_t right_half = 0x110000;
+char32_t screen_glyph(int row, int col);
+// A cell whole, as code that puts a row back keeps it: its byte, its
+// attribute and any character of UTF-8 text it holds.
+struct screen_cell {
+  uint8_t ch;
+  uint8_t attr;
+  uint8_t kind;     // 0 a byte, 1 a character of UTF-8 text, 2 a wide one, 3 its right half
+  uint8_t tail[3];  // the character's bytes after ch
+};
+screen_cell screen_cell_at(int row, int col);
+void screen_put_cell(int row, int col, const screen_cell& cell);
 void screen_cursor(uint8_t& row, uint8_t& col);
 void screen_cursor_shape(uint8_t& start_line, uint8_t& end_line);
 void reset_screen();  // blank cells with attribute 07h, cursor at 0,0

@@ -8,6 +8,7 @@
 
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "editor/text/text.h"
 
 namespace platform {
 
@@ -19,10 +20,10 @@ namespace {
 constexpr uint8_t blank_char = ' ';
 constexpr uint8_t normal_attr = 0x07;
 
-struct cell {
-  uint8_t ch;
-  uint8_t attr;
-};
+// kind: 0 a byte shown as its PC glyph, 1 a character of UTF-8 text of one
+// column (ch its first byte, tail the rest), 2 a wide one, 3 a wide one's
+// right half.
+using cell = screen_cell;
 
 cell cells[max_screen_rows][max_screen_columns];
 uint8_t cursor_row = 0;
@@ -37,7 +38,7 @@ uint32_t dumped_generation = 0;
 
 void blank_window(uint8_t attr, int top, int left, int bottom, int right) {
   for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c) cells[r][c] = {blank_char, attr};
+    for (int c = left; c <= right; ++c) cells[r][c] = {blank_char, attr, 0, {}};
 }
 
 // Clips a window to the screen; 0 when nothing of it is on the screen.
@@ -94,11 +95,11 @@ void set_screen_size(int rows, int columns) {
     for (int c = 0; c < max_screen_columns; ++c)
       // Rows and columns the screen had not shown before come up blank.
       if (r >= rows || r > old_last || c >= old_columns || c >= columns)
-        cells[r][c] = {blank_char, normal_attr};
+        cells[r][c] = {blank_char, normal_attr, 0, {}};
   for (int c = 0; c < columns; ++c)
-    cells[rows - 1][c] = c < old_columns ? last[c] : cell{blank_char, normal_attr};
+    cells[rows - 1][c] = c < old_columns ? last[c] : cell{blank_char, normal_attr, 0, {}};
   if (old_last < rows - 1)
-    for (int c = 0; c < columns; ++c) cells[old_last][c] = {blank_char, normal_attr};
+    for (int c = 0; c < columns; ++c) cells[old_last][c] = {blank_char, normal_attr, 0, {}};
   screen_rows = rows;
   screen_columns = columns;
   if (cursor_row >= rows) cursor_row = uint8_t(rows - 1);
@@ -144,9 +145,46 @@ void bios_write_char_attr(uint8_t /*page*/, uint8_t ch, uint8_t attr, uint16_t c
   if (count == 0 || at >= end) return;
   ++generation;
   for (uint16_t i = 0; i < count && at < end; ++i, ++at) {
-    cells[at / screen_columns][at % screen_columns] = {ch, attr};
+    cells[at / screen_columns][at % screen_columns] = {ch, attr, 0, {}};
     ++cells_written;
   }
+}
+
+void screen_write_utf8(const uint8_t* bytes, int length, uint8_t attr, int columns) {
+  if (cursor_row >= screen_rows || cursor_col >= screen_columns || length < 2 || length > 4) return;
+  ++generation;
+  cell& at = cells[cursor_row][cursor_col];
+  at = {bytes[0], attr, uint8_t(columns == 2 ? 2 : 1), {}};
+  for (int i = 1; i < length; ++i) at.tail[i - 1] = bytes[i];
+  ++cells_written;
+  if (columns == 2 && cursor_col + 1 < screen_columns) {
+    cells[cursor_row][cursor_col + 1] = {blank_char, attr, 3, {}};
+    ++cells_written;
+  }
+}
+
+screen_cell screen_cell_at(int row, int col) {
+  if (row < 0 || row >= screen_rows || col < 0 || col >= screen_columns) return {blank_char, normal_attr, 0, {}};
+  return cells[row][col];
+}
+
+void screen_put_cell(int row, int col, const screen_cell& at) {
+  if (row < 0 || row >= screen_rows || col < 0 || col >= screen_columns) return;
+  ++generation;
+  ++cells_written;
+  cells[row][col] = at;
+}
+
+char32_t screen_glyph(int row, int col) {
+  if (row < 0 || row >= screen_rows || col < 0 || col >= screen_columns) return 0;
+  const cell& at = cells[row][col];
+  if (at.kind == 0) return 0;
+  if (at.kind == 3) return col > 0 && cells[row][col - 1].kind == 2 ? right_half : U' ';
+  if (at.kind == 2 && (col + 1 >= screen_columns || cells[row][col + 1].kind != 3)) return U' ';
+  uint8_t bytes[4] = {at.ch, at.tail[0], at.tail[1], at.tail[2]};
+  char32_t ch = U' ';
+  text::decode(bytes, 4, ch);
+  return ch;
 }
 
 // A colour adapter (bits 4-5 = 10b) and a diskette drive (bit 0).
@@ -165,7 +203,19 @@ uint8_t screen_attr(int row, int col) {
 std::string screen_row_text(int row) {
   std::string text;
   if (row < 0 || row >= screen_rows) return text;
-  for (int c = 0; c < screen_columns; ++c) text += static_cast<char>(cells[row][c].ch);
+  for (int c = 0; c < screen_columns; ++c) {
+    const cell& at = cells[row][c];
+    char32_t glyph = at.kind == 0 ? 0 : screen_glyph(row, c);
+    if (glyph == 0) {
+      text += static_cast<char>(at.ch);
+    } else if (glyph == U' ') {
+      text += ' ';
+    } else if (glyph != right_half) {
+      text += static_cast<char>(at.ch);
+      int length = at.ch >= 0xF0 ? 4 : at.ch >= 0xE0 ? 3 : 2;
+      for (int i = 1; i < length; ++i) text += static_cast<char>(at.tail[i - 1]);
+    }
+  }
   return text;
 }
 

@@ -10,6 +10,7 @@
 #include "editor/input/reply.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
+#include "editor/text/text.h"
 
 namespace buffer {
 
@@ -22,13 +23,19 @@ namespace {
 // More characters than this either way are only deleted after a yes.
 constexpr int16_t sure_limit = 100;
 
-// Removes the character at p from its line.
-void remove_char_at(uint16_t p) {
+// Removes the `length` bytes at p from their line.
+void remove_bytes_at(uint16_t p, int length) {
   text_changed = 1;
   uint16_t to = p;
-  copy_run(uint16_t(p + 1), to);
+  copy_run(uint16_t(p + length), to);
   mark_freed_tail(to);
 }
+
+// Deletion goes by characters, or by bytes where a count of bytes (the
+// last thing, a repeat body) says what goes.
+int by_bytes = 0;
+
+int length_at(uint16_t p) { return by_bytes ? 1 : next_char_pos(p) - p; }
 
 int printable(uint8_t b) { return b >= 32 && b <= 127; }
 
@@ -78,7 +85,7 @@ int delete_forward(int16_t n) {
     if (text_store[cur_pos] == 0) {
       if (!join_next_line()) return 0;
     } else {
-      remove_char_at(cur_pos);
+      remove_bytes_at(cur_pos, length_at(cur_pos));
     }
   }
   return 1;
@@ -106,14 +113,22 @@ int delete_backward(int n) {
         }
       }
     } else {
-      remove_char_at(uint16_t(cur_pos - 1));
-      --cur_pos;
+      uint16_t from = by_bytes ? uint16_t(cur_pos - 1) : prev_char_pos(cur_pos);
+      remove_bytes_at(from, cur_pos - from);
+      cur_pos = from;
     }
   }
   return 1;
 }
 
 }  // namespace
+
+int delete_bytes(int16_t n) {
+  by_bytes = 1;
+  int done = delete_chars(n);
+  by_bytes = 0;
+  return done;
+}
 
 int delete_chars(int16_t n) {
   deleted_count = int16_t(n < 0 ? -n : n);
@@ -167,13 +182,19 @@ int join_next_line() {
 void copy_to_unkill(int16_t line) {
   uint16_t p = line_text(line);
   int k = 0;
-  for (; k < 130 && text_store[p] != 0; ++k, ++p) unkill_line[k] = text_store[p];
+  // A character that does not fit whole stays out, so unkill never makes
+  // a broken sequence of it.
+  while (text_store[p] != 0) {
+    int length = next_char_pos(p) - p;
+    if (k + length > 130) break;
+    for (int i = 0; i < length; ++i) unkill_line[k++] = text_store[p++];
+  }
   unkill_line[k] = 0;
 }
 
 void delete_to_line_end() {
   copy_to_unkill(cur_line);
-  uint16_t count = uint16_t(line_end_byte(cur_line) - cur_pos);
+  uint16_t count = uint16_t(chars_between(cur_pos, line_end_byte(cur_line)));
   // A count is 16-bit signed: a line longer than that loses its rest up to
   // the largest count, never in the wrong direction.
   if (count > 32767) count = 32767;
@@ -184,7 +205,7 @@ void delete_to_line_end() {
 
 void delete_to_line_begin() {
   copy_to_unkill(cur_line);
-  uint16_t count = uint16_t(cur_pos - line_text(cur_line));
+  uint16_t count = uint16_t(chars_between(line_text(cur_line), cur_pos));
   if (count > 32767) count = 32767;
   if (count > 0) (void)delete_chars(int16_t(-int16_t(count)));  // as above
 }

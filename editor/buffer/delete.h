@@ -21,6 +21,10 @@ extern int16_t deleted_count;
 // was deleted before stays deleted.
 [[nodiscard]] int delete_chars(int16_t n);
 
+// delete_chars, by bytes instead of characters: the last thing and a
+// repeat body are counted in bytes.
+[[nodiscard]] int delete_bytes(int16_t n);
+
 // Appends the next line to the current one, the cursor at the join; 0 on
 // the last line or when the store has no room for the joined line.
 [[nodiscard]] int join_next_line();

@@ -14,6 +14,7 @@
 #include "editor/screen/echo.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
+#include "editor/text/text.h"
 
 namespace buffer {
 
@@ -74,6 +75,16 @@ static void put_char(uint8_t c, int16_t& count) {
     screen::erase_eol();
     screen::echo_char(c);
     screen::echo_char('+');
+  } else if (c >= 0x80 && text::utf8() && prev_char_pos(uint16_t(cur_pos + 1)) < cur_pos) {
+    // The byte ends a character begun by the bytes before it: that
+    // character is drawn anew from its own column, and it can take fewer
+    // columns than its bytes took alone.
+    uint16_t at = cur_pos;
+    cur_pos = prev_char_pos(uint16_t(at + 1));
+    cursor_to_column();
+    screen::erase_eol();
+    screen::redraw_line_rest(cur_pos);
+    cur_pos = at;
   } else {
     screen::redraw_line_rest(cur_pos);
   }
@@ -173,8 +184,10 @@ static int take_char(uint8_t c, int mode, int16_t& count, int pasted) {
     // At the start of line 1 there is nothing to erase, and nothing is
     // taken off the count.
     int nothing_before = cur_line == 1 && text_store[cur_pos - 1] == line_mark;
+    // The count is of bytes: an erased character takes all of its own off.
+    int bytes = text_store[cur_pos - 1] == line_mark ? 1 : cur_pos - prev_char_pos(cur_pos);
     if (!delete_chars(-1)) return 0;
-    if (!nothing_before) count--;
+    if (!nothing_before) count = int16_t(count - bytes);
     return 1;
   }
   put_char(c, count);

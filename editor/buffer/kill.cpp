@@ -160,7 +160,7 @@ int delete_last() {
       kill_lines(int16_t(-last_lines));
     }
   } else if (last_chars != 0) {
-    if (!delete_chars(int16_t(-last_chars))) return 0;
+    if (!delete_bytes(int16_t(-last_chars))) return 0;
   }
   last_chars = 0;
   last_lines = -1;

@@ -7,6 +7,7 @@
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
 #include "config/record/commands.h"
+#include "editor/text/text.h"
 
 namespace buffer {
 
@@ -20,13 +21,26 @@ int is_word_char(uint8_t ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
 }
 
+namespace {
+
+// The character at p belongs to a word: an ASCII letter or digit, or in
+// UTF-8 text any letter or digit.
+int word_char_at(uint16_t p) {
+  uint8_t ch = text_store[p];
+  if (ch < 0x80) return is_word_char(ch);
+  int length;
+  return text::is_letter(text_store + p, size_t(store_size) + 2 - p, 1, length);
+}
+
+}  // namespace
+
 void move_chars(int16_t n) {
   if (cur_line < 1) return;
   int crossed = 0;
   if (n > 0) {
     for (int i = 0; i < n; i++) {
       if (text_store[cur_pos] != 0) {
-        cur_pos++;
+        cur_pos = next_char_pos(cur_pos);
       } else if (cur_line < next_line_slot - 1) {
         cur_line++;
         cur_pos = line_text(cur_line);
@@ -38,14 +52,13 @@ void move_chars(int16_t n) {
   } else {
     int steps = -static_cast<int>(n);
     for (int i = 0; i < steps; i++) {
-      cur_pos--;
-      if (text_store[cur_pos] != line_mark) continue;
-      if (cur_line >= 2) {
+      if (text_store[cur_pos - 1] != line_mark) {
+        cur_pos = prev_char_pos(cur_pos);
+      } else if (cur_line >= 2) {
         cur_line--;
         cur_pos = line_end_byte(cur_line);
         crossed--;
       } else {
-        cur_pos++;
         break;
       }
     }
@@ -82,12 +95,12 @@ void move_column(int16_t n) {
   if (prev_command == config::cmd_down_column || prev_command == config::cmd_up_column) {
     col = remembered_column;
   } else {
-    col = cur_line >= 1 ? static_cast<int16_t>(cur_pos - line_index[cur_line]) : 1;
+    col = cur_line >= 1 ? static_cast<int16_t>(chars_between(line_text(cur_line), cur_pos) + 1) : 1;
     remembered_column = col;
   }
   move_lines(n);
   if (cur_line >= 1 && col > 1) {
-    int len = line_length(cur_line);
+    int len = chars_between(line_text(cur_line), line_end_byte(cur_line));
     move_chars(static_cast<int16_t>(col - 1 < len ? col - 1 : len));
   }
 
@@ -105,7 +118,7 @@ void line_begin() {
 
 void line_end() {
   if (cur_line < 1) return;
-  int count = line_end_byte(cur_line) - cur_pos;
+  int count = chars_between(cur_pos, line_end_byte(cur_line));
   // A line can be longer than a 16-bit count; take it in pieces.
   do {
     int step = count > 32767 ? 32767 : count;
@@ -140,15 +153,18 @@ static int word_step(int dir, int& moved) {
     if (dir < 0) line_end();
     return 1;
   }
-  while (is_word_char(text_store[cur_pos])) {
+  auto step = [&] {
+    uint16_t to = dir > 0 ? next_char_pos(cur_pos) : prev_char_pos(cur_pos);
+    moved += to - cur_pos;
+    cur_pos = to;
+  };
+  while (word_char_at(cur_pos)) {
     if (dir < 0 && at_line_start()) return 1;
-    cur_pos = static_cast<uint16_t>(cur_pos + dir);
-    moved += dir;
+    step();
   }
-  while (!is_word_char(text_store[cur_pos])) {
+  while (!word_char_at(cur_pos)) {
     if ((dir > 0 && text_store[cur_pos] == 0) || (dir < 0 && at_line_start())) return 1;
-    cur_pos = static_cast<uint16_t>(cur_pos + dir);
-    moved += dir;
+    step();
   }
   return 1;
 }
@@ -162,9 +178,10 @@ void move_words(int16_t n) {
     if (!word_step(dir, moved)) break;
   }
   if (dir < 0) {
-    while (is_word_char(text_store[cur_pos - 1])) {
-      cur_pos--;
-      moved--;
+    while (text_store[cur_pos - 1] != line_mark && word_char_at(prev_char_pos(cur_pos))) {
+      uint16_t to = prev_char_pos(cur_pos);
+      moved -= cur_pos - to;
+      cur_pos = to;
     }
   }
   screen::place_cursor();
@@ -188,7 +205,11 @@ int16_t cursor_column() {
     int tab = config::cfg_tab_width;
     for (uint16_t p = line_text(cur_line); p < cur_pos; p++) {
       uint8_t b = text_store[p];
-      if (b >= 32) {
+      if (b >= 0x80 && text::utf8()) {
+        int columns;
+        p = uint16_t(p + text::long_char(text_store + p, size_t(store_size) + 2 - p, columns) - 1);
+        col += columns;
+      } else if (b >= 32) {
         col++;
       } else if (b == '\t' && tab > 0) {
         col++;

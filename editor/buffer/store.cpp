@@ -6,6 +6,7 @@
 
 #include "editor/buffer/delete.h"
 #include "editor/screen/output.h"
+#include "editor/text/text.h"
 
 namespace buffer {
 
@@ -116,6 +117,21 @@ uint16_t line_end_byte(int16_t i) {
 }
 
 uint16_t line_length(int16_t i) { return uint16_t(line_end_byte(i) - line_text(i)); }
+
+// The store's last byte is past every line's end byte, so a character is
+// never read beyond it.
+uint16_t next_char_pos(uint16_t p) {
+  return uint16_t(p + text::char_length(text_store + p, size_t(store_size) + 2 - p));
+}
+
+uint16_t prev_char_pos(uint16_t p) { return uint16_t(text::char_before(text_store, 0, p)); }
+
+int chars_between(uint16_t from, uint16_t to) {
+  if (!text::utf8()) return to - from;
+  int count = 0;
+  for (uint16_t p = from; p < to; p = next_char_pos(p)) ++count;
+  return count;
+}
 
 int on_last_line() { return cur_line >= 1 && cur_line == next_line_slot - 1; }
 

@@ -85,6 +85,12 @@ uint16_t line_text(int16_t i);
 uint16_t line_end_byte(int16_t i);
 // Number of text characters of line i.
 uint16_t line_length(int16_t i);
+// The offset of the character after the one at p (p holds no end byte).
+uint16_t next_char_pos(uint16_t p);
+// The offset of the character before the one at p (p is no line's first).
+uint16_t prev_char_pos(uint16_t p);
+// The characters from offset from up to offset to of one line.
+int chars_between(uint16_t from, uint16_t to);
 // 1 when the cursor is on the buffer's last line.
 int on_last_line();
 // After characters were removed from a line so that its end byte now stands

@@ -28,26 +28,23 @@ uint64_t shown_at = 0;
 int shown = 0;
 // The last row before the line was first drawn, and the line
 // as last drawn (so that the row is only given back while it still holds it).
-uint8_t kept_char[platform::max_screen_columns];
-uint8_t kept_attr[platform::max_screen_columns];
+// Whole cells: a character of UTF-8 text on the row comes back whole.
+platform::screen_cell kept[platform::max_screen_columns];
 int kept_width = 0;
 char drawn[platform::max_screen_columns + 1];
 
-void write_row(const uint8_t* chars, const uint8_t* attrs, uint8_t attr, int width) {
+void write_row(const uint8_t* chars, uint8_t attr, int width) {
   uint8_t row = uint8_t(platform::screen_rows - 1);
   for (int c = 0; c < width; ++c) {
     platform::bios_set_cursor(0, row, uint8_t(c));
-    platform::bios_write_char_attr(0, chars[c], attrs != nullptr ? attrs[c] : attr, 1);
+    platform::bios_write_char_attr(0, chars[c], attr, 1);
   }
 }
 
 void keep_last_row() {
   int row = platform::screen_rows - 1;
   kept_width = platform::screen_columns;
-  for (int c = 0; c < kept_width; ++c) {
-    kept_char[c] = platform::screen_char(row, c);
-    kept_attr[c] = platform::screen_attr(row, c);
-  }
+  for (int c = 0; c < kept_width; ++c) kept[c] = platform::screen_cell_at(row, c);
 }
 
 int last_row_still_drawn() {
@@ -79,7 +76,7 @@ void draw_line() {
   shown = 1;
   uint8_t crow, ccol;
   platform::screen_cursor(crow, ccol);
-  write_row(row_chars, nullptr, 0x07, width);
+  write_row(row_chars, 0x07, width);
   std::memcpy(drawn, row_chars, size_t(width));
   drawn[width] = 0;
   platform::bios_set_cursor(0, crow, ccol);
@@ -119,7 +116,7 @@ void progress_end() {
   if (shown && last_row_still_drawn()) {
     uint8_t crow, ccol;
     platform::screen_cursor(crow, ccol);
-    write_row(kept_char, kept_attr, 0, kept_width);
+    for (int c = 0; c < kept_width; ++c) platform::screen_put_cell(platform::screen_rows - 1, c, kept[c]);
     platform::bios_set_cursor(0, crow, ccol);
   }
   job = nullptr;

@@ -3,6 +3,7 @@
 #include "editor/screen/echo.h"
 
 #include "editor/input/keys.h"
+#include "editor/screen/message.h"
 #include "editor/screen/output.h"
 
 namespace screen {
@@ -23,6 +24,23 @@ void echo_char(uint8_t ch) {
 
 void rub_out_echo(uint8_t ch) {
   int columns = (ch < 32 && ch != input::esc) ? 2 : 1;
+  for (int i = 0; i < columns; ++i) {
+    screen_putc(input::backspace);
+    screen_putc(' ');
+    screen_putc(input::backspace);
+  }
+}
+
+void echo_joined(const uint8_t* start, int length, int columns) {
+  for (int i = 1; i < length; ++i) screen_putc(input::backspace);
+  if (screen_updates == 1 && (!cmdfile_active || message_forced())) write_chars(start, length);
+  // Its first bytes took a column each; a character narrower than them
+  // leaves the rest blank.
+  for (int i = columns; i < length - 1; ++i) screen_putc(' ');
+  for (int i = columns; i < length - 1; ++i) screen_putc(input::backspace);
+}
+
+void rub_out_columns(int columns) {
   for (int i = 0; i < columns; ++i) {
     screen_putc(input::backspace);
     screen_putc(' ');

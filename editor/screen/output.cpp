@@ -8,6 +8,7 @@
 #include "editor/screen/message.h"
 #include "editor/screen/pc_driver.h"
 #include "platform/platform.h"
+#include "editor/text/text.h"
 
 namespace screen {
 
@@ -59,7 +60,20 @@ void report_next_line() {
 }
 
 void write_chars(const uint8_t* buf, int n) {
-  for (int i = 0; i < n; ++i) raw_putc(buf[i]);
+  const int utf8 = text::utf8();
+  for (int i = 0; i < n && !utf8; ++i) raw_putc(buf[i]);
+  for (int i = 0; i < n && utf8;) {
+    // A character of UTF-8 text goes to the screen whole, as one.
+    int columns = 1;
+    int length = buf[i] < 0x80 ? 1 : text::long_char(buf + i, size_t(n - i), columns);
+    if (length > 1 && !tty_mode) {
+      pc_screen_put_utf8(buf + i, length, columns);
+      for (int k = 0; print_echo == 1 && k < length; ++k) platform::printer_putc(buf[i + k]);
+    } else {
+      for (int k = 0; k < length; ++k) raw_putc(buf[i + k]);
+    }
+    i += length;
+  }
   for (int i = 0; reporting && i < n && report_length + 1 < sizeof report_text; ++i)
     report_text[report_length++] = char(buf[i]);
 }

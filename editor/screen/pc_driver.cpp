@@ -171,6 +171,24 @@ void pc_screen_put(uint8_t byte) {
   driver_code(byte);
 }
 
+void pc_screen_put_utf8(const uint8_t* bytes, int length, int columns) {
+  if (!initialised) initialise();
+  if (addr_state != 0) {
+    for (int i = 0; i < length; ++i) pc_screen_put(bytes[i]);
+    return;
+  }
+  if (teletype) platform::teletype_put_utf8(bytes, length);
+  if (col > max_col) return;
+  // A wide character that does not fit in the last column leaves it blank.
+  if (columns == 2 && col == max_col) {
+    put_char(' ');
+    return;
+  }
+  platform::screen_write_utf8(bytes, length, attribute, columns);
+  col = uint8_t(col + columns);
+  set_cursor();
+}
+
 void pc_driver_follow_mode() {
   if (!initialised) return;
   read_mode();

@@ -14,6 +14,12 @@ namespace screen {
 // from the BIOS on the first byte.
 void pc_screen_put(uint8_t byte);
 
+// One character of UTF-8 text (a valid sequence of `length` bytes taking
+// `columns` columns, 1 or 2) written at the cursor as one character, the
+// cursor after it (and on a teletype its bytes too); inside a cursor
+// address its bytes go one by one as pc_screen_put's.
+void pc_screen_put_utf8(const uint8_t* bytes, int length, int columns);
+
 // The text mode changed its size (a resized terminal): the last row and
 // column are read again and the driver's cursor kept inside.
 void pc_driver_follow_mode();

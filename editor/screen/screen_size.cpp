@@ -80,28 +80,23 @@ int fit_record(int16_t lines, int16_t cols, int16_t& window_from) {
   return 1;
 }
 
-// The cells of the message line before the redraw, put back after it.
+// The cells of the message line before the redraw, put back after it whole
+// (a character of UTF-8 text with all its bytes).
 struct bottom_row {
-  uint8_t ch[platform::max_screen_columns];
-  uint8_t attr[platform::max_screen_columns];
+  platform::screen_cell cell[platform::max_screen_columns];
   int width;
 };
 
 void keep_bottom_row(bottom_row& kept) {
   int row = platform::screen_rows - 1;
   kept.width = platform::screen_columns;
-  for (int c = 0; c < kept.width; ++c) {
-    kept.ch[c] = platform::screen_char(row, c);
-    kept.attr[c] = platform::screen_attr(row, c);
-  }
+  for (int c = 0; c < kept.width; ++c) kept.cell[c] = platform::screen_cell_at(row, c);
 }
 
 void put_back_bottom_row(const bottom_row& kept) {
-  uint8_t row = uint8_t(platform::screen_rows - 1);
-  for (int c = 0; c < kept.width; ++c) {
-    platform::bios_set_cursor(0, row, uint8_t(c));
-    platform::bios_write_char_attr(0, kept.ch[c], kept.attr[c], 1);
-  }
+  int row = platform::screen_rows - 1;
+  int width = kept.width < platform::screen_columns ? kept.width : platform::screen_columns;
+  for (int c = 0; c < width; ++c) platform::screen_put_cell(row, c, kept.cell[c]);
 }
 
 }  // namespace

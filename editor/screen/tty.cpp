@@ -2,6 +2,7 @@
 #include "editor/buffer/store.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
+#include "editor/text/text.h"
 
 namespace screen {
 
@@ -46,7 +47,16 @@ void tty_show_line(int16_t line) {
       new_line();
       return;
     }
-    count += tty_putc(ch);
+    int columns = 1;
+    int length = ch < 0x80 ? 1 : text::long_char(buffer::text_store + p, size_t(buffer::store_size) + 2 - p, columns);
+    if (length > 1) {
+      // A character of UTF-8 text, whole and in its columns.
+      write_chars(buffer::text_store + p, length);
+      p = uint16_t(p + length - 1);
+      count += columns;
+    } else {
+      count += tty_putc(ch);
+    }
     if (count > tty_width) {
       new_line();
       raw_putc('_');

@@ -12,6 +12,7 @@
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
 #include "editor/search/search.h"
+#include "editor/text/text.h"
 
 namespace search {
 
@@ -34,6 +35,12 @@ static void erase_echo(uint8_t d) {
   }
 }
 
+// The bytes of the character of UTF-8 text that ends the entry (1 when it
+// ends in a byte of its own).
+static int last_char_length(const uint8_t* entry, int stored) {
+  return stored - int(text::char_before(entry, 0, size_t(stored)));
+}
+
 int enter_pattern() {
   int16_t col = config::screen_col;
   int16_t row = config::screen_row;
@@ -54,7 +61,16 @@ int enter_pattern() {
     // is dropped.
     if (ch == input::esc || stored == pattern_max) break;
     if (ch == config::cfg_erase_char && !input::rpt_running()) {
-      if (stored > 0) erase_echo(entry[--stored]);
+      int length = stored > 0 ? last_char_length(entry, stored) : 0;
+      if (length > 1 && !echo_wrapped) {
+        // A character of UTF-8 text goes whole, as it was shown.
+        int columns;
+        text::long_char(entry + stored - length, size_t(length), columns);
+        screen::rub_out_columns(columns);
+        stored -= length;
+      } else if (stored > 0) {
+        erase_echo(entry[--stored]);
+      }
     } else if (ch == input::cr) {
       entry[stored++] = 0;
       if (!input::rpt_running()) put(input::cr);
@@ -65,7 +81,14 @@ int enter_pattern() {
       put(ch);
     } else {
       entry[stored++] = ch;
-      screen::echo_char(ch);
+      int length = last_char_length(entry, stored);
+      if (length > 1) {
+        int columns;
+        text::long_char(entry + stored - length, size_t(length), columns);
+        screen::echo_joined(entry + stored - length, length, columns);
+      } else {
+        screen::echo_char(ch);
+      }
     }
   }
   if (ok) put('$');

@@ -38,20 +38,25 @@ static inline uint8_t fold(uint8_t ch) { return find_exact ? ch : screen::to_low
 enum class run_mode { single, in_class, outside_class };
 
 // Counts the characters at pos that a wild card takes; never a line end.
-static uint16_t take_class(uint16_t pos, run_mode mode, const uint8_t* set, int len,
+static uint16_t take_class(uint16_t pos, run_mode mode, uint8_t wild, const uint8_t* set, int len,
                            int class_folds) {
   const uint8_t* text = buffer::text_store;
+  const size_t store_end = size_t(buffer::store_size) + 2;
   uint16_t m = 0;
   while (text[pos + m] != 0) {
     uint8_t ch = text[pos + m];
-    if (class_folds) ch = screen::to_lower(ch);
-    int in = in_set(ch, set, len);
+    int step = 1;
+    int in = ch < 0x80 ? -1 : utf8_in_class(wild, text + pos + m, store_end - pos - m, step);
+    if (in < 0) {
+      if (class_folds) ch = screen::to_lower(ch);
+      in = in_set(ch, set, len);
+    }
     if (mode == run_mode::single) {
-      if (in) m = 1;
+      if (in) m = uint16_t(step);
       break;
     }
     if (in != (mode == run_mode::in_class)) break;
-    ++m;
+    m = uint16_t(m + step);
   }
   return m;
 }
@@ -75,7 +80,7 @@ static int try_match(uint16_t p, int16_t line) {
     int len = 0, class_folds = 0;
     const uint8_t* set = pc < 32 ? wild_card_set(pc, len, class_folds) : nullptr;
     if (set) {
-      uint16_t m = take_class(tpos, mode, set, len, class_folds);
+      uint16_t m = take_class(tpos, mode, pc, set, len, class_folds);
       if (m == 0) return 0;
       tpos = uint16_t(tpos + m);
       extra = int16_t(extra + m - 1);
@@ -161,7 +166,9 @@ static int search_line(int16_t line, uint16_t start) {
   uint8_t c0 = fold(find_pattern[0]);
   if (c0 == 0) return try_match(buffer::line_end_byte(line), line);
   if (c0 < 32) {
-    for (uint16_t pos = start; text[pos] != 0; ++pos)
+    // A wild card takes whole characters: a match starts on one.
+    for (uint16_t pos = start; text[pos] != 0;
+         pos = text[pos] < 0x80 ? uint16_t(pos + 1) : buffer::next_char_pos(pos))
       if (try_match(pos, line)) return 1;
     return 0;
   }

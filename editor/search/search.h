@@ -5,6 +5,7 @@
 // ^W (a run of the class) or ^N (a run of characters outside it).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace search {
@@ -41,6 +42,12 @@ const uint8_t* wild_card_set(uint8_t c, int& len, int& fold);
 
 // 1 when c is one of the len characters of set.
 int in_set(uint8_t c, const uint8_t* set, int len);
+// In UTF-8 text, whether the character at `at` (at most `left` bytes, a
+// byte beyond ASCII) is in the class of wild card `wild`, with its length
+// in bytes: letters and letters or digits by the locale's classes, any
+// character for the any-character card, none for the digits; -1 when the
+// byte is to be taken as on the PC (UTF-8 text off, ASCII, the user's set).
+int utf8_in_class(uint8_t wild, const uint8_t* at, size_t left, int& length);
 
 // Command f (prompt 1: read a new pattern first) and ; (prompt 0).  Only the
 // sign of n is used: below 0 searches the lines above the current one.

@@ -2,6 +2,10 @@
 #include "config/record/record.h"
 #include "editor/search/search.h"
 
+#include <cwctype>
+
+#include "editor/text/text.h"
+
 namespace search {
 
 // Letters, digits, then the 34 other printable characters; with the text
@@ -40,6 +44,25 @@ const uint8_t* wild_card_set(uint8_t c, int& len, int& fold) {
     default:
       fold = 0;
       return nullptr;
+  }
+}
+
+int utf8_in_class(uint8_t wild, const uint8_t* at, size_t left, int& length) {
+  length = 1;
+  if (wild == wc_user || !text::utf8() || at[0] < 0x80) return -1;
+  char32_t ch;
+  int columns;
+  length = text::long_char(at, left, columns);
+  // A byte that is no character of the text is in no class, as on the PC.
+  if (length == 1 || text::decode(at, left, ch) == 0) return 0;
+  wint_t w = static_cast<wint_t>(ch);
+  switch (wild) {
+    case wc_letter: return iswalpha(w) != 0;
+    case wc_alnum: return iswalnum(w) != 0;
+    case wc_punct: return iswpunct(w) != 0;
+    case wc_other: return iswalnum(w) == 0;
+    case wc_any: return 1;
+    default: return 0;  // the digits are the ten of ASCII
   }
 }
 

@@ -36,6 +36,7 @@
 #include "editor/shell/edit_loop.h"
 #include "editor/shell/options.h"
 #include "editor/shell/reader.h"
+#include "editor/text/text.h"
 #include "editor/variants/variant.h"
 #include "platform/platform.h"
 
@@ -305,6 +306,8 @@ int run_edit(int argc, char** argv, int edit) {
 void main_flow(int argc, char** argv) {
   answer_help_or_version(argc, argv);
   program_config = config::config_block.fields;
+  // Before the terminal starts: the display takes the locale chosen here.
+  text::choose_mode();
   platform::start(1);
   screen::take_screen_size();
   platform::set_screen_size_handler(screen::follow_screen_size);

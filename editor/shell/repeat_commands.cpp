@@ -122,7 +122,7 @@ int restore_repeat() {
       return 0;
     }
     text[pos] = ch == 0 ? cr : ch;
-    if (!buffer::delete_chars(1)) {
+    if (!buffer::delete_bytes(1)) {
       // The end of the buffer came before ">" ESC ESC: keep what was moved.
       close_repeat_body(b, int16_t(pos + 1));
       return 0;

@@ -3,7 +3,7 @@
 # is large enough; without a usable terminal description the edit goes on in
 # tty mode; a stop and continue gives the raw keyboard and the screen back; a
 # crash gives the terminal back and ends with the signal's status; the
-# opt-in UTF-8 view shows UTF-8 text as its characters.
+# UTF-8 locale reads UTF-8 text as its characters, shown and edited as such.
 source "$(dirname "$0")/lib.sh"
 
 long=$(printf 'x%.0s' $(seq 1 150))
@@ -107,28 +107,77 @@ wait_file "$E2E_DIR/stty.out" '^icanon echo $'
 expect_file "$E2E_DIR/notes.txt" 'first line\r\nsecond line\r\nthird line\r\n'
 stop_terminal
 
-# ---- The UTF-8 view: each valid sequence one character, the cursor on the
-# character whose bytes hold it; a broken sequence keeps its PC glyphs.
+# ---- UTF-8 text: in a UTF-8 locale each valid sequence is one character of
+# the text, shown, moved over, deleted and typed as one; a broken sequence
+# keeps its PC glyphs, a byte each.
 start_terminal
-printf 'h\xc3\xa9llo w\xc3\xb6rld\r\n\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e text\r\nbroken \xc3( end\r\n' > "$E2E_DIR/utf.txt"
-type_text "LANG=C.UTF-8 NEB_UTF8=1 $NEB utf.txt"
+printf 'Gr\xc3\xbc\xc3\x9fe aus K\xc3\xb6ln\r\n\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e text\r\nbroken \xc3( end\r\n' > "$E2E_DIR/utf.txt"
+type_text "LC_ALL=C.UTF-8 $NEB utf.txt"
 type_keys Enter
-expect_row 1 "héllo wörld"
+expect_row 1 "Grüße aus Köln"
 expect_row 2 "日本語 text"
 expect_row 3 "broken ├( end"
-# Down, then three bytes right: the first byte of 本, then its second.
-type_text "d3r"
+type_text "2r"
+wait_cursor 0 2
+type_text "k"
+expect_row 1 "Grße aus Köln"
+# A wide character is one step of two columns.
+type_text "dr"
 wait_cursor 1 2
+type_text "k"
+expect_row 2 "日語 text"
 type_text "r"
-wait_cursor 1 2
-# The last byte of 語, then the space after it.
-type_text "4r"
 wait_cursor 1 4
-type_text "r"
-wait_cursor 1 6
+# The broken sequence's lead byte is a character of its own.
+type_text "d8r"
+wait_cursor 2 8
+type_text "i"
+type_text "é"
+type_keys Escape
+expect_row 3 "broken ├é( end"
+wait_cursor 2 9
+type_keys C-x
+wait_for '^\$ ?$'
+expect_file "$E2E_DIR/utf.txt" 'Gr\xc3\x9fe aus K\xc3\xb6ln\r\n\xe6\x97\xa5\xe8\xaa\x9e text\r\nbroken \xc3\xc3\xa9( end\r\n'
+stop_terminal
+
+# On a terminal narrower than the screen the part in view shows the
+# characters too, and follows the cursor over them.
+start_terminal 50 15
+printf 'Gr\xc3\xbc\xc3\x9fe aus K\xc3\xb6ln\r\n%s\xc3\xa9nde\r\n' "$(printf 'x%.0s' $(seq 1 60))" > "$E2E_DIR/narrow.txt"
+type_text "LC_ALL=C.UTF-8 $NEB narrow.txt"
+type_keys Enter
+expect_row 1 "Grüße aus Köln"
+type_text "d62r"
+wait_for 'énde'
 type_keys C-t
 wait_for 'Abort'
 type_text "y"
 wait_for '^\$ ?$'
-expect_file "$E2E_DIR/utf.txt" 'h\xc3\xa9llo w\xc3\xb6rld\r\n\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e text\r\nbroken \xc3( end\r\n'
+stop_terminal
+
+# Turned off, and in a locale that is not UTF-8, each byte is a character
+# shown as its PC glyph (or as "?" where the terminal takes no UTF-8).
+start_terminal
+printf 'Gr\xc3\xbc\xc3\x9fe aus K\xc3\xb6ln\r\n' > "$E2E_DIR/pc.txt"
+type_text "LC_ALL=C.UTF-8 NEB_UTF8=0 $NEB pc.txt"
+type_keys Enter
+expect_row 1 "Gr├╝├ƒe aus K├╢ln"
+type_text "3r"
+wait_cursor 0 3
+type_keys C-t
+wait_for 'Abort'
+type_text "y"
+wait_for '^\$ ?$'
+type_keys C-l
+type_text "LC_ALL=C $NEB pc.txt"
+type_keys Enter
+expect_row 1 "Gr????e aus K??ln"
+type_text "3r"
+wait_cursor 0 3
+type_keys C-t
+wait_for 'Abort'
+type_text "y"
+wait_for '^\$ ?$'
+expect_file "$E2E_DIR/pc.txt" 'Gr\xc3\xbc\xc3\x9fe aus K\xc3\xb6ln\r\n'
 echo "1 passed, 0 failed"

@@ -139,6 +139,10 @@ run_result run_editor(const fs::path& exe, const std::vector<std::string>& args,
     unsetenv("NEB_OPTIONS");
     setenv("XDG_CONFIG_HOME", (work.parent_path() / "config").c_str(), 1);
     setenv("HOME", (work.parent_path() / "home").c_str(), 1);
+    // The text is read by the case's own locale too (C unless its env says),
+    // never by the machine's.
+    unsetenv("NEB_UTF8");
+    setenv("LC_ALL", "C", 1);
     for (auto& e : env) putenv(strdup(e.c_str()));
     std::vector<char*> argv;
     argv.push_back(strdup("neb"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -187,6 +188,64 @@ TEST(Console, WritesOnTheEmulatedScreen) {
   screen_cursor(row, col);
   EXPECT_EQ(row, 24);
   EXPECT_EQ(col, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Cells of UTF-8 text: a character in one cell, a wide one in two; a half
+// whose other half was written over shows a blank, never half a character.
+TEST(Utf8Cells, CharactersHalvesAndWhatIsWrittenOverThem) {
+  struct cells_case {
+    const char* name;
+    std::function<void()> writes;
+    std::string row;  // screen_row_text, trailing blanks removed
+    std::vector<char32_t> glyphs;  // screen_glyph of the first cells
+  };
+  auto put = [](int col, const char* bytes, int columns) {
+    bios_set_cursor(0, 0, uint8_t(col));
+    screen_write_utf8(reinterpret_cast<const uint8_t*>(bytes), int(std::strlen(bytes)), 0x07,
+                      columns);
+  };
+  auto byte = [](int col, char ch) {
+    bios_set_cursor(0, 0, uint8_t(col));
+    bios_write_char_attr(0, uint8_t(ch), 0x07, 1);
+  };
+  const std::vector<cells_case> cases = {
+      {"one-column character", [&] { put(0, "\xC3\xA9", 1); byte(1, 'x'); },
+       "\xC3\xA9x", {U'\u00E9', 0}},
+      {"wide character in two cells", [&] { put(0, "\xE6\x97\xA5", 2); byte(2, 'x'); },
+       "\xE6\x97\xA5x", {U'\u65E5', right_half, 0}},
+      {"right half written over", [&] { put(0, "\xE6\x97\xA5", 2); byte(1, 'x'); },
+       " x", {U' ', 0}},
+      {"left half written over", [&] { put(0, "\xE6\x97\xA5", 2); byte(0, 'x'); },
+       "x", {0, U' '}},
+      {"a wide one's right half taken by another", [&] {
+         put(0, "\xE6\x97\xA5", 2);
+         put(1, "\xE8\xAA\x9E", 2);
+       },
+       " \xE8\xAA\x9E", {U' ', U'\u8A9E', right_half}},
+      {"four bytes", [&] { put(0, "\xF0\x9F\x98\x80", 2); }, "\xF0\x9F\x98\x80",
+       {U'\U0001F600', right_half}},
+  };
+  for (const cells_case& c : cases) {
+    reset_screen();
+    c.writes();
+    std::string row = screen_row_text(0);
+    row.erase(row.find_last_not_of(' ') + 1);
+    EXPECT_EQ(row, c.row) << c.name;
+    for (size_t i = 0; i < c.glyphs.size(); ++i)
+      EXPECT_EQ(screen_glyph(0, int(i)), c.glyphs[i]) << c.name << " cell " << i;
+  }
+  // A blank screen holds no character of UTF-8 text, and a scroll moves
+  // them with their cells.
+  reset_screen();
+  put(3, "\xC3\xBC", 1);
+  bios_scroll_down(1, 0x07, 0, 0, 24, 79);
+  EXPECT_EQ(screen_glyph(0, 3), 0u);
+  EXPECT_EQ(screen_glyph(1, 3), U'\u00FC');
+  reset_screen();
 }
 
 }  // namespace

@@ -131,5 +131,29 @@ TEST_F(PcDriverTest, StartsFromTheBiosCursorAndSetsTheCursorShapes) {
   EXPECT_EQ(end, 7);
 }
 
+// Characters of UTF-8 text go to one cell each (two for a wide one) and
+// move the cursor by their columns; a wide one that does not fit in the
+// last column leaves it blank, and inside a cursor address the bytes are
+// the address's.
+TEST_F(PcDriverTest, CharactersOfUtf8Text) {
+  const uint8_t e_acute[] = {0xC3, 0xA9}, sun[] = {0xE6, 0x97, 0xA5};
+  send({18, 32, 32});
+  screen::pc_screen_put_utf8(e_acute, 2, 1);
+  screen::pc_screen_put_utf8(sun, 3, 2);
+  screen::pc_screen_put('x');
+  EXPECT_EQ(screen_cursor(), (cursor_at{5, 1}));
+  EXPECT_EQ(platform::screen_row_text(0).substr(0, 6), "\xC3\xA9\xE6\x97\xA5x");
+  send({18, 33, 32 + 79});
+  screen::pc_screen_put_utf8(sun, 3, 2);
+  EXPECT_EQ(platform::screen_glyph(1, 79), 0u);
+  EXPECT_EQ(platform::screen_char(1, 79), ' ');
+  EXPECT_EQ(screen_cursor(), (cursor_at{81, 2}));
+  // The row byte and the column byte of an address, whatever they are.
+  const uint8_t address[] = {32 + 3, 32 + 4};
+  send({18});
+  screen::pc_screen_put_utf8(address, 2, 1);
+  EXPECT_EQ(screen_cursor(), (cursor_at{5, 4}));
+}
+
 }  // namespace
 }  // namespace screen_test
