@@ -26,6 +26,7 @@ namespace input {
 int16_t paste_use = paste_by_mode;
 int16_t char_pasted = 0;
 uint8_t (*command_key)(int16_t code) = nullptr;
+void (*make_paste_room)() = nullptr;
 
 namespace {
 
@@ -69,6 +70,14 @@ std::string settings_back_text() {
   if (restore_autoindent) text += set_parameter_text(1, 'a');
   if (restore_wrap) text += set_parameter_text(restore_wrap, 'w');
   return text;
+}
+
+// A pasted character on its way out: the insert engine's text is given room
+// first.
+uint8_t deliver(uint8_t ch) {
+  char_pasted = 1;
+  if (paste_use == paste_into_insert && make_paste_room != nullptr) make_paste_room();
+  return ch;
 }
 
 // 1 while the reader now waiting takes the paste's text.
@@ -143,10 +152,7 @@ uint8_t next_key() {
     if (held >= 0) {
       uint8_t first = uint8_t(held);
       held = -1;
-      if (text_wanted()) {
-        char_pasted = 1;
-        return first;
-      }
+      if (text_wanted()) return deliver(first);
       dropping = 1;
       continue;
     }
@@ -171,15 +177,13 @@ uint8_t next_key() {
     }
     if (state == no_paste) {
       if (begin_paste(uint8_t(k), ch)) {
-        char_pasted = state == pasting_text;
+        if (state == pasting_text) return deliver(ch);
+        char_pasted = 0;
         return ch;
       }
       continue;
     }
-    if (!dropping && text_wanted()) {
-      char_pasted = 1;
-      return uint8_t(k);
-    }
+    if (!dropping && text_wanted()) return deliver(uint8_t(k));
     // The rest of a paste whose insert has ended (at a character it cannot
     // take) goes, as does a paste nothing takes.
     dropping = 1;

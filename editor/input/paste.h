@@ -25,6 +25,11 @@ extern int16_t char_pasted;
 // 0 when none does: the command reader's mapping, set by the edit loop.
 extern uint8_t (*command_key)(int16_t code);
 
+// Called before each pasted character goes to the insert engine, so that
+// room can be made for it (the store lies above this layer); set by the edit
+// loop.  What it writes to the command log comes before the character.
+extern void (*make_paste_room)();
+
 // The next keyboard byte outside tty mode, a paste turned into what the
 // waiting reader takes.
 uint8_t next_key();
