@@ -72,6 +72,12 @@ std::string settings_back_text() {
   return text;
 }
 
+// The rest of the paste goes, with the bell once.
+void start_dropping() {
+  if (!dropping) platform::bell();
+  dropping = 1;
+}
+
 // A pasted character on its way out: the insert engine's text is given room
 // first.
 uint8_t deliver(uint8_t ch) {
@@ -153,7 +159,7 @@ uint8_t next_key() {
       uint8_t first = uint8_t(held);
       held = -1;
       if (text_wanted()) return deliver(first);
-      dropping = 1;
+      start_dropping();
       continue;
     }
     int k = platform::read_key_or_paste_end();
@@ -185,8 +191,9 @@ uint8_t next_key() {
     }
     if (!dropping && text_wanted()) return deliver(uint8_t(k));
     // The rest of a paste whose insert has ended (at a character it cannot
-    // take) goes, as does a paste nothing takes.
-    dropping = 1;
+    // take, or where the store is full) goes, as does the rest of a paste
+    // that filled a find pattern.
+    start_dropping();
   }
 }
 

@@ -13,7 +13,7 @@ enum : int16_t {
   paste_by_mode,      // as text while insert_mode is 1 (a find pattern), else dropped
   paste_as_command,   // the first key of a command: the paste becomes an insert
   paste_into_insert,  // the insert engine's text: the paste is inserted as it stands
-  paste_refused,      // a repeat loop being defined: the paste is dropped
+  paste_refused,      // a repeat loop being defined, a full find pattern: the paste is dropped
 };
 extern int16_t paste_use;
 

@@ -1,10 +1,14 @@
 // A paste goes on past the end of the store: when its text is about to run
 // out of room, the lines above the cursor (which a paste only ever adds to)
-// are written to the work file and the buffer reads on behind the current
-// line, exactly as the write command with a count of -1 does.  Only when
-// nothing lies above the cursor, the edit is read-only or the work file
-// failed is no room made; the insert engine then ends the paste at its last
-// line end and says so.
+// are written to the work file and the buffer reads on behind the lines
+// below, exactly as the write command with a count of -1 does, and the
+// command log gets that command, so that a replay makes the same room at
+// the same place.  Only when nothing lies above the cursor, the edit is
+// read-only or the work file failed is no room made; the insert engine then
+// ends the paste at its last line end and says so.  Where the lines below
+// the cursor fill the store (a file larger than the buffer), what is left
+// for the paste is the read reserve, so a pasted line longer than that
+// cannot go in.
 #include "editor/shell/paste_room.h"
 
 #include <cstdint>
@@ -26,8 +30,7 @@ namespace {
 
 // At a line's start the lines above go out while this much room is left,
 // so that room is seldom made in the middle of a line; there the store
-// must be nearly full.  Both stay below the read reserve that the fill
-// after the write leaves free.
+// must be nearly full.
 constexpr uint16_t line_start_margin = 1000;
 constexpr uint16_t mid_line_margin = 300;
 constexpr int16_t line_slot_margin = 100;
@@ -83,10 +86,12 @@ void make_paste_room() {
   const uint16_t column = uint16_t(cur_pos - line_text(cur_line));
   if (!room_short(column == 0)) return;
   log_room_made(column);
-  // A failed write or a compaction that gained too little has said so; the
-  // paste then ends where the store is full.  The fill puts the cursor at
-  // the start of line 1, which is the cursor's line after the write.
-  if (files::write_buffer(-1)) (void)files::fill_buffer();
+  // A failed write, or a compaction that gained too little, has said so;
+  // the paste then ends where the store is full.  As after ^W, the buffer
+  // reads on either way; the fill leaves the cursor at the start of line 1,
+  // which is its line after the write.
+  (void)files::write_buffer(-1);
+  (void)files::fill_buffer();
   cur_pos = uint16_t(line_text(cur_line) + column);
   screen::clear_screen();
   screen::verify_screen(1);
