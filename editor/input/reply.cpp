@@ -93,7 +93,7 @@ void get_line(char* buf, int max) {
   screen::tty_mode = 0;
   int n = 0;
   buf[0] = 0;
-  for (;;) {
+  while (max > 0) {
     uint8_t k = reply_key();
     const int pasted = platform::key_pasted();
     // A paste is text for the reply: its line ends do not end it, and
@@ -118,7 +118,8 @@ void get_line(char* buf, int max) {
       screen::tty_mode = saved_tty;
       return;
     } else if (n == max) {
-      // A line that a paste filled ends with Enter only.
+      // A line that a paste filled takes no more: Enter ends it, Backspace
+      // rubs out.
       platform::bell();
     } else {
       buf[n++] = char(k);
