@@ -88,28 +88,62 @@ class PasteSize : public ::testing::Test {
     write_file(io + ".in", keys);
     command += " < " + shell_quoted(io + ".in") + " > /dev/null 2> " + shell_quoted(io + ".err");
     const int raw = std::system(command.c_str());
-    companion_test::run_result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", read_file(io + ".err")};
+    companion_test::run_result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "",
+                                 read_file(io + ".err")};
     std::remove((io + ".in").c_str());
     std::remove((io + ".err").c_str());
     return r;
   }
 
+  // Runs the case and checks the file, standard error and the replay.
+  void check(const paste_case& c) {
+    SCOPED_TRACE(c.what);
+    write_file(dir + "/file.txt", c.file);
+    std::vector<std::string> args = {"file.txt"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const companion_test::run_result r =
+        run(args, c.before + paste_begin + c.paste + paste_end + c.after, 1);
+    EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);
+    const std::string out = read_file(dir + "/file.txt");
+    EXPECT_EQ(out.size(), c.expected.size());
+    EXPECT_TRUE(out == c.expected) << "the file differs";
+    if (c.said.empty())
+      EXPECT_EQ(r.err.find("Buffer full"), std::string::npos) << r.err.substr(0, 2000);
+    else
+      EXPECT_NE(r.err.find(c.said), std::string::npos)
+          << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
+    if (c.replay) {
+      write_file(dir + "/file.txt", c.file);
+      const companion_test::run_result again = run({"file.txt"}, "@BACKUP.LOG\r", 0);
+      EXPECT_EQ(again.status, 0);
+      EXPECT_TRUE(read_file(dir + "/file.txt") == c.expected)
+          << "the replayed log gives other text";
+    }
+    std::system(("rm -f " + shell_quoted(dir) + "/*").c_str());
+  }
+
   std::string dir;
 };
 
+// Ten megabytes, the size the buffer must take, on their own: the longest
+// run of the suite.
+TEST_F(PasteSize, TenMegabytesGoIntoAnInsertWhole) {
+  const std::string ten_mb = lines_of(10u << 20, 150, 1);
+  check({"10 MB into an insert", "first\r\nsecond\r\nthird\r\n", {}, "d2ri", ten_mb,
+         "XY\x1b\x18", "first\r\nse" + with_crlf(ten_mb) + "XYcond\r\nthird\r\n", "", 0});
+}
+
 TEST_F(PasteSize, APasteGoesInWholeOrStopsAtALineEndAndSaysSo) {
   const std::string three = "first\r\nsecond\r\nthird\r\n";
-  const std::string ten_mb = lines_of(10u << 20, 150, 1);
   const std::string full_crlf = with_crlf(lines_of(300000, 150, 2));
   const std::string long_lines = lines_of(1u << 20, 3000, 3);
   const std::string longer_lines = lines_of(1u << 20, 1500, 6);
   const std::string full_lf = lines_of(200000, 150, 4);
   const std::string lf_paste = lines_of(300000, 400, 5);
-  const std::string line_3 = full_crlf.substr(0, full_crlf.find('\n', full_crlf.find('\n') + 1) + 1);
+  const std::string line_3 =
+      full_crlf.substr(0, full_crlf.find('\n', full_crlf.find('\n') + 1) + 1);
   const std::string over_store = std::string(70000, 'x');
   const paste_case cases[] = {
-      {"10 MB into an insert", three, {}, "d2ri", ten_mb, "XY\x1b\x18",
-       "first\r\nse" + with_crlf(ten_mb) + "XYcond\r\nthird\r\n", "", 0},
       {"1 MB at a command's first key, logged and replayed", three, {"-l"}, "d3r", long_lines,
        "\x18", "first\r\nsec" + with_crlf(long_lines) + "ond\r\nthird\r\n", "", 1},
       {"1 MB, the file filling the buffer, logged and replayed", full_crlf, {"-l"}, "dd",
@@ -125,32 +159,10 @@ TEST_F(PasteSize, APasteGoesInWholeOrStopsAtALineEndAndSaysSo) {
       {"a first line longer than the store: nothing goes in", three, {}, "d3ri",
        over_store + "\nlast\n", "\x1b\x18", three,
        "neb: Buffer full: 0 pasted lines inserted, the rest was not", 0},
-      {"read-only: no line is let go to make room", three, {"-r"}, "d", repeated("one line\n", 8000),
-       "\x18", three, "pasted lines inserted, the rest was not", 0},
+      {"read-only: no line is let go to make room", three, {"-r"}, "d",
+       repeated("one line\n", 8000), "\x18", three, "pasted lines inserted, the rest was not", 0},
   };
-  for (const paste_case& c : cases) {
-    SCOPED_TRACE(c.what);
-    write_file(dir + "/file.txt", c.file);
-    std::vector<std::string> args = {"file.txt"};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    const companion_test::run_result r =
-        run(args, c.before + paste_begin + c.paste + paste_end + c.after, 1);
-    EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);
-    const std::string out = read_file(dir + "/file.txt");
-    EXPECT_EQ(out.size(), c.expected.size());
-    EXPECT_TRUE(out == c.expected) << "the file differs";
-    if (c.said.empty())
-      EXPECT_EQ(r.err.find("Buffer full"), std::string::npos) << r.err.substr(0, 2000);
-    else
-      EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
-    if (c.replay) {
-      write_file(dir + "/file.txt", c.file);
-      const companion_test::run_result again = run({"file.txt"}, "@BACKUP.LOG\r", 0);
-      EXPECT_EQ(again.status, 0);
-      EXPECT_TRUE(read_file(dir + "/file.txt") == c.expected) << "the replayed log gives other text";
-    }
-    std::system(("rm -f " + shell_quoted(dir) + "/*").c_str());
-  }
+  for (const paste_case& c : cases) check(c);
 }
 
 // In a file larger than the buffer the lines below the cursor fill the
@@ -173,7 +185,8 @@ TEST_F(PasteSize, ALineLongerThanTheRoomBelowTheCursorEndsThePasteAtTheLineBefor
   size_t kept = 0;
   for (int i = 0; i < lines; ++i) kept = paste.find('\n', kept) + 1;
   EXPECT_EQ(paste.compare(kept, 5000, std::string(5000, 'x')), 0) << "stopped at another line";
-  const std::string expected = before + with_crlf(paste.substr(0, kept)) + file.substr(before.size());
+  const std::string expected =
+      before + with_crlf(paste.substr(0, kept)) + file.substr(before.size());
   const std::string out = read_file(dir + "/file.txt");
   EXPECT_EQ(out.size(), expected.size());
   EXPECT_TRUE(out == expected) << "the file differs";
