@@ -143,6 +143,12 @@ TEST_F(PasteSize, APasteGoesInWholeOrStopsAtALineEndAndSaysSo) {
   const std::string line_3 =
       full_crlf.substr(0, full_crlf.find('\n', full_crlf.find('\n') + 1) + 1);
   const std::string over_store = std::string(70000, 'x');
+  // Long lines, so that the fill leaves less room than line 20 needs to
+  // move to the end of the store before it can grow.
+  const std::string long_at_20 = repeated(std::string(1998, 'y') + "\r\n", 19) +
+                                 std::string(2000, 'c') + "\r\n" +
+                                 repeated(std::string(2700, 'z') + "\r\n", 200);
+  const std::string short_lines = lines_of(1u << 20, 60, 9);
   const paste_case cases[] = {
       {"1 MB at a command's first key, logged and replayed", three, {"-l"}, "d3r", long_lines,
        "\x18", "first\r\nsec" + with_crlf(long_lines) + "ond\r\nthird\r\n", "", 1},
@@ -151,6 +157,11 @@ TEST_F(PasteSize, APasteGoesInWholeOrStopsAtALineEndAndSaysSo) {
        1},
       {"an LF file filling the buffer, the cursor on line 1", full_lf, {"-l"}, "", lf_paste, "\x18",
        lf_paste + full_lf, "", 1},
+      {"into a long line that must move first, the file filling the buffer", long_at_20, {},
+       "19d5r", short_lines, "\x18",
+       long_at_20.substr(0, 19 * 2000 + 5) + with_crlf(short_lines) +
+           long_at_20.substr(19 * 2000 + 5),
+       "", 0},
       {"more lines than the buffer has line slots", three, {}, "d", repeated("ab\n", 20000),
        "\x18", "first\r\n" + repeated("ab\r\n", 20000) + "second\r\nthird\r\n", "", 0},
       {"a line longer than the store: the lines before it stay", three, {}, "d3r",
