@@ -322,6 +322,13 @@ uint8_t read_reply_key() {
   return key;
 }
 
+int read_reply_key_or_paste_end() {
+  reply_wanted = 1;
+  int key = read_key_or_paste_end();
+  reply_wanted = 0;
+  return key;
+}
+
 int interrupt_typed() {
   act_on_pending_signal();
   if (keyboard_fd < 0 || !decoding()) return 0;

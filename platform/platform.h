@@ -88,6 +88,9 @@ int key_pasted();
 // too small for the screen it is taken all the same (the notice shows the
 // question), so that a question asked there can be answered.
 uint8_t read_reply_key();
+// read_key_or_paste_end for a reply: the rest of a paste dropped at a
+// question, taken on a terminal too small for the screen as well.
+int read_reply_key_or_paste_end();
 // The command keys taken on a terminal too small for the screen (every other
 // key is refused with the bell): those that end the edit, so that no
 // terminal is a trap.  Up to four bytes; 0 ends the list.

@@ -3,6 +3,7 @@
 // time by unkill, get, tidy and the other commands built on insert_char.
 #include "editor/buffer/insert.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "config/record/record.h"
@@ -137,6 +138,52 @@ static int copy_indent() {
   return 1;
 }
 
+// A paste in progress inside this insert: the line breaks it has put in and
+// the characters it has put on the current line since the last of them.  A
+// paste that the store cannot take any further stops at its last line end:
+// the characters after it come out again, so that no pasted line is cut and
+// joined to the text after the paste.
+struct paste_run {
+  int lines = 0;
+  uint16_t on_line = 0;
+};
+
+static void note_taken(paste_run& run, uint8_t c, int pasted) {
+  if (!pasted) {
+    run = paste_run{};
+  } else if (c == carriage_return) {
+    ++run.lines;
+    run.on_line = 0;
+  } else if (c != line_feed) {
+    ++run.on_line;
+  }
+}
+
+// Takes the last n characters before the cursor out of the current line.
+static void take_back(uint16_t n) {
+  if (n == 0) return;
+  uint16_t to = static_cast<uint16_t>(cur_pos - n);
+  copy_run(cur_pos, to);
+  mark_freed_tail(to);
+  cur_pos = static_cast<uint16_t>(cur_pos - n);
+  int16_t col = cursor_column();
+  int16_t row = config::cur_line_row;
+  screen::goto_xy(col, row);
+  screen::erase_eol();
+  screen::redraw_line_rest(cur_pos);
+  screen::goto_xy(col, row);
+}
+
+// The end of a paste that found no more room: it keeps its whole lines and
+// says how many went in.
+static void stop_paste(const paste_run& run) {
+  take_back(run.on_line);
+  char text[80];
+  std::snprintf(text, sizeof text, "Buffer full: %d pasted line%s inserted, the rest was not ",
+                run.lines, run.lines == 1 ? "" : "s");
+  screen::show_error(text);
+}
+
 // The insert's next character; a paste arriving now is text for it.
 static int next_text_char(uint8_t* c, int& pasted) {
   int16_t before = input::paste_use;
@@ -206,6 +253,7 @@ int insert_text(int16_t ch, int mode) {
   int16_t count = 0;
   uint8_t c = static_cast<uint8_t>(ch & 0xff);
   int pasted = 0;
+  paste_run run;
   if (mode) {
     if (!next_text_char(&c, pasted)) {
       screen::enter_command_mode();
@@ -219,12 +267,15 @@ int insert_text(int16_t ch, int mode) {
   }
   for (;;) {
     if (!take_char(c, mode, count, pasted)) {
+      // A pasted character that can go into no line found the store full.
+      if (pasted && !never_inserted(c)) stop_paste(run);
       // The hidden rest of the line is shown again even when the insert
       // fails, so the screen never keeps the "+" echo.
       show_rest_of_line();
       screen::enter_command_mode();
       return 0;
     }
+    note_taken(run, c, pasted);
     if (!mode) break;
     if (!next_text_char(&c, pasted)) {
       show_rest_of_line();

@@ -80,6 +80,7 @@ void read_cmd_char(uint8_t* ch) {
 
 void reset_keyboard_state() {
   reset_paste_state();
+  reset_reply_state();
   for (auto& byte : tty_line) byte = 0;
   tty_line_pos = tty_line_used_up;
 }

@@ -26,6 +26,7 @@ namespace input {
 int16_t paste_use = paste_by_mode;
 int16_t char_pasted = 0;
 uint8_t (*command_key)(int16_t code) = nullptr;
+void (*make_paste_room)() = nullptr;
 
 namespace {
 
@@ -69,6 +70,20 @@ std::string settings_back_text() {
   if (restore_autoindent) text += set_parameter_text(1, 'a');
   if (restore_wrap) text += set_parameter_text(restore_wrap, 'w');
   return text;
+}
+
+// The rest of the paste goes, with the bell once.
+void start_dropping() {
+  if (!dropping) platform::bell();
+  dropping = 1;
+}
+
+// A pasted character on its way out: the insert engine's text is given room
+// first.
+uint8_t deliver(uint8_t ch) {
+  char_pasted = 1;
+  if (paste_use == paste_into_insert && make_paste_room != nullptr) make_paste_room();
+  return ch;
 }
 
 // 1 while the reader now waiting takes the paste's text.
@@ -143,11 +158,8 @@ uint8_t next_key() {
     if (held >= 0) {
       uint8_t first = uint8_t(held);
       held = -1;
-      if (text_wanted()) {
-        char_pasted = 1;
-        return first;
-      }
-      dropping = 1;
+      if (text_wanted()) return deliver(first);
+      start_dropping();
       continue;
     }
     int k = platform::read_key_or_paste_end();
@@ -171,18 +183,17 @@ uint8_t next_key() {
     }
     if (state == no_paste) {
       if (begin_paste(uint8_t(k), ch)) {
-        char_pasted = state == pasting_text;
+        if (state == pasting_text) return deliver(ch);
+        char_pasted = 0;
         return ch;
       }
       continue;
     }
-    if (!dropping && text_wanted()) {
-      char_pasted = 1;
-      return uint8_t(k);
-    }
+    if (!dropping && text_wanted()) return deliver(uint8_t(k));
     // The rest of a paste whose insert has ended (at a character it cannot
-    // take) goes, as does a paste nothing takes.
-    dropping = 1;
+    // take, or where the store is full) goes, as does the rest of a paste
+    // that filled a find pattern.
+    start_dropping();
   }
 }
 

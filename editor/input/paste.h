@@ -13,7 +13,7 @@ enum : int16_t {
   paste_by_mode,      // as text while insert_mode is 1 (a find pattern), else dropped
   paste_as_command,   // the first key of a command: the paste becomes an insert
   paste_into_insert,  // the insert engine's text: the paste is inserted as it stands
-  paste_refused,      // a repeat loop being defined: the paste is dropped
+  paste_refused,      // a repeat loop being defined, a full find pattern: the paste is dropped
 };
 extern int16_t paste_use;
 
@@ -24,6 +24,11 @@ extern int16_t char_pasted;
 // A key that the key table and the synonyms turn into the command `code`, or
 // 0 when none does: the command reader's mapping, set by the edit loop.
 extern uint8_t (*command_key)(int16_t code);
+
+// Called before each pasted character goes to the insert engine, so that
+// room can be made for it (the store lies above this layer); set by the edit
+// loop.  What it writes to the command log comes before the character.
+extern void (*make_paste_room)();
 
 // The next keyboard byte outside tty mode, a paste turned into what the
 // waiting reader takes.

@@ -13,6 +13,42 @@ namespace input {
 
 namespace {
 
+// A typed key that came where the rest of a paste was being dropped.
+int held_key = -1;
+
+uint8_t reply_key() {
+  if (held_key >= 0) {
+    uint8_t k = uint8_t(held_key);
+    held_key = -1;
+    return k;
+  }
+  return platform::read_reply_key();
+}
+
+// The rest of the paste that the key just read came from goes, with the
+// bell: a paste never answers a question and never reaches past the reply
+// it was pasted into.
+void drop_rest_of_paste() {
+  platform::bell();
+  for (;;) {
+    int k = platform::read_reply_key_or_paste_end();
+    if (k == platform::paste_end) return;
+    if (!platform::key_pasted()) {
+      held_key = k;
+      return;
+    }
+  }
+}
+
+// A key typed at a one-key question; pastes are dropped.
+uint8_t typed_answer() {
+  for (;;) {
+    uint8_t k = reply_key();
+    if (!platform::key_pasted()) return k;
+    drop_rest_of_paste();
+  }
+}
+
 void rub_out(int columns) {
   for (int i = 0; i < columns; ++i) {
     screen::raw_putc(backspace);
@@ -27,9 +63,9 @@ void rub_out(int columns) {
 void ask_exit(char* buf, int n) {
   screen::write_line("^C");
   screen::write_string("Exit to operating system - are you sure? (y/n) ");
-  uint8_t answer = platform::read_reply_key();
   // A pasted "y" is no answer: only a typed one ends the edit.
-  if ((answer == 'y' || answer == 'Y') && !platform::key_pasted()) {
+  uint8_t answer = typed_answer();
+  if (answer == 'y' || answer == 'Y') {
     screen::write_line("y");
     (void)close_log();  // says so itself if the log is incomplete
     screen::term_reset();
@@ -57,10 +93,17 @@ void get_line(char* buf, int max) {
   screen::tty_mode = 0;
   int n = 0;
   buf[0] = 0;
-  while (n < max) {
-    uint8_t k = platform::read_reply_key();
-    // A paste is text for the reply: its line ends do not end it.
-    if (platform::key_pasted() && k == cr) continue;
+  while (max > 0) {
+    uint8_t k = reply_key();
+    const int pasted = platform::key_pasted();
+    // A paste is text for the reply: its line ends do not end it, and
+    // neither does its filling the line; it answers no one-key question.
+    // What does not fit is dropped.
+    if (pasted && (max == 1 || n == max)) {
+      drop_rest_of_paste();
+      continue;
+    }
+    if (pasted && k == cr) continue;
     if (k == backspace) {
       if (n > 0) {
         --n;
@@ -74,10 +117,16 @@ void get_line(char* buf, int max) {
       buf[n] = 0;
       screen::tty_mode = saved_tty;
       return;
+    } else if (n == max) {
+      // A line that a paste filled takes no more: Enter ends it, Backspace
+      // rubs out.
+      platform::bell();
     } else {
       buf[n++] = char(k);
       buf[n] = 0;
       show_char(k);
+      // A typed line ends by itself at max characters.
+      if (n == max && !pasted) break;
     }
   }
   screen::tty_mode = saved_tty;
@@ -91,6 +140,8 @@ void prompt_reply(const char* prompt, char* buf, int max) {
   get_line(buf, max);
   screen::tty_mode = saved_tty;
 }
+
+void reset_reply_state() { held_key = -1; }
 
 void get_reply_upper(char* buf, int max) {
   get_line(buf, max);

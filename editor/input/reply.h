@@ -20,10 +20,16 @@ void show_char(uint8_t ch);
 void prompt_reply(const char* prompt, char* buf, int max);
 
 // Reads a reply of at most max characters into buf (max + 1 bytes, always
-// 0-terminated).  Backspace erases; Enter ends; the line ends by itself at
-// max characters.  ^C outside insert mode asks whether to exit; "y" ends the
-// program with status 0 at once.
+// 0-terminated).  Backspace erases; Enter ends; a typed line ends by itself
+// at max characters.  ^C outside insert mode asks whether to exit; a typed
+// "y" ends the program with status 0 at once.  Pasted text goes into the
+// line without its line ends; it never ends the line, answers no one-key
+// reply (max 1) and no ^C question, and what does not fit is dropped with
+// the bell.
 void get_line(char* buf, int max);
+
+// The reply lines' state back to its start-up value.
+void reset_reply_state();
 
 // get_line, then a-z folded to upper case; with max 1 the one-key answer.
 void get_reply_upper(char* buf, int max);

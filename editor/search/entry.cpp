@@ -7,6 +7,7 @@
 #include "config/record/record.h"
 #include "editor/input/arg_char.h"
 #include "editor/input/keys.h"
+#include "editor/input/paste.h"
 #include "editor/input/repeat.h"
 #include "editor/screen/echo.h"
 #include "editor/screen/output.h"
@@ -53,7 +54,13 @@ int enter_pattern() {
   screen::put_message_line("Find?", 0);
   for (;;) {
     uint8_t ch;
-    if (!input::next_arg_char(&ch)) {
+    // A pattern that a paste filled is ended by a typed key only: the rest
+    // of the paste is dropped, never taken for its end.
+    const int16_t paste_use = input::paste_use;
+    if (stored == pattern_max) input::paste_use = input::paste_refused;
+    const int got = input::next_arg_char(&ch);
+    input::paste_use = paste_use;
+    if (!got) {
       ok = 0;
       break;
     }

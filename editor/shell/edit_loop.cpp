@@ -38,6 +38,7 @@
 #include "editor/shell/abort.h"
 #include "editor/shell/help.h"
 #include "editor/shell/parameters.h"
+#include "editor/shell/paste_room.h"
 #include "editor/shell/reader.h"
 #include "editor/shell/repeat_commands.h"
 #include "editor/shell/status.h"
@@ -55,11 +56,13 @@ int16_t jump_back_line = 0;
 int16_t note_lines[10] = {};
 
 // The command stream lies below the window and the reader, so it is handed
-// the window's redraw for the end of a command file, and the key-to-command
-// mapping for a paste that becomes an insert.
+// the window's redraw for the end of a command file, the key-to-command
+// mapping for a paste that becomes an insert, and the making of room for a
+// paste larger than the store.
 static void connect_command_stream() {
   input::cmdfile_redraw = screen::redraw_window;
   input::command_key = key_of_command;
+  input::make_paste_room = make_paste_room;
 }
 
 void reset_edit_loop() {
