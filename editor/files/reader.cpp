@@ -162,6 +162,42 @@ int read_plain_lf_lines(int ctrlz_ends) {
   return lines;
 }
 
+// The lines from s (where a line begins) that go out as they stand, taken
+// a word of the stop map at a time, when every stop of the block is a line
+// end; the lines that end in a word after its first are shorter than 64
+// bytes, so only the first can be longer than longest (careful is set
+// then).  In CR LF text each CR must have its LF right after it and each
+// LF its CR right before it: the LF bits are the CR bits moved on by one.
+// Stops at the first word where that is not so, or at the block's end, and
+// returns where the next line begins; lines counts the lines taken.  The
+// popcount is the CPU's own where it has one.
+__attribute__((target_clones("default", "popcnt"))) size_t take_word_lines(size_t s, int lf, size_t longest,
+                                                                           int32_t& lines, int& careful) {
+  const size_t words = stop_words(ahead_end);
+  size_t w = s / 64;
+  if (w >= words) return s;
+  uint64_t mask = ~0ull << (s % 64);
+  uint64_t carry = 0;  // a CR in the last byte of the word before
+  for (; w < words; ++w, mask = ~0ull) {
+    const uint64_t stops = ahead_stops[w] & mask;
+    const uint64_t ends = lf ? stops : ahead_lfs[w] & mask;
+    if (!lf) {
+      if (ends != (((stops << 1) | carry) & mask)) break;
+      carry = stops >> 63;
+    }
+    if (ends == 0) continue;  // the line goes on
+    // The first line ends here: its CR (in LF text, its LF) is its end.
+    const size_t first_end = w * 64 + size_t(std::countr_zero(ends)) - (lf ? 0 : 1);
+    if (first_end - s > longest) {
+      careful = 1;
+      break;
+    }
+    lines += std::popcount(ends);
+    s = w * 64 + 64 - size_t(std::countl_zero(ends));
+  }
+  return s;
+}
+
 // The starting file's first line end chooses the edit's line ends, once;
 // a new file takes the setting for new files.  Only the first block is
 // looked at: a first line longer than a block is longer than the store can
@@ -421,22 +457,10 @@ int copy_plain_lines() {
       bits &= bits - 1;
       return at;
     };
-    if (lf && only_line_ends && longest >= 64) {
-      // Every stop is an LF, and every LF ends a line that goes out as it
-      // stands: the map is taken a word at a time.  The lines that end in a
-      // word after its first are shorter than 64 bytes; only the first can
-      // be too long.
-      for (;;) {
-        while (bits == 0 && ++w < words) bits = ahead_stops[w];
-        if (bits == 0) break;  // the rest of the block is one line unfinished
-        if (w * 64 + size_t(std::countr_zero(bits)) - s > longest) {
-          careful = 1;
-          break;
-        }
-        lines += std::popcount(bits);
-        s = w * 64 + 64 - size_t(std::countl_zero(bits));
-        bits = 0;
-      }
+    if (only_line_ends && longest >= 64) {
+      s = take_word_lines(s, lf, longest, lines, careful);
+      w = s / 64;
+      bits = s < ahead_end ? ahead_stops[w] & (~0ull << (s % 64)) : 0;
     }
     while (!careful) {
       if (!lf && s < ahead_end && ahead[s] == 10) {
