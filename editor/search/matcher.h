@@ -1,0 +1,52 @@
+// The match of the whole pattern, one function for every text a find tries
+// it on: the buffer's lines, and the lines of a part of the file still in
+// the read-ahead, which a find across the file searches before it is read
+// into the buffer.  Wild cards, runs, case and line ends are decided here
+// and only here.
+#pragma once
+
+#include <cstdint>
+
+namespace search {
+
+// The lines a match is tried on, each named by a number of the text's own
+// choosing.
+struct match_lines {
+  // Line `line`'s text: `length` bytes from the pointer returned; the byte
+  // after them is its end, whatever it holds, and is never read.
+  const uint8_t* (*text)(const match_lines& lines, int64_t line, uint32_t& length);
+  // The line after `line`, or -1 when `line` is the last.
+  int64_t (*next)(const match_lines& lines, int64_t line);
+  const void* data;  // what the two look at
+};
+
+// Where a match ends: the cursor's line and its place in the line's text,
+// and the correction of the match length (a prefix takes no text, a run of
+// m characters stands for one pattern character, the line end at the end
+// of the last line is not taken).
+struct match_end {
+  int64_t line;
+  uint32_t at;
+  int16_t extra;
+};
+
+// Tries the whole pattern at byte `at` of line `line`; 1 with where the
+// match ends.
+[[nodiscard]] int match_at(const match_lines& lines, int64_t line, uint32_t at, match_end& end);
+
+// The first byte at or after p that is a or b or 0; limit when none comes
+// before it.
+const uint8_t* next_candidate(const uint8_t* p, const uint8_t* limit, uint8_t a, uint8_t b);
+
+// The first place at or after p where a or A is followed by b or B, or a
+// 0; limit when none comes before it.  Looking for the first two
+// characters at once leaves few places for the whole pattern to be tried.
+const uint8_t* next_pair(const uint8_t* p, const uint8_t* limit, uint8_t a, uint8_t A, uint8_t b, uint8_t B);
+
+// The first and second pattern characters as compared (folded when case is
+// ignored), and a folded letter's other case (else the character itself).
+uint8_t first_folded();
+uint8_t second_folded();
+uint8_t other_case(uint8_t folded);
+
+}  // namespace search
