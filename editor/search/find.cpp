@@ -245,7 +245,9 @@ static int search_lines(int16_t d) {
   return 0;
 }
 
-int find(int16_t n, int prompt) {
+// Find; `quiet`: a failure is not said (a find across the file says only
+// its outcome).
+static int find_with(int16_t n, int prompt, int quiet) {
   int16_t old_line = buffer::cur_line;
   uint16_t old_pos = buffer::cur_pos;
   int16_t col = config::screen_col;
@@ -292,9 +294,13 @@ int find(int16_t n, int prompt) {
   }
   if (entered_lines) screen::redraw_window();
   found_text[0] = 0;
-  screen::show_error("Not found ");
+  if (!quiet) screen::show_error("Not found ");
   screen::insert_mode = 0;
   return 0;
 }
+
+int find(int16_t n, int prompt) { return find_with(n, prompt, 0); }
+
+int find_in_next_part(int16_t n) { return find_with(n, 0, 1); }
 
 }  // namespace search

@@ -49,4 +49,15 @@ uint8_t first_folded();
 uint8_t second_folded();
 uint8_t other_case(uint8_t folded);
 
+// Find again in a part of the file just read, as find(n, 0) does, but with
+// nothing said when the pattern is not in it.
+[[nodiscard]] int find_in_next_part(int16_t n);
+
+// 1: a find across the file reads every part into the buffer and searches
+// it there, as it did before parts were searched in the read-ahead; 0 (the
+// start-up value): only a part that may hold a match is read in.
+void read_every_part(int on);
+// The parts the last find across the file sent out from the read-ahead.
+int32_t parts_sent_ahead();
+
 }  // namespace search
