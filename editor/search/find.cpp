@@ -301,6 +301,6 @@ static int find_with(int16_t n, int prompt, int quiet) {
 
 int find(int16_t n, int prompt) { return find_with(n, prompt, 0); }
 
-int find_in_next_part(int16_t n) { return find_with(n, 0, 1); }
+int find_quietly(int16_t n, int prompt) { return find_with(n, prompt, 1); }
 
 }  // namespace search

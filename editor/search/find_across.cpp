@@ -221,7 +221,7 @@ int search_on(int16_t n, int16_t from_line, uint16_t from_column) {
       buffer::cur_pos = uint16_t(buffer::cur_pos + from_column);
     from_line = 1;
     from_column = 0;
-    if (find_in_next_part(n)) {
+    if (find_quietly(n, 0)) {
       screen::redraw_window();
       return 1;
     }
@@ -240,7 +240,7 @@ int find_across(int16_t n, int prompt) {
     screen::show_error("Search fails");
     return 0;
   }
-  if (find(n, prompt)) return 1;
+  if (find_quietly(n, prompt)) return 1;
   // Where the search began: the lines kept from this part are searched again
   // from there, no earlier.
   int16_t from_line = 1;

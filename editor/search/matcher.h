@@ -49,9 +49,9 @@ uint8_t first_folded();
 uint8_t second_folded();
 uint8_t other_case(uint8_t folded);
 
-// Find again in a part of the file just read, as find(n, 0) does, but with
-// nothing said when the pattern is not in it.
-[[nodiscard]] int find_in_next_part(int16_t n);
+// Find, as find(n, prompt) does, but with nothing said when the pattern is
+// not found: a find across the file says only its outcome.
+[[nodiscard]] int find_quietly(int16_t n, int prompt);
 
 // 1: a find across the file reads every part into the buffer and searches
 // it there, as it did before parts were searched in the read-ahead; 0 (the

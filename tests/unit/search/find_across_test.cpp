@@ -515,7 +515,11 @@ TEST_F(FindAhead, RandomPatternsMatchTheSameBothWays) {
       }
     }
     std::string shown;
-    for (char c : pattern) shown += uint8_t(c) < 32 ? "^" + std::to_string(int(uint8_t(c))) : std::string(1, c);
+    for (char c : pattern) {
+      char one[8];
+      std::snprintf(one, sizeof one, uint8_t(c) < 32 ? "^%d" : "%c", uint8_t(c) < 32 ? int(uint8_t(c)) : c);
+      shown += one;
+    }
     SCOPED_TRACE("round " + std::to_string(round) + ", pattern " + shown);
     expect_same_both_ways(text, small_store, pattern, int(next(2)), 4, 0);
   }
