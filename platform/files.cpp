@@ -51,25 +51,45 @@ dos_file* open_file(const char* name, int writing) {
     errno = EISDIR;
     return nullptr;
   }
-  return new dos_file{fd, writing != 0, 0, 0, new uint8_t[file_buffer_size], 0, 0};
+  return new dos_file{fd, writing != 0, 0, 0, new uint8_t[file_buffer_size], 0, 0, 0, 0};
 }
 
 // Hands the held bytes to the system; 0 (and the file marked incomplete) when
 // not all of them could be written.
-int flush_held(dos_file* file) {
+// Bytes written between two starts of their way to the disk.
+constexpr int64_t start_disk_every = int64_t(8) << 20;
+
+// Writes count bytes; 0 (and the file marked incomplete) when not all of
+// them could be written.  Every few megabytes the bytes written so far are
+// started towards the disk, so that the flush at the end (which alone makes
+// the file safe) finds little left to do and the disk works while the
+// file is still being written.  Only a start: whether it succeeds is the
+// flush's to say.
+int write_all(dos_file* file, const uint8_t* bytes, size_t count) {
   size_t done = 0;
-  while (done < file->next) {
-    ssize_t n = write(file->fd, file->buffer + done, file->next - done);
+  while (done < count) {
+    ssize_t n = write(file->fd, bytes + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       file->write_failed = 1;
-      file->next = 0;
       return 0;
     }
     done += static_cast<size_t>(n);
   }
-  file->next = 0;
+  file->written += int64_t(count);
+  if (file->written - file->started >= start_disk_every) {
+#if defined(__linux__)
+    (void)sync_file_range(file->fd, file->started, file->written - file->started, SYNC_FILE_RANGE_WRITE);
+#endif
+    file->started = file->written;
+  }
   return 1;
+}
+
+int flush_held(dos_file* file) {
+  const int ok = write_all(file, file->buffer, file->next);
+  file->next = 0;
+  return ok;
 }
 
 // The files this process holds: created new by dos_create_new, each locked
@@ -201,7 +221,7 @@ dos_file* dos_create_new(const char* name) {
         ++it;
       }
     held.push_back(held_file{lock, info.st_dev, info.st_ino, path});
-    return new dos_file{fd, 1, 0, 0, new uint8_t[file_buffer_size], 0, 0};
+    return new dos_file{fd, 1, 0, 0, new uint8_t[file_buffer_size], 0, 0, 0, 0};
   }
   errno = EBUSY;
   return nullptr;
@@ -289,18 +309,7 @@ int dos_write(dos_file* file, const uint8_t* bytes, size_t count) {
   }
   if (count >= direct_size) {
     // A large block goes out directly, after what is held.
-    if (!flush_held(file)) return 0;
-    size_t done = 0;
-    while (done < count) {
-      ssize_t n = write(file->fd, bytes + done, count - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        file->write_failed = 1;
-        return 0;
-      }
-      done += static_cast<size_t>(n);
-    }
-    return 1;
+    return flush_held(file) && write_all(file, bytes, count);
   }
   if (file->next + count > file_buffer_size && !flush_held(file)) return 0;
   std::memcpy(file->buffer + file->next, bytes, count);

@@ -209,6 +209,8 @@ struct dos_file {
   uint8_t* buffer;
   size_t next;  // reading: the next byte to deliver; writing: bytes held
   size_t end;   // reading: the end of the bytes held
+  int64_t written;  // writing: bytes handed to the system
+  int64_t started;  // writing: bytes of them started towards the disk
 };
 
 dos_file* dos_open(const char* name);    // for reading; nullptr on failure
