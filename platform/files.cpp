@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -362,6 +363,53 @@ int dos_delete(const char* name) {
   auto own = held_entry(path);
   if (unlink(path.c_str()) != 0) return 0;
   let_go(own);
+  return 1;
+}
+
+int dos_delete_in_background(const char* name) {
+  if (name == nullptr) return 0;
+  std::string path = dos_path(name);
+  // A file this process holds is let go, as dos_delete does.
+  if (path.empty() || held_entry(path) != held.end()) return dos_delete(name);
+  // Open, the file's bytes outlive its name; they are freed when the last
+  // descriptor of them closes, which a grandchild does once this process
+  // and the child between have closed theirs (the pipe's end tells it).
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return dos_delete(name);
+  if (unlink(path.c_str()) != 0) {
+    close(fd);
+    return 0;
+  }
+  int done[2];
+  if (pipe2(done, O_CLOEXEC) != 0) {
+    close(fd);
+    return 1;
+  }
+  pid_t child = fork();
+  if (child == 0) {
+    if (fork() == 0) {
+      // Nothing else of this process's stays open in it: no lock of a held
+      // file, no terminal.
+      const unsigned keep_low = unsigned(fd < done[0] ? fd : done[0]);
+      const unsigned keep_high = unsigned(fd < done[0] ? done[0] : fd);
+      if (keep_low > 0) close_range(0, keep_low - 1, 0);
+      if (keep_high > keep_low + 1) close_range(keep_low + 1, keep_high - 1, 0);
+      close_range(keep_high + 1, ~0u, 0);
+      char byte;
+      while (read(done[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+      close(fd);
+    }
+    _exit(0);
+  }
+  if (child > 0) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  close(fd);
+  close(done[1]);
+  close(done[0]);
   return 1;
 }
 

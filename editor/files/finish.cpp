@@ -200,7 +200,9 @@ static int make_backup(char* backup) {
     backup[0] = 0;
     return 0;
   }
-  platform::dos_delete(backup);
+  // The old backup's name goes now; the system frees its space in a process
+  // of its own, which for a large file takes a while.
+  platform::dos_delete_in_background(backup);
   const int linked = platform::dos_link(orig_name, backup);
   if (!linked && !rename_file(orig_name, backup)) output_left("");
   return linked;
