@@ -158,7 +158,10 @@ const uint8_t* next_candidate(const uint8_t* p, const uint8_t* limit, uint8_t a,
   return p;
 }
 
-const uint8_t* next_pair(const uint8_t* p, const uint8_t* limit, uint8_t a, uint8_t A, uint8_t b, uint8_t B) {
+// next_pair sixteen bytes at a time, which every machine has (through the
+// compiler's vectors).
+static const uint8_t* next_pair_16(const uint8_t* p, const uint8_t* limit, uint8_t a, uint8_t A, uint8_t b,
+                                   uint8_t B) {
   typedef uint8_t v16 __attribute__((vector_size(16)));
   while (limit - p >= 17) {
     v16 v, w;
@@ -174,6 +177,60 @@ const uint8_t* next_pair(const uint8_t* p, const uint8_t* limit, uint8_t a, uint
   while (p < limit && *p != 0 && !((*p == a || *p == A) && p + 1 < limit && (p[1] == b || p[1] == B)))
     ++p;
   return p;
+}
+
+#if defined(__x86_64__)
+// The same thirty-two bytes at a time, on a CPU with AVX2; the last bytes
+// as above.
+__attribute__((target("avx2"))) static const uint8_t* next_pair_32(const uint8_t* p, const uint8_t* limit, uint8_t a,
+                                                                    uint8_t A, uint8_t b, uint8_t B) {
+  typedef uint8_t v32 __attribute__((vector_size(32)));
+  typedef char c32 __attribute__((vector_size(32)));
+  while (limit - p >= 33) {
+    v32 v, w;
+    std::memcpy(&v, p, 32);
+    std::memcpy(&w, p + 1, 32);
+    const auto hit = (((v == a) | (v == A)) & ((w == b) | (w == B))) | (v == 0);
+    const uint32_t bits = uint32_t(__builtin_ia32_pmovmskb256(reinterpret_cast<const c32&>(hit)));
+    if (bits != 0) return p + __builtin_ctz(bits);
+    p += 32;
+  }
+  return next_pair_16(p, limit, a, A, b, B);
+}
+
+static int has_avx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+#endif
+
+typedef const uint8_t* pair_scan(const uint8_t*, const uint8_t*, uint8_t, uint8_t, uint8_t, uint8_t);
+static pair_scan* const pair_ways[] = {
+    next_pair_16,
+#if defined(__x86_64__)
+    next_pair_32,
+#endif
+};
+static constexpr int pair_way_count = int(sizeof pair_ways / sizeof pair_ways[0]);
+static int pair_way = -1;  // chosen at the first scan
+
+static int widest_pair_way() {
+#if defined(__x86_64__)
+  return has_avx2() ? 1 : 0;
+#else
+  return 0;
+#endif
+}
+
+int pair_scan_ways() { return pair_way_count; }
+
+int pair_way_runs(int way) { return way == 0 || (way > 0 && way < pair_way_count && widest_pair_way() >= way); }
+
+void force_pair_way(int way) { pair_way = way >= 0 && way < pair_way_count ? way : widest_pair_way(); }
+
+const uint8_t* next_pair(const uint8_t* p, const uint8_t* limit, uint8_t a, uint8_t A, uint8_t b, uint8_t B) {
+  if (pair_way < 0) pair_way = widest_pair_way();
+  return pair_ways[pair_way](p, limit, a, A, b, B);
 }
 
 uint8_t other_case(uint8_t folded) {

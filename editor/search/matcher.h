@@ -43,6 +43,14 @@ const uint8_t* next_candidate(const uint8_t* p, const uint8_t* limit, uint8_t a,
 // characters at once leaves few places for the whole pattern to be tried.
 const uint8_t* next_pair(const uint8_t* p, const uint8_t* limit, uint8_t a, uint8_t A, uint8_t b, uint8_t B);
 
+// next_pair comes in ways of different width (0: sixteen bytes at a time,
+// which every machine has; 1 on x86-64: thirty-two, with AVX2); the widest
+// this CPU runs is taken.  force_pair_way makes next_pair use a way (one
+// that is not there: the widest again), so that each can be checked.
+int pair_scan_ways();
+int pair_way_runs(int way);
+void force_pair_way(int way);
+
 // The first and second pattern characters as compared (folded when case is
 // ignored), and a folded letter's other case (else the character itself).
 uint8_t first_folded();
