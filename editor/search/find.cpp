@@ -302,8 +302,8 @@ static int search_lines(int16_t d) {
   return 0;
 }
 
-// Find; `quiet`: a failure is not said (a find across the file says only
-// its outcome).
+// Find; `quiet`: a failure is shown on the screen only, not on standard
+// error (a find across the file says only its outcome there).
 static int find_with(int16_t n, int prompt, int quiet) {
   int16_t old_line = buffer::cur_line;
   uint16_t old_pos = buffer::cur_pos;
@@ -351,7 +351,10 @@ static int find_with(int16_t n, int prompt, int quiet) {
   }
   if (entered_lines) screen::redraw_window();
   found_text[0] = 0;
-  if (!quiet) screen::show_error("Not found ");
+  if (quiet)
+    screen::show_error_unreported("Not found ");
+  else
+    screen::show_error("Not found ");
   screen::insert_mode = 0;
   return 0;
 }

@@ -159,7 +159,7 @@ int send_parts_without_match(int16_t& kept) {
     if (part_may_match(part)) return sent;
     size_t tail = end;
     for (int16_t k = 0; k < ends; ++k) tail = line_start_at(part, tail - files::line_break_size());
-    if (part.buffer_lines > 0 && !files::write_buffer(1)) return -1;
+    if (part.buffer_lines > 0 && !files::send_buffer()) return -1;
     if (!files::send_ahead(tail, lines - ends)) return -1;
     files::progress_step();
     ++parts_sent;
@@ -169,17 +169,22 @@ int send_parts_without_match(int16_t& kept) {
 }
 
 // The screen as the parts sent would have left it, had each been read into
-// the buffer, searched and written: after the first, the window shifted
-// back to the lines' first column (where the failed search left the
-// cursor), and the message of the writes.
+// the buffer, searched and written: for each, the failed search's message
+// and the write's; at the first write the window shifts back to the lines'
+// first column, where the failed search left the cursor.  A teletype shows
+// every line of it; elsewhere each message covers the one before, so the
+// first part's and the last part's are enough.
 void show_parts_passed(int32_t parts) {
-  if (files::read_only) {
-    screen::show_message("Empty buffer");
-    return;
+  for (int32_t k = 0; k < parts; ++k) {
+    if (!screen::tty_mode && k > 0 && k < parts - 1) continue;
+    screen::show_error_unreported("Not found ");
+    if (files::read_only) {
+      screen::show_message("Empty buffer");
+      continue;
+    }
+    screen::show_message("Writing buffer");
+    if (k == 0) (void)buffer::cursor_column();
   }
-  screen::show_message("Writing buffer");
-  (void)buffer::cursor_column();
-  if (parts > 1) screen::show_message("Writing buffer");
 }
 
 // The parts after the buffer, one after the other, the search going on from

@@ -57,8 +57,8 @@ uint8_t first_folded();
 uint8_t second_folded();
 uint8_t other_case(uint8_t folded);
 
-// Find, as find(n, prompt) does, but with nothing said when the pattern is
-// not found: a find across the file says only its outcome.
+// Find, as find(n, prompt) does, but with "Not found " on the screen only,
+// not on standard error: a find across the file says only its outcome.
 [[nodiscard]] int find_quietly(int16_t n, int prompt);
 
 // 1: a find across the file reads every part into the buffer and searches

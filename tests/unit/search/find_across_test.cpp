@@ -347,6 +347,8 @@ find_result result_of(int found_it) {
 class FindAhead : public FindAcross {
  protected:
   int32_t total_sent = 0;  // parts sent from the read-ahead by expect_same_both_ways
+  int tty = 0;             // 1: the edits run in tty mode, each message a teletype line
+  int read_only_runs = 0;  // 1: the edits are read-only
   void SetUp() override {}
   void TearDown() override {
     FindAcross::TearDown();
@@ -366,6 +368,11 @@ class FindAhead : public FindAcross {
   std::vector<find_result> run(const std::string& text, uint16_t store, const std::string& pattern, int exact,
                                int every_part, int finds, std::string& output, int32_t& sent) {
     open_edit("neb_find_ahead_", "T", text, store);
+    if (tty) {
+      platform::reset_screen();
+      screen::tty_mode = 1;
+    }
+    files::read_only = read_only_runs;
     config::cfg_wild_cards = 1;
     std::snprintf(config::cfg_user_wild_set, sizeof config::cfg_user_wild_set, "%s", "b1.");
     search::find_exact = exact;
@@ -380,6 +387,7 @@ class FindAhead : public FindAcross {
       if (!found_it) break;
     }
     output = work_file();
+    screen::tty_mode = 0;
     TearDown();
     return results;
   }
@@ -430,6 +438,32 @@ TEST_F(FindAhead, MatchesAroundPartBoundariesAreTheSameBothWays) {
     SCOPED_TRACE("pattern \"" + p + "\"");
     expect_same_both_ways(text, roomy_store, p, 0, 2, 1);
   }
+}
+
+// In tty mode every message is a teletype line of its own: a part sent from
+// the read-ahead shows the same lines as one read in, searched and written,
+// read-only too.
+TEST_F(FindAhead, InTtyModeThePartsShowTheSameLinesBothWays) {
+  tty = 1;
+  const std::string text = short_text(1, 20000);
+  const std::string patterns[] = {short_line(3 * part_lines + 5), short_line(20000) + '\0',
+                                  std::string(short_line(2 * part_lines)) + '\0' + short_line(2 * part_lines + 1),
+                                  "xx-"};
+  for (const std::string& p : patterns) {
+    SCOPED_TRACE("pattern \"" + p + "\"");
+    expect_same_both_ways(text, roomy_store, p, 0, 2, 1);
+  }
+  // Read-only.
+  std::string out_read, out_ahead;
+  int32_t sent_read = 0, sent_ahead = 0;
+  read_only_runs = 1;
+  const auto read_in = run(text, roomy_store, short_line(4 * part_lines), 0, 1, 1, out_read, sent_read);
+  const auto ahead = run(text, roomy_store, short_line(4 * part_lines), 0, 0, 1, out_ahead, sent_ahead);
+  read_only_runs = 0;
+  EXPECT_GT(sent_ahead, 0);
+  ASSERT_EQ(read_in.size(), ahead.size());
+  EXPECT_EQ(read_in[0], ahead[0]) << show(read_in[0]) << "\n" << show(ahead[0]);
+  EXPECT_EQ(out_ahead, "");
 }
 
 // A file of many parts none of which holds the pattern: every part is sent
