@@ -221,7 +221,8 @@ __attribute__((target_clones("default", "popcnt"))) part_walk walk_part(size_t& 
   int32_t lines = 0;
   const size_t words = stop_words(ahead_end);
   uint64_t carry = 0;
-  for (size_t w = s / 64, mask = ~0ull << (s % 64); w < words; ++w, mask = ~0ull) {
+  uint64_t mask = ~0ull << (s % 64);
+  for (size_t w = s / 64; w < words; ++w, mask = ~0ull) {
     const uint64_t stops = ahead_stops[w] & mask;
     const uint64_t ends = lf ? stops : ahead_lfs[w] & mask;
     if (!lf && ends != (((stops << 1) | carry) & mask)) break;
