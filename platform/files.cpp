@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -114,25 +115,45 @@ dos_file* open_file(const char* name, int writing) {
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (created) give_new_file_group(fd);
-  return new dos_file{fd, writing != 0, 0, 0, new uint8_t[file_buffer_size], 0, 0};
+  return new dos_file{fd, writing != 0, 0, 0, new uint8_t[file_buffer_size], 0, 0, 0, 0};
 }
 
 // Hands the held bytes to the system; 0 (and the file marked incomplete) when
 // not all of them could be written.
-int flush_held(dos_file* file) {
+// Bytes written between two starts of their way to the disk.
+constexpr int64_t start_disk_every = int64_t(8) << 20;
+
+// Writes count bytes; 0 (and the file marked incomplete) when not all of
+// them could be written.  Every few megabytes the bytes written so far are
+// started towards the disk, so that the flush at the end (which alone makes
+// the file safe) finds little left to do and the disk works while the
+// file is still being written.  Only a start: whether it succeeds is the
+// flush's to say.
+int write_all(dos_file* file, const uint8_t* bytes, size_t count) {
   size_t done = 0;
-  while (done < file->next) {
-    ssize_t n = write(file->fd, file->buffer + done, file->next - done);
+  while (done < count) {
+    ssize_t n = write(file->fd, bytes + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       file->write_failed = 1;
-      file->next = 0;
       return 0;
     }
     done += static_cast<size_t>(n);
   }
-  file->next = 0;
+  file->written += int64_t(count);
+  if (file->written - file->started >= start_disk_every) {
+#if defined(__linux__)
+    (void)sync_file_range(file->fd, file->started, file->written - file->started, SYNC_FILE_RANGE_WRITE);
+#endif
+    file->started = file->written;
+  }
   return 1;
+}
+
+int flush_held(dos_file* file) {
+  const int ok = write_all(file, file->buffer, file->next);
+  file->next = 0;
+  return ok;
 }
 
 // The files this process holds: created new by dos_create_new, each locked
@@ -265,7 +286,7 @@ dos_file* dos_create_new(const char* name) {
         ++it;
       }
     held.push_back(held_file{lock, info.st_dev, info.st_ino, path});
-    return new dos_file{fd, 1, 0, 0, new uint8_t[file_buffer_size], 0, 0};
+    return new dos_file{fd, 1, 0, 0, new uint8_t[file_buffer_size], 0, 0, 0, 0};
   }
   errno = EBUSY;
   return nullptr;
@@ -321,7 +342,7 @@ dos_file* dos_create_private(const char* name) {
   do fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return nullptr;
-  return new dos_file{fd, 1, 0, 0, new uint8_t[file_buffer_size], 0, 0};
+  return new dos_file{fd, 1, 0, 0, new uint8_t[file_buffer_size], 0, 0, 0, 0};
 }
 
 int dos_refill(dos_file* file) {
@@ -411,18 +432,7 @@ int dos_write(dos_file* file, const uint8_t* bytes, size_t count) {
   }
   if (count >= direct_size) {
     // A large block goes out directly, after what is held.
-    if (!flush_held(file)) return 0;
-    size_t done = 0;
-    while (done < count) {
-      ssize_t n = write(file->fd, bytes + done, count - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        file->write_failed = 1;
-        return 0;
-      }
-      done += static_cast<size_t>(n);
-    }
-    return 1;
+    return flush_held(file) && write_all(file, bytes, count);
   }
   if (file->next + count > file_buffer_size && !flush_held(file)) return 0;
   std::memcpy(file->buffer + file->next, bytes, count);
@@ -475,6 +485,53 @@ int dos_delete(const char* name) {
   auto own = held_entry(path);
   if (unlink(path.c_str()) != 0) return 0;
   let_go(own);
+  return 1;
+}
+
+int dos_delete_in_background(const char* name) {
+  if (name == nullptr) return 0;
+  std::string path = dos_path(name);
+  // A file this process holds is let go, as dos_delete does.
+  if (path.empty() || held_entry(path) != held.end()) return dos_delete(name);
+  // Open, the file's bytes outlive its name; they are freed when the last
+  // descriptor of them closes, which a grandchild does once this process
+  // and the child between have closed theirs (the pipe's end tells it).
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return dos_delete(name);
+  if (unlink(path.c_str()) != 0) {
+    close(fd);
+    return 0;
+  }
+  int done[2];
+  if (pipe2(done, O_CLOEXEC) != 0) {
+    close(fd);
+    return 1;
+  }
+  pid_t child = fork();
+  if (child == 0) {
+    if (fork() == 0) {
+      // Nothing else of this process's stays open in it: no lock of a held
+      // file, no terminal.
+      const unsigned keep_low = unsigned(fd < done[0] ? fd : done[0]);
+      const unsigned keep_high = unsigned(fd < done[0] ? done[0] : fd);
+      if (keep_low > 0) close_range(0, keep_low - 1, 0);
+      if (keep_high > keep_low + 1) close_range(keep_low + 1, keep_high - 1, 0);
+      close_range(keep_high + 1, ~0u, 0);
+      char byte;
+      while (read(done[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+      close(fd);
+    }
+    _exit(0);
+  }
+  if (child > 0) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  close(fd);
+  close(done[1]);
+  close(done[0]);
   return 1;
 }
 

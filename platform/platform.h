@@ -290,6 +290,8 @@ struct dos_file {
   uint8_t* buffer;
   size_t next;  // reading: the next byte to deliver; writing: bytes held
   size_t end;   // reading: the end of the bytes held
+  int64_t written;  // writing: bytes handed to the system
+  int64_t started;  // writing: bytes of them started towards the disk
 };
 
 // Only regular files are opened: a FIFO, a device or a socket is refused
@@ -367,6 +369,10 @@ void dos_release(dos_file* file);
 // survives a power loss; 1 on success.
 [[nodiscard]] int dos_sync_directory(const char* name);
 int dos_delete(const char* name);        // 1 on success; a held file is let go
+// As dos_delete, the name gone at once, but the system frees the file's space
+// (which for a large file takes a while) in a process of its own, so that
+// the caller goes on meanwhile; where no process can be started, here.
+int dos_delete_in_background(const char* name);
 // 1 on success.  As on DOS, a rename never replaces an existing file: it fails
 // when `to` exists.  A held file is let go once renamed.
 [[nodiscard]] int dos_rename(const char* from, const char* to);

@@ -2,6 +2,7 @@
 // runs, compaction and moving a line to the end so that it can grow.
 #include "editor/buffer/store.h"
 
+#include <cstring>
 #include <new>
 
 #include "editor/buffer/delete.h"
@@ -62,6 +63,73 @@ int copy_line_down(uint16_t& from, uint16_t& to) {
     if (b == 0) return 1;
   }
   return 0;
+}
+
+// The number of lines in text_store[from, end) when it is whole lines and
+// nothing else (it starts with a mark, ends with an end byte, every mark
+// inside follows an end byte and every end byte is followed by a mark, no
+// free byte); 0 otherwise.  Sixteen bytes at a time, as it runs over most
+// of the buffer.
+uint32_t whole_lines(uint16_t from, uint16_t end) {
+  if (end <= from || text_store[from] != line_mark || text_store[end - 1] != 0) return 0;
+  typedef uint8_t v16 __attribute__((vector_size(16)));
+  typedef int8_t m16 __attribute__((vector_size(16)));  // what a compare gives
+  const uint8_t* p = text_store + from + 1;
+  const uint8_t* const stop = text_store + end;
+  m16 bad = m16{};
+  uint32_t lines = 1;
+  while (stop - p >= 16) {
+    // Each lane counts the marks it meets, up to 255 blocks at a time.
+    v16 marks = v16{};
+    for (int k = 0; k < 255 && stop - p >= 16; ++k, p += 16) {
+      v16 v, before;
+      std::memcpy(&v, p, 16);
+      std::memcpy(&before, p - 1, 16);
+      const m16 mark = v == line_mark;
+      bad |= (v == free_mark) | (mark != (before == 0));
+      marks -= reinterpret_cast<const v16&>(mark);
+    }
+    for (int lane = 0; lane < 16; ++lane) lines += marks[lane];
+  }
+  uint64_t any[2];
+  std::memcpy(any, &bad, 16);
+  if ((any[0] | any[1]) != 0) return 0;
+  for (; p < stop; ++p) {
+    if (*p == free_mark || (*p == line_mark) != (p[-1] == 0)) return 0;
+    lines += *p == line_mark;
+  }
+  return lines;
+}
+
+// The common case of a compaction after the lines above the cursor went
+// out: above the first free bytes, at from, the rest up to free_start is
+// whole lines whose slots come in the order of the store.  It then moves
+// down to `to` in one piece, and each of its slots with it.  0, nothing
+// changed, when the rest is not so.
+int move_rest_down(uint16_t from, uint16_t& to, uint16_t distance) {
+  const uint32_t marks = whole_lines(from, free_start);
+  if (marks == 0) return 0;
+  // The slots of the lines in the rest, in the order of the store, one for
+  // each mark.
+  uint32_t slots = 0;
+  uint16_t last = 0;
+  for (int16_t i = 1; i < next_line_slot; ++i) {
+    const uint16_t at = line_index[i];
+    if (at < from || at >= free_start) continue;
+    if (text_store[at] != line_mark || (slots > 0 && at <= last)) return 0;
+    last = at;
+    ++slots;
+  }
+  if (slots != marks) return 0;
+  const uint16_t shift = uint16_t(from - to);
+  std::memmove(text_store + to, text_store + from, size_t(free_start - from));
+  for (int16_t i = 1; i < next_line_slot; ++i) {
+    if (line_index[i] < from || line_index[i] >= free_start) continue;
+    line_index[i] = uint16_t(line_index[i] - shift);
+    if (i == cur_line) cur_pos = uint16_t(line_index[i] + distance);
+  }
+  to = uint16_t(to + (free_start - from));
+  return 1;
 }
 
 }  // namespace
@@ -162,13 +230,17 @@ int compact_store() {
 
   // Everything below the first free byte is packed already and stays.
   uint16_t to = 1;
-  while (to < free_start && text_store[to] != free_mark) ++to;
+  if (to < free_start) {
+    const void* hole = std::memchr(text_store + to, free_mark, size_t(free_start - to));
+    to = hole != nullptr ? uint16_t(static_cast<const uint8_t*>(hole) - text_store) : free_start;
+  }
   uint16_t from = to;
   int16_t last_found = 1;
 
-  for (;;) {
+  for (int first_hole = 1;; first_hole = 0) {
     while (from < free_start && text_store[from] == free_mark) ++from;
     if (from >= free_start) break;
+    if (first_hole && move_rest_down(from, to, distance)) break;
     uint16_t old = from;
     uint16_t mark_at = to;
     int16_t i = copy_line_down(from, to) ? find_entry(old, last_found) : 0;
@@ -182,7 +254,7 @@ int compact_store() {
     last_found = i;
   }
 
-  for (uint16_t p = to; p < free_start; ++p) text_store[p] = free_mark;
+  if (to < free_start) std::memset(text_store + to, free_mark, size_t(free_start - to));
   free_start = to;
   screen::show_message("Compactor done");
   return free_room() >= compact_enough;

@@ -265,7 +265,9 @@ static int make_backup(char* backup, int& own) {
     say_line("No backup of ", (std::string(orig_name) + " could be made.").c_str());
     output_left("");
   }
-  platform::dos_delete(backup);
+  // The old backup's name goes now; the system frees its space in a process
+  // of its own, which for a large file takes a while.
+  platform::dos_delete_in_background(backup);
   const int linked = platform::dos_link(orig_name, backup);
   if (linked) return 1;
   if (platform::dos_rename(orig_name, backup)) return 0;

@@ -16,6 +16,7 @@ size_t ahead_next = 0;
 size_t ahead_end = 0;
 int ahead_only_line_ends = 0;
 uint64_t ahead_stops[stop_words(ahead_size)];
+uint64_t ahead_lfs[stop_words(ahead_size)];
 
 namespace {
 
@@ -43,43 +44,143 @@ inline uint32_t lane_bits(m16 hit) {
 }
 
 // The stops among sixteen bytes, one bit each; the stops that are not line
-// ends are also or-ed into others.  242 and 246 differ only in bit 2, so
-// one compare finds both.
-inline uint32_t stops_of_16(const uint8_t* p, v16 line_end, m16& others) {
+// ends are also or-ed into others, and the LFs into lfs.  242 and 246
+// differ only in bit 2, so one compare finds both.
+inline uint32_t stops_of_16(const uint8_t* p, v16 line_end, m16& others, uint32_t& lfs) {
   v16 v;
   std::memcpy(&v, p, 16);
   const m16 other = (v == 0) | (v == 26) | ((v | 4) == 246);
   others |= other;
+  lfs = lane_bits(v == 10);
   return lane_bits((v == line_end) | other);
 }
 
-inline uint64_t stops_of_64(const uint8_t* p, v16 line_end, m16& others) {
-  return uint64_t(stops_of_16(p, line_end, others)) | uint64_t(stops_of_16(p + 16, line_end, others)) << 16 |
-         uint64_t(stops_of_16(p + 32, line_end, others)) << 32 |
-         uint64_t(stops_of_16(p + 48, line_end, others)) << 48;
+inline uint64_t stops_of_64(const uint8_t* p, v16 line_end, m16& others, uint64_t& lfs) {
+  uint32_t l0, l1, l2, l3;
+  const uint64_t stops = uint64_t(stops_of_16(p, line_end, others, l0)) |
+                         uint64_t(stops_of_16(p + 16, line_end, others, l1)) << 16 |
+                         uint64_t(stops_of_16(p + 32, line_end, others, l2)) << 32 |
+                         uint64_t(stops_of_16(p + 48, line_end, others, l3)) << 48;
+  lfs = uint64_t(l0) | uint64_t(l1) << 16 | uint64_t(l2) << 32 | uint64_t(l3) << 48;
+  return stops;
 }
 
-}  // namespace
-
-int map_stops(const uint8_t* bytes, size_t n, uint8_t line_end, uint64_t* map) {
+// The scanner sixteen bytes at a time, which every x86-64 (and any other
+// machine, through the compiler's vectors) has.
+int map_stops_16(const uint8_t* bytes, size_t n, uint8_t line_end, uint64_t* map, uint64_t* lf_map) {
   const v16 end_byte = v16{} + line_end;
   m16 others = m16{};
+  uint64_t lfs = 0;
   const size_t whole = n / 64;
-  for (size_t w = 0; w < whole; ++w) map[w] = stops_of_64(bytes + w * 64, end_byte, others);
+  for (size_t w = 0; w < whole; ++w) {
+    map[w] = stops_of_64(bytes + w * 64, end_byte, others, lfs);
+    if (lf_map != nullptr) lf_map[w] = lfs;
+  }
   if (n % 64 != 0) {
     // The last bytes are scanned from a copy padded with a byte that is no
     // stop, so that nothing past the end is read or counted.
     uint8_t last[64];
     std::memset(last, ' ', sizeof last);
     std::memcpy(last, bytes + whole * 64, n % 64);
-    map[whole] = stops_of_64(last, end_byte, others);
+    map[whole] = stops_of_64(last, end_byte, others, lfs);
+    if (lf_map != nullptr) lf_map[whole] = lfs;
   }
   uint64_t any[2];
   std::memcpy(any, &others, 16);
   return (any[0] | any[1]) == 0;
 }
 
-void map_ahead() { ahead_only_line_ends = map_stops(ahead, ahead_end, line_end_byte(), ahead_stops); }
+#if defined(__x86_64__)
+// The same thirty-two bytes at a time, on a CPU with AVX2.
+typedef uint8_t v32 __attribute__((vector_size(32)));
+typedef int8_t m32 __attribute__((vector_size(32)));
+
+__attribute__((target("avx2"))) inline uint32_t stops_of_32(const uint8_t* p, v32 line_end, m32& others,
+                                                             uint32_t& lfs) {
+  v32 v;
+  std::memcpy(&v, p, 32);
+  const m32 other = (v == 0) | (v == 26) | ((v | 4) == 246);
+  others |= other;
+  const m32 lf = v == 10;
+  const m32 stop = (v == line_end) | other;
+  lfs = uint32_t(__builtin_ia32_pmovmskb256(reinterpret_cast<const __attribute__((vector_size(32))) char&>(lf)));
+  return uint32_t(__builtin_ia32_pmovmskb256(reinterpret_cast<const __attribute__((vector_size(32))) char&>(stop)));
+}
+
+__attribute__((target("avx2"))) int map_stops_32(const uint8_t* bytes, size_t n, uint8_t line_end, uint64_t* map,
+                                                  uint64_t* lf_map) {
+  const v32 end_byte = v32{} + line_end;
+  m32 others = m32{};
+  uint32_t l0, l1;
+  const size_t whole = n / 64;
+  for (size_t w = 0; w < whole; ++w) {
+    const uint8_t* p = bytes + w * 64;
+    map[w] = uint64_t(stops_of_32(p, end_byte, others, l0)) | uint64_t(stops_of_32(p + 32, end_byte, others, l1)) << 32;
+    if (lf_map != nullptr) lf_map[w] = uint64_t(l0) | uint64_t(l1) << 32;
+  }
+  if (n % 64 != 0) {
+    uint8_t last[64];
+    std::memset(last, ' ', sizeof last);
+    std::memcpy(last, bytes + whole * 64, n % 64);
+    map[whole] = uint64_t(stops_of_32(last, end_byte, others, l0)) | uint64_t(stops_of_32(last + 32, end_byte, others, l1)) << 32;
+    if (lf_map != nullptr) lf_map[whole] = uint64_t(l0) | uint64_t(l1) << 32;
+  }
+  uint64_t any[4];
+  std::memcpy(any, &others, 32);
+  return (any[0] | any[1] | any[2] | any[3]) == 0;
+}
+#endif
+
+typedef int scanner(const uint8_t*, size_t, uint8_t, uint64_t*, uint64_t*);
+
+// The scanners this build has, narrowest first, and whether this CPU runs
+// each.
+struct scanner_way {
+  scanner* scan;
+  int (*runs_here)();
+};
+int always() { return 1; }
+#if defined(__x86_64__)
+int has_avx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+#endif
+const scanner_way ways[] = {
+    {map_stops_16, always},
+#if defined(__x86_64__)
+    {map_stops_32, has_avx2},
+#endif
+};
+constexpr int way_count = int(sizeof ways / sizeof ways[0]);
+
+// The widest scanner this CPU runs, chosen at the first scan.
+int chosen_way = -1;
+
+int widest_way() {
+  int way = 0;
+  for (int i = 1; i < way_count; ++i)
+    if (ways[i].runs_here()) way = i;
+  return way;
+}
+
+}  // namespace
+
+int scan_ways() { return way_count; }
+
+int scan_way_runs(int way) { return way >= 0 && way < way_count && ways[way].runs_here(); }
+
+void force_scan_way(int way) { chosen_way = way >= 0 && way < way_count ? way : widest_way(); }
+
+int map_stops(const uint8_t* bytes, size_t n, uint8_t line_end, uint64_t* map, uint64_t* lf_map) {
+  if (chosen_way < 0) chosen_way = widest_way();
+  return ways[chosen_way].scan(bytes, n, line_end, map, lf_map);
+}
+
+void map_ahead() {
+  // CR LF text also needs its LFs, to check a word of lines at a time.
+  ahead_only_line_ends = map_stops(ahead, ahead_end, line_end_byte(), ahead_stops, lf_text ? nullptr : ahead_lfs);
+}
 
 int fetch_ahead() {
   const size_t kept = ahead_end - ahead_next;

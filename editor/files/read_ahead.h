@@ -23,10 +23,22 @@ constexpr size_t ahead_size = 1 << 17;
 constexpr size_t stop_words(size_t n) { return (n + 63) / 64; }
 
 // Marks the stops of bytes[0, n) in map (stop_words(n) words; bit i % 64 of
-// word i / 64 is byte i): every byte line_end, 26, 0, 242 and 246.  Returns 1
-// when every stop is a line_end (or there is none): the bytes between line
-// ends then need no second look.  Reads nothing outside bytes[0, n).
-[[nodiscard]] int map_stops(const uint8_t* bytes, size_t n, uint8_t line_end, uint64_t* map);
+// word i / 64 is byte i): every byte line_end, 26, 0, 242 and 246; and, when
+// lf_map is not nullptr, every LF in lf_map (as many words), in the same
+// pass.  Returns 1 when every stop is a line_end (or there is none): the
+// bytes between line ends then need no second look.  Reads nothing outside
+// bytes[0, n).
+[[nodiscard]] int map_stops(const uint8_t* bytes, size_t n, uint8_t line_end, uint64_t* map,
+                            uint64_t* lf_map = nullptr);
+
+// The scanner comes in ways of different width (0: sixteen bytes at a
+// time, which every machine has; 1 on x86-64: thirty-two, with AVX2); the
+// widest this CPU runs is taken.  scan_way_runs says whether a way runs
+// here, and force_scan_way makes map_stops use it (a way that is not
+// there: the widest again), so that each can be checked.
+int scan_ways();
+int scan_way_runs(int way);
+void force_scan_way(int way);
 
 // The first stop at or after i in the map of n bytes, or n when there is none.
 [[nodiscard]] inline size_t find_stop(const uint64_t* map, size_t n, size_t i) {
@@ -68,6 +80,8 @@ void start_ahead();
 // The block's stop map, and the first stop at or after ahead[i] (or
 // ahead_end).
 extern uint64_t ahead_stops[stop_words(ahead_size)];
+// In CR LF text, the block's LFs, mapped the same way.
+extern uint64_t ahead_lfs[stop_words(ahead_size)];
 inline size_t next_stop(size_t i) { return find_stop(ahead_stops, ahead_end, i); }
 
 }  // namespace files

@@ -163,6 +163,108 @@ int read_plain_lf_lines(int ctrlz_ends) {
   return lines;
 }
 
+// The lines from s (where a line begins) that go out as they stand, taken
+// a word of the stop map at a time, when every stop of the block is a line
+// end; the lines that end in a word after its first are shorter than 64
+// bytes, so only the first can be longer than longest (careful is set
+// then).  In CR LF text each CR must have its LF right after it and each
+// LF its CR right before it: the LF bits are the CR bits moved on by one.
+// Stops at the first word where that is not so, or at the block's end, and
+// returns where the next line begins; lines counts the lines taken.  The
+// popcount is the CPU's own where it has one.
+__attribute__((target_clones("default", "popcnt"))) size_t take_word_lines(size_t s, int lf, size_t longest,
+                                                                           int32_t& lines, int& careful) {
+  const size_t words = stop_words(ahead_end);
+  size_t w = s / 64;
+  if (w >= words) return s;
+  uint64_t mask = ~0ull << (s % 64);
+  uint64_t carry = 0;  // a CR in the last byte of the word before
+  for (; w < words; ++w, mask = ~0ull) {
+    const uint64_t stops = ahead_stops[w] & mask;
+    const uint64_t ends = lf ? stops : ahead_lfs[w] & mask;
+    if (!lf) {
+      if (ends != (((stops << 1) | carry) & mask)) break;
+      carry = stops >> 63;
+    }
+    if (ends == 0) continue;  // the line goes on
+    // The first line ends here: its CR (in LF text, its LF) is its end.
+    const size_t first_end = w * 64 + size_t(std::countr_zero(ends)) - (lf ? 0 : 1);
+    if (first_end - s > longest) {
+      careful = 1;
+      break;
+    }
+    lines += std::popcount(ends);
+    s = w * 64 + 64 - size_t(std::countl_zero(ends));
+  }
+  return s;
+}
+
+// How a walk over the part the next fill would read ended.
+enum class part_walk { closed, not_plain, needs_more };
+
+// Walks the lines from ahead_next as fill_buffer would read them into the
+// buffer as it is now, with the same checks before each line (the line
+// slots, the read reserve, the room the line needs), while they are plain:
+// whole in the block, each ended by CR LF (or LF), no other stop.  Closed:
+// a check ended the part, before s (lines lines).  A word of the stop map
+// is taken at once while the limits are so far that every line in it
+// passes them; the last lines of a part are walked one by one.
+__attribute__((target_clones("default", "popcnt"))) part_walk walk_part(size_t& end_of_part, int32_t& part_lines) {
+  if (!ahead_only_line_ends) return part_walk::not_plain;
+  const int lf = lf_text;
+  const int32_t limit = int32_t(buffer::save_bottom) - line_keep_free - 1;
+  const int32_t bottom = buffer::save_bottom;
+  const int32_t reserve = read_reserve;
+  int32_t mark = buffer::free_start;
+  int32_t slot = buffer::next_line_slot;
+  const int buffer_was_empty = slot == 1 && mark == 1;
+  size_t s = ahead_next;
+  int32_t lines = 0;
+  const size_t words = stop_words(ahead_end);
+  uint64_t carry = 0;
+  uint64_t mask = ~0ull << (s % 64);
+  for (size_t w = s / 64; w < words; ++w, mask = ~0ull) {
+    const uint64_t stops = ahead_stops[w] & mask;
+    const uint64_t ends = lf ? stops : ahead_lfs[w] & mask;
+    if (!lf && ends != (((stops << 1) | carry) & mask)) break;
+    if (ends != 0) {
+      const int32_t count = std::popcount(ends);
+      const size_t after = w * 64 + 64 - size_t(std::countl_zero(ends));
+      const int32_t mark_after = mark + int32_t(after - s) + (lf ? count : 0);
+      if (bottom - mark_after <= reserve || mark_after > limit + 1 || buffer::max_lines - (slot + count - 1) <= 75)
+        break;
+      mark = mark_after;
+      slot += count;
+      lines += count;
+      s = after;
+    }
+    if (!lf) carry = stops >> 63;
+  }
+  for (;;) {
+    if (buffer::max_lines - slot <= 75 || bottom - mark <= reserve) break;
+    if (s == ahead_end) return part_walk::needs_more;
+    if (!lf && ahead[s] == 10) return part_walk::not_plain;  // an LF to drop
+    const size_t end = next_stop(s);
+    if (end == ahead_end) return part_walk::needs_more;
+    const size_t n = end - s;
+    if (n > size_t(limit - mark - 1)) {
+      if (buffer_was_empty && lines == 0) return part_walk::not_plain;  // refused, not held back
+      break;
+    }
+    if (!lf) {
+      if (end + 1 == ahead_end) return part_walk::needs_more;
+      if (ahead[end + 1] != 10) return part_walk::not_plain;  // a CR alone
+    }
+    mark += int32_t(n) + 2;
+    ++slot;
+    ++lines;
+    s = end + 1 + size_t(!lf);
+  }
+  end_of_part = s;
+  part_lines = lines;
+  return part_walk::closed;
+}
+
 // The starting file's first LF chooses the edit's line ends, once; a new
 // file takes the setting for new files.  A first line longer than the
 // block, which the store can never hold whole, is followed in the file
@@ -434,22 +536,10 @@ int copy_plain_lines() {
       bits &= bits - 1;
       return at;
     };
-    if (lf && only_line_ends && longest >= 64) {
-      // Every stop is an LF, and every LF ends a line that goes out as it
-      // stands: the map is taken a word at a time.  The lines that end in a
-      // word after its first are shorter than 64 bytes; only the first can
-      // be too long.
-      for (;;) {
-        while (bits == 0 && ++w < words) bits = ahead_stops[w];
-        if (bits == 0) break;  // the rest of the block is one line unfinished
-        if (w * 64 + size_t(std::countr_zero(bits)) - s > longest) {
-          careful = 1;
-          break;
-        }
-        lines += std::popcount(bits);
-        s = w * 64 + 64 - size_t(std::countl_zero(bits));
-        bits = 0;
-      }
+    if (only_line_ends && longest >= 64) {
+      s = take_word_lines(s, lf, longest, lines, careful);
+      w = s / 64;
+      bits = s < ahead_end ? ahead_stops[w] & (~0ull << (s % 64)) : 0;
     }
     while (!careful) {
       if (!lf && s < ahead_end && ahead[s] == 10) {
@@ -513,6 +603,31 @@ int copy_held_input() {
     if (z != nullptr) break;
   }
   input_eof = 1;
+  return ok;
+}
+
+int plain_part_ahead(size_t& end_of_part, int32_t& part_lines) {
+  check_input();
+  if (line_pending || input_held || input_eof || in_file == nullptr || new_file || output_failed) return 0;
+  if (buffer::next_line_slot > buffer::max_lines || buffer::free_start > uint16_t(buffer::store_size - 130)) return 0;
+  for (int tries = 0; tries < 3; ++tries) {
+    const part_walk walk = walk_part(end_of_part, part_lines);
+    if (walk == part_walk::closed) return part_lines > 0;
+    if (walk == part_walk::not_plain) return 0;
+    // The part goes on past the block: what is not yet used moves to the
+    // block's front and more is read behind it.  The end of the input is
+    // left to the fill.
+    if (ahead_next == 0 && ahead_end == ahead_size) return 0;
+    if (!fetch_ahead() || output_failed || input_changed) return 0;
+  }
+  return 0;
+}
+
+int send_ahead(size_t to, int32_t lines) {
+  int ok = 1;
+  if (!read_only) ok = write_out(ahead + ahead_next, to - ahead_next);
+  ahead_next = to;
+  input_line_number += lines;
   return ok;
 }
 

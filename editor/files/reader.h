@@ -10,6 +10,7 @@
 // go on read-only instead.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -56,6 +57,20 @@ int read_text_char(platform::dos_file* file);
 // to a ^Z when the ^Z option is on) and ends the input; 0 when a write
 // failed.  Nothing to do once the input has ended with no line held.
 [[nodiscard]] int copy_held_input();
+
+// The part the next fill would read, when it can be told from the
+// read-ahead alone: every line of it plain (as copy_plain_lines takes them:
+// whole, ended by CR LF or by LF, no other stop) and the part ended by the
+// buffer's limits, as fill_buffer would end it, before the end of the
+// input.  1 with the part's bytes ahead[ahead_next, end_of_part) and its
+// part_lines lines; 0 when the part must be left to fill_buffer.  More of
+// the input may be read into the block to see the whole part.
+[[nodiscard]] int plain_part_ahead(size_t& end_of_part, int32_t& part_lines);
+
+// The read-ahead up to `to`, `lines` whole lines, goes out as it stands
+// (read-only, it is dropped), as if filled into the buffer and written; 0
+// when a write failed.
+[[nodiscard]] int send_ahead(size_t to, int32_t lines);
 
 // Forgets any held or half-read line: a new input file starts.
 void start_new_input();

@@ -236,6 +236,21 @@ int write_buffer(int16_t count) {
   return 1;
 }
 
+int send_buffer() {
+  if (buffer::next_line_slot > 1 && !read_only) {
+    if (output_failed) {
+      screen::show_error(write_failed_text());
+      return 0;
+    }
+    int ok = 1;
+    const int16_t last = int16_t(buffer::next_line_slot - 1);
+    if (lf_text || !write_run(last, ok)) ok = write_lines(1, last);
+    if (!ok) return 0;
+  }
+  empty_buffer();
+  return 1;
+}
+
 int write_lines_before(int16_t first_kept) {
   const int16_t last = int16_t(first_kept - 1);
   if (last < 1) return 1;

@@ -24,6 +24,12 @@ extern int reopen_failed;
 // too little room, or the lines could not be written (the buffer is kept).
 [[nodiscard]] int write_buffer(int16_t count);
 
+// Writes the whole buffer to the work file (in read-only mode it is
+// dropped) and empties it, as write_buffer(1) does, but shows nothing: the
+// lines go out with a part sent from the read-ahead, whose messages stand
+// for theirs.  0 when the lines could not be written (the buffer is kept).
+[[nodiscard]] int send_buffer();
+
 // Writes lines 1 to first_kept - 1 to the work file (as write_buffer
 // does, "Writing buffer"; in read-only mode they are dropped) and removes
 // them: the lines from first_kept on stay, as lines 1 onward, and the next

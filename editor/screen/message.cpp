@@ -49,11 +49,15 @@ void show_message(const char* text) {
   screen_updates = saved_updates;
 }
 
-void show_error(const char* text) {
-  platform::report_line(text);
+void show_error_unreported(const char* text) {
   send_ctl(config::cfg_error_on);
   show_message(text);
   send_ctl(config::cfg_error_off);
+}
+
+void show_error(const char* text) {
+  platform::report_line(text);
+  show_error_unreported(text);
 }
 
 }  // namespace screen

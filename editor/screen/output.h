@@ -142,5 +142,9 @@ void put_message_line(const char* text, int tty_marks);
 void show_message(const char* text);
 // show_message between the error highlight strings.
 void show_error(const char* text);
+// show_error on the screen only: while nothing is drawn it does not go to
+// standard error as an error does (a step of a longer job that says its
+// outcome there itself).
+void show_error_unreported(const char* text);
 
 }  // namespace screen

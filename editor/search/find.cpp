@@ -8,6 +8,7 @@
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
 #include "editor/search/entry.h"
+#include "editor/search/matcher.h"
 #include "editor/search/search.h"
 
 namespace search {
@@ -37,85 +38,115 @@ static inline uint8_t fold(uint8_t ch) { return find_exact ? ch : screen::to_low
 
 enum class run_mode { single, in_class, outside_class };
 
-// Counts the characters at pos that a wild card takes; never a line end.
-static uint16_t take_class(uint16_t pos, run_mode mode, uint8_t wild, const uint8_t* set, int len,
-                           int class_folds) {
-  const uint8_t* text = buffer::text_store;
-  const size_t store_end = size_t(buffer::store_size) + 2;
-  uint16_t m = 0;
-  while (text[pos + m] != 0) {
+// Counts the characters of text[pos, length) at pos that a wild card takes;
+// never the line end.
+static uint32_t take_class(const uint8_t* text, uint32_t length, uint32_t pos, run_mode mode, uint8_t wild,
+                           const uint8_t* set, int len, int class_folds) {
+  uint32_t m = 0;
+  while (pos + m < length) {
     uint8_t ch = text[pos + m];
     int step = 1;
-    int in = ch < 0x80 ? -1 : utf8_in_class(wild, text + pos + m, store_end - pos - m, step);
+    int in = ch < 0x80 ? -1 : utf8_in_class(wild, text + pos + m, size_t(length - pos - m), step);
     if (in < 0) {
       if (class_folds) ch = screen::to_lower(ch);
       in = in_set(ch, set, len);
     }
     if (mode == run_mode::single) {
-      if (in) m = uint16_t(step);
+      if (in) m = uint32_t(step);
       break;
     }
     if (in != (mode == run_mode::in_class)) break;
-    m = uint16_t(m + step);
+    m += uint32_t(step);
   }
   return m;
 }
 
-// Tries the whole pattern at offset p of line.  On a match the cursor is
-// put just past it and 1 is returned; extra then holds the length
-// correction.
-static int try_match(uint16_t p, int16_t line) {
-  const uint8_t* text = buffer::text_store;
-  uint16_t tpos = p;
-  int16_t tline = line;
+int match_at(const match_lines& lines, int64_t line, uint32_t at, match_end& end) {
+  uint32_t length = 0;
+  const uint8_t* text = lines.text(lines, line, length);
+  uint32_t tpos = at;
+  int64_t tline = line;
   run_mode mode = run_mode::single;
-  extra = 0;
+  int16_t more = 0;
   for (int i = 0; i < pattern_len; ++i) {
     uint8_t pc = find_pattern[i];
     if (pc == wc_word_of || pc == wc_not_word_of) {
-      --extra;
+      --more;
       mode = pc == wc_word_of ? run_mode::in_class : run_mode::outside_class;
       continue;
     }
     int len = 0, class_folds = 0;
     const uint8_t* set = pc < 32 ? wild_card_set(pc, len, class_folds) : nullptr;
     if (set) {
-      uint16_t m = take_class(tpos, mode, pc, set, len, class_folds);
+      uint32_t m = take_class(text, length, tpos, mode, pc, set, len, class_folds);
       if (m == 0) return 0;
-      tpos = uint16_t(tpos + m);
-      extra = int16_t(extra + m - 1);
+      tpos += m;
+      more = int16_t(more + m - 1);
       mode = run_mode::single;
       continue;
     }
-    uint8_t tc = text[tpos];
+    // The line end reads as 0, as a line end of the pattern is held.
+    const uint8_t tc = tpos < length ? text[tpos] : 0;
     if (fold(pc) != fold(tc)) return 0;
-    if (tc == 0) {
+    if (tpos == length) {
       // A line end of the pattern met the end of the line: go on with the
       // next line.  At the end of the last line there is no line end to
       // take: the cursor stays on the end byte and the line end does not
       // count in the length of the match, so that delete last removes only
       // text that was matched.
-      if (tline < buffer::next_line_slot - 1) {
-        ++tline;
-        tpos = buffer::line_text(tline);
+      const int64_t next = lines.next(lines, tline);
+      if (next >= 0) {
+        tline = next;
+        text = lines.text(lines, tline, length);
+        tpos = 0;
       } else {
-        --extra;
+        --more;
       }
     } else {
       ++tpos;
     }
   }
-  buffer::cur_line = tline;
-  buffer::cur_pos = tpos;
+  end.line = tline;
+  end.at = tpos;
+  end.extra = more;
   return 1;
 }
 
-// The first byte at or after p that is a or b or the end byte 0; limit when
-// none comes before it.  Sixteen bytes at a time while they lie inside the
-// store: a find across the file runs this over the whole file, line by
-// line, and a call of memchr for every short line would cost more than the
-// scan itself.
-static const uint8_t* next_candidate(const uint8_t* p, const uint8_t* limit, uint8_t a, uint8_t b) {
+// The buffer's lines as a match sees them: line i is line i of the store.
+// The length of the line searched is taken once for all the places tried
+// in it.
+struct known_length {
+  int64_t line;
+  uint32_t length;
+};
+static known_length searched{-1, 0};
+
+static const uint8_t* store_line_text(const match_lines&, int64_t line, uint32_t& length) {
+  const uint8_t* text = buffer::text_store + buffer::line_text(int16_t(line));
+  length = line == searched.line ? searched.length : uint32_t(std::strlen(reinterpret_cast<const char*>(text)));
+  return text;
+}
+
+static int64_t store_next_line(const match_lines&, int64_t line) {
+  return line < buffer::next_line_slot - 1 ? line + 1 : -1;
+}
+
+static const match_lines store_lines = {store_line_text, store_next_line, nullptr};
+
+// Tries the whole pattern at offset p of line.  On a match the cursor is
+// put just past it and 1 is returned; extra then holds the length
+// correction.
+static int try_match(uint16_t p, int16_t line) {
+  match_end end{};
+  extra = 0;
+  if (!match_at(store_lines, line, uint32_t(p - buffer::line_text(line)), end)) return 0;
+  buffer::cur_line = int16_t(end.line);
+  buffer::cur_pos = uint16_t(buffer::line_text(int16_t(end.line)) + end.at);
+  extra = end.extra;
+  return 1;
+}
+
+const uint8_t* next_candidate(const uint8_t* p, const uint8_t* limit, uint8_t a, uint8_t b) {
   typedef uint8_t v16 __attribute__((vector_size(16)));
   while (limit - p >= 16) {
     v16 v;
@@ -131,11 +162,10 @@ static const uint8_t* next_candidate(const uint8_t* p, const uint8_t* limit, uin
   return p;
 }
 
-// The first place at or after p where a or A is followed by b or B, or the
-// end byte 0; limit when none comes before it.  Looking for the first two
-// characters at once leaves few places for the whole pattern to be tried.
-static const uint8_t* next_pair(const uint8_t* p, const uint8_t* limit, uint8_t a, uint8_t A,
-                                uint8_t b, uint8_t B) {
+// next_pair sixteen bytes at a time, which every machine has (through the
+// compiler's vectors).
+static const uint8_t* next_pair_16(const uint8_t* p, const uint8_t* limit, uint8_t a, uint8_t A, uint8_t b,
+                                   uint8_t B) {
   typedef uint8_t v16 __attribute__((vector_size(16)));
   while (limit - p >= 17) {
     v16 v, w;
@@ -153,16 +183,73 @@ static const uint8_t* next_pair(const uint8_t* p, const uint8_t* limit, uint8_t 
   return p;
 }
 
-// The other case of a letter when case is ignored, else the character itself.
-static uint8_t other_case(uint8_t folded) {
+#if defined(__x86_64__)
+// The same thirty-two bytes at a time, on a CPU with AVX2; the last bytes
+// as above.
+__attribute__((target("avx2"))) static const uint8_t* next_pair_32(const uint8_t* p, const uint8_t* limit, uint8_t a,
+                                                                    uint8_t A, uint8_t b, uint8_t B) {
+  typedef uint8_t v32 __attribute__((vector_size(32)));
+  typedef char c32 __attribute__((vector_size(32)));
+  while (limit - p >= 33) {
+    v32 v, w;
+    std::memcpy(&v, p, 32);
+    std::memcpy(&w, p + 1, 32);
+    const auto hit = (((v == a) | (v == A)) & ((w == b) | (w == B))) | (v == 0);
+    const uint32_t bits = uint32_t(__builtin_ia32_pmovmskb256(reinterpret_cast<const c32&>(hit)));
+    if (bits != 0) return p + __builtin_ctz(bits);
+    p += 32;
+  }
+  return next_pair_16(p, limit, a, A, b, B);
+}
+
+static int has_avx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+#endif
+
+typedef const uint8_t* pair_scan(const uint8_t*, const uint8_t*, uint8_t, uint8_t, uint8_t, uint8_t);
+static pair_scan* const pair_ways[] = {
+    next_pair_16,
+#if defined(__x86_64__)
+    next_pair_32,
+#endif
+};
+static constexpr int pair_way_count = int(sizeof pair_ways / sizeof pair_ways[0]);
+static int pair_way = -1;  // chosen at the first scan
+
+static int widest_pair_way() {
+#if defined(__x86_64__)
+  return has_avx2() ? 1 : 0;
+#else
+  return 0;
+#endif
+}
+
+int pair_scan_ways() { return pair_way_count; }
+
+int pair_way_runs(int way) { return way == 0 || (way > 0 && way < pair_way_count && widest_pair_way() >= way); }
+
+void force_pair_way(int way) { pair_way = way >= 0 && way < pair_way_count ? way : widest_pair_way(); }
+
+const uint8_t* next_pair(const uint8_t* p, const uint8_t* limit, uint8_t a, uint8_t A, uint8_t b, uint8_t B) {
+  if (pair_way < 0) pair_way = widest_pair_way();
+  return pair_ways[pair_way](p, limit, a, A, b, B);
+}
+
+uint8_t other_case(uint8_t folded) {
   return !find_exact && folded >= 'a' && folded <= 'z' ? uint8_t(folded - 32) : folded;
 }
+
+uint8_t first_folded() { return fold(find_pattern[0]); }
+uint8_t second_folded() { return fold(find_pattern[1]); }
 
 // Scans one line from start for the leftmost match; 1 with the cursor
 // placed when there is one.  When case is ignored a letter is looked for in
 // both cases at once.
 static int search_line(int16_t line, uint16_t start) {
   const uint8_t* text = buffer::text_store;
+  searched = {line, buffer::line_length(line)};
   uint8_t c0 = fold(find_pattern[0]);
   if (c0 == 0) return try_match(buffer::line_end_byte(line), line);
   if (c0 < 32) {
@@ -184,16 +271,8 @@ static int search_line(int16_t line, uint16_t start) {
     return 0;
   }
   for (const uint8_t* at = next_candidate(text + start, limit, c0, other); at < limit && *at != 0;
-       at = next_candidate(at + 1, limit, c0, other)) {
-    uint16_t pos = uint16_t(at - text);
-    if (pattern_len == 1) {
-      buffer::cur_line = line;
-      buffer::cur_pos = uint16_t(pos + 1);
-      extra = 0;
-      return 1;
-    }
-    if ((c1 < 32 || fold(text[pos + 1]) == fold(c1)) && try_match(pos, line)) return 1;
-  }
+       at = next_candidate(at + 1, limit, c0, other))
+    if (try_match(uint16_t(at - text), line)) return 1;
   return 0;
 }
 
@@ -229,7 +308,9 @@ static int search_lines(int16_t d) {
   return 0;
 }
 
-int find(int16_t n, int prompt) {
+// Find; `quiet`: a failure is shown on the screen only, not on standard
+// error (a find across the file says only its outcome there).
+static int find_with(int16_t n, int prompt, int quiet) {
   int16_t old_line = buffer::cur_line;
   uint16_t old_pos = buffer::cur_pos;
   int16_t col = config::screen_col;
@@ -276,9 +357,16 @@ int find(int16_t n, int prompt) {
   }
   if (entered_lines) screen::redraw_window();
   found_text[0] = 0;
-  screen::show_error("Not found ");
+  if (quiet)
+    screen::show_error_unreported("Not found ");
+  else
+    screen::show_error("Not found ");
   screen::insert_mode = 0;
   return 0;
 }
+
+int find(int16_t n, int prompt) { return find_with(n, prompt, 0); }
+
+int find_quietly(int16_t n, int prompt) { return find_with(n, prompt, 1); }
 
 }  // namespace search

@@ -158,6 +158,64 @@ TEST(StoreCompaction, BrokenStoreIsReported) {
   }
 }
 
+// Lines above the cursor gone (as a write of the lines above the cursor
+// leaves them): one hole at the bottom of the store, the rest whole lines
+// in their order, which move down in one piece.  The result is the packed
+// store, the cursor on its character; a rest that is not sound is still
+// reported, as with lines moved one by one.
+void kill_first_lines(int16_t n, int16_t cursor_line, int pos) {
+  buffer::cur_line = int16_t(n + 1);
+  buffer::cur_pos = buffer::line_text(buffer::cur_line);
+  buffer::kill_lines(int16_t(-n));
+  buffer::cur_line = cursor_line;
+  buffer::cur_pos = uint16_t(buffer::line_text(cursor_line) + pos - 1);
+}
+
+TEST(StoreCompaction, ARestInOrderMovesDownWhole) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 300; ++i) lines.push_back("line " + std::to_string(i) + std::string(size_t(i % 37), '-'));
+  for (int16_t killed : {1, 2, 120, 299}) {
+    start_with(lines, 60000);
+    const int16_t left = int16_t(300 - killed);
+    kill_first_lines(killed, int16_t(left > 3 ? 3 : 1), 2);
+    const uint8_t under = text_store[buffer::cur_pos];
+    const int16_t cursor_line = buffer::cur_line;
+    ASSERT_EQ(buffer::compact_store(), 1) << killed;
+    EXPECT_EQ(buffer_lines(), std::vector<std::string>(lines.begin() + killed, lines.end())) << killed;
+    uint16_t at = 1;
+    for (int16_t i = 1; i <= left; ++i) {
+      EXPECT_EQ(line_index[i], at) << killed << ", line " << i;
+      at = uint16_t(at + buffer::line_length(i) + 2);
+    }
+    EXPECT_EQ(buffer::free_start, at) << killed;
+    EXPECT_EQ(buffer::cur_line, cursor_line);
+    EXPECT_EQ(cursor_pos(), 2) << killed;
+    EXPECT_EQ(text_store[buffer::cur_pos], under) << killed;
+    EXPECT_STORE_SOUND();
+  }
+}
+
+TEST(StoreCompaction, ABrokenRestInOrderIsReported) {
+  struct broken_case {
+    const char* name;
+    void (*spoil)();
+  } cases[] = {
+      {"free mark in text", [] { text_store[buffer::line_text(2) + 1] = free_mark; }},
+      {"end byte in text", [] { text_store[buffer::line_text(2) + 1] = 0; }},
+      {"mark in text", [] { text_store[buffer::line_text(2) + 1] = line_mark; }},
+      {"unindexed line", [] { --buffer::next_line_slot; }},
+      {"two slots for one line", [] { line_index[3] = line_index[2]; }},
+  };
+  for (const broken_case& c : cases) {
+    start_with({"one", "two", "three", "four", "five", "a longer sixth line to go past sixteen bytes"});
+    kill_first_lines(1, 1, 1);
+    c.spoil();
+    EXPECT_NE(store_problem(), "") << c.name;
+    EXPECT_EQ(buffer::compact_store(), 0) << c.name;
+    EXPECT_EQ(message_row(), "Compactor lost. Quit NOW!") << c.name;
+  }
+}
+
 // The messages of one compaction in the order shown: in tty mode each
 // message is a teletype line of its own, from the top of the cleared screen.
 std::vector<std::string> messages_of_compaction(int& result) {

@@ -2,6 +2,7 @@
 // position, and whether every stop is a line end.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,19 @@ std::vector<size_t> stops_found(const stop_case& c, int& only_line_ends) {
   // by the sanitizer build.
   std::vector<uint8_t> bytes(c.bytes.begin(), c.bytes.end());
   std::vector<uint64_t> map(files::stop_words(bytes.size()) + 1, ~0ull);
-  only_line_ends = files::map_stops(bytes.data(), bytes.size(), c.line_end, map.data());
+  std::vector<uint64_t> lfs(files::stop_words(bytes.size()) + 1, ~0ull);
+  only_line_ends = files::map_stops(bytes.data(), bytes.size(), c.line_end, map.data(), lfs.data());
   EXPECT_EQ(map.back(), ~0ull) << c.name << ": the map was written past its words";
+  EXPECT_EQ(lfs.back(), ~0ull) << c.name << ": the LF map was written past its words";
+  // The LF map holds every LF and nothing else.
+  for (size_t i = 0; i < bytes.size(); ++i)
+    EXPECT_EQ((lfs[i / 64] >> (i % 64)) & 1, uint64_t(bytes[i] == 10)) << c.name << ", LF map at " << i;
+  for (size_t i = bytes.size(); i % 64 != 0; ++i)
+    EXPECT_EQ((lfs[i / 64] >> (i % 64)) & 1, 0u) << c.name << ", LF map past the end at " << i;
+  // Without an LF map the stops are the same.
+  std::vector<uint64_t> alone(files::stop_words(bytes.size()) + 1, ~0ull);
+  EXPECT_EQ(files::map_stops(bytes.data(), bytes.size(), c.line_end, alone.data()), only_line_ends) << c.name;
+  EXPECT_EQ(alone, map) << c.name;
   std::vector<size_t> found;
   for (size_t at = files::find_stop(map.data(), bytes.size(), 0); at < bytes.size();
        at = files::find_stop(map.data(), bytes.size(), at + 1))
@@ -62,28 +74,48 @@ std::vector<stop_case> cases() {
   for (stop_case& c : all)
     if (c.stops.empty() && c.bytes.find_first_not_of(char(c.line_end)) == std::string::npos)
       for (size_t i = 0; i < c.bytes.size(); ++i) c.stops.push_back(i);
-  // Every stop byte at every position of a 16-byte block, for both kinds of
-  // line end.
+  // Every stop byte at every position of a 16-, 32- and 64-byte block (the
+  // widths the scanners take), and in the last bytes of a block one byte
+  // short of and one byte past such a block, for both kinds of line end.
   for (uint8_t line_end : {uint8_t(13), uint8_t(10)}) {
     for (uint8_t stop : {line_end, uint8_t(26), uint8_t(0), uint8_t(242), uint8_t(246)}) {
-      for (size_t at = 0; at < 16; ++at) {
-        std::string bytes(16, 'a');
-        bytes[at] = char(stop);
-        all.push_back({"byte " + std::to_string(stop) + " at " + std::to_string(at) + ", line end " +
-                           std::to_string(line_end),
-                       bytes, line_end, {at}, stop == line_end});
+      for (size_t size : {size_t(16), size_t(31), size_t(32), size_t(33), size_t(63), size_t(64), size_t(65)}) {
+        for (size_t at = 0; at < size; ++at) {
+          if (size % 16 != 0 && at + 2 < size) continue;  // only the end of an odd size
+          std::string bytes(size, 'a');
+          bytes[at] = char(stop);
+          all.push_back({"byte " + std::to_string(stop) + " at " + std::to_string(at) + " of " + std::to_string(size) +
+                             ", line end " + std::to_string(line_end),
+                         bytes, line_end, {at}, stop == line_end});
+        }
       }
     }
+  }
+  // An LF (no stop in CR text) at every position of a 64-byte block.
+  for (size_t at = 0; at < 64; ++at) {
+    std::string bytes(64, 'a');
+    bytes[at] = '\n';
+    all.push_back({"an LF at " + std::to_string(at), bytes, 13, {}, 1});
   }
   return all;
 }
 
+// Every way of scanning this build has, each forced in turn, over the same
+// cases; a way this CPU cannot run is said on the test's output.
 TEST(ReadAhead, StopsOfBlocks) {
-  for (const stop_case& c : cases()) {
-    int only_line_ends = -1;
-    EXPECT_EQ(stops_found(c, only_line_ends), c.stops) << c.name;
-    EXPECT_EQ(only_line_ends, c.only_line_ends) << c.name;
+  for (int way = 0; way < files::scan_ways(); ++way) {
+    if (!files::scan_way_runs(way)) {
+      std::printf("scanner way %d does not run on this CPU: not checked\n", way);
+      continue;
+    }
+    files::force_scan_way(way);
+    for (const stop_case& c : cases()) {
+      int only_line_ends = -1;
+      EXPECT_EQ(stops_found(c, only_line_ends), c.stops) << c.name << ", way " << way;
+      EXPECT_EQ(only_line_ends, c.only_line_ends) << c.name << ", way " << way;
+    }
   }
+  files::force_scan_way(-1);
 }
 
 }  // namespace

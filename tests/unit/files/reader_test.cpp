@@ -548,6 +548,38 @@ TEST_F(FilesTest, CopyThroughWritesTheLinesTheRulesGive) {
 }
 
 
+// CR LF lines are taken a word of the stop map (64 bytes) at a time, each CR
+// checked against the LF after it: lines of every length, so that CR LF
+// pairs fall on every place of a word and across words, and one fault (a
+// lone CR, an LF to drop, two CRs) at each place around a word's end.
+TEST_F(FilesTest, CopyThroughOfCrLfLinesAroundTheWordsOfTheMap) {
+  const std::pair<const char*, std::string> faults[] = {
+      {"none", ""}, {"a lone CR", "x\r"}, {"an LF to drop", "\n"}, {"a CR before CR LF", "y\r"}};
+  for (const auto& [name, fault] : faults) {
+    for (size_t place = 120; place < 136; ++place) {
+      std::string file;
+      for (int i = 0; file.size() < 3 * files::ahead_size; ++i) {
+        if (i == 3000) {
+          // The fault at `place` bytes past a word's start.
+          while (file.size() % 64 != place % 64) file += 'p';
+          file += fault;
+        }
+        file += std::string(size_t(i % 131), 'a' + char(i % 26)) + "\r\n";
+      }
+      start(20000);
+      write_file("W.TXT", file);
+      begin({"W.TXT"});
+      ASSERT_EQ(files::lf_text, 0);
+      finish();
+      std::string want;
+      for (const std::string& line : lines_by_the_rules(file, 0, 0)) want += line + "\r\n";
+      EXPECT_TRUE(read_file("W.TXT") == want) << name << " at " << place;
+      std::remove("W.TXT");
+      std::remove("W.BAK");
+    }
+  }
+}
+
 // A line too long for the store met in the copy-through at the end of the
 // edit is reported with its number, and it and the rest go out unchanged.
 TEST_F(FilesTest, CopyThroughReportsALineTooLongForTheStore) {

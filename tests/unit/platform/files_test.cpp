@@ -189,6 +189,26 @@ TEST(Files, OpenDeleteAndRenameFailures) {
   EXPECT_EQ(dos_read_byte(nullptr), -1);
 }
 
+// A delete whose freeing of the space runs apart: the name is gone when it
+// returns, another name of the same file keeps its bytes, a missing name
+// is a failure, and this process goes on with its own files open.
+TEST(Files, ADeleteInTheBackgroundTakesTheNameAtOnce) {
+  reset_platform_state();
+  scratch_dir dir;
+  const std::string big(1 << 20, 'x');
+  write_file(dir.at("old"), big);
+  ASSERT_EQ(dos_link(dir.at("old").c_str(), dir.at("other").c_str()), 1);
+  dos_file* mine = dos_create(dir.at("mine").c_str());
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(dos_delete_in_background(dir.at("old").c_str()), 1);
+  EXPECT_FALSE(file_exists(dir.at("old")));
+  EXPECT_EQ(read_file(dir.at("other")), big);
+  EXPECT_EQ(dos_delete_in_background(dir.at("missing").c_str()), 0);
+  EXPECT_EQ(write_text(mine, "still mine"), 1);
+  EXPECT_EQ(dos_close(mine), 1);
+  EXPECT_EQ(read_file(dir.at("mine")), "still mine");
+}
+
 // A full disk: the error shows on a write or, for buffered bytes, on close.
 // The disk fills up where a file size limit (ulimit -f) is reached: the
 // programs ignore SIGXFSZ, so the write fails as on a full disk.

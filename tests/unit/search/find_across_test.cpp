@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 
 #include "editor/files/reader.h"
 #include "editor/files/writer.h"
+#include "editor/search/matcher.h"
 #include "tests/unit/file_bytes.h"
 #include "tests/unit/search/search_fixture.h"
 
@@ -302,6 +304,262 @@ TEST_F(FindAcrossParts, EditedLinesKeptForTheNextPartKeepTheirText) {
   EXPECT_EQ(line_string(3), short_line(part_lines + 1));
   EXPECT_EQ(store_problem(), "");
   EXPECT_EQ(difference(work_file(), short_text(1, part_lines - 2)), "");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Parts searched in the read-ahead ------------------------------------
+
+// What a find across the file leaves: its result, where the cursor is,
+// what the buffer begins with, what was matched.
+struct find_result {
+  int result;
+  int32_t input_line;
+  int16_t line;
+  int column;
+  std::string first_line;
+  int16_t last_chars;
+  std::string found;
+  std::string message;
+  int16_t left_column = config::left_column;
+  std::string screen;  // every row
+  bool operator==(const find_result&) const = default;
+};
+
+std::string show(const find_result& r) {
+  return "result " + std::to_string(r.result) + ", input line " + std::to_string(r.input_line) + ", line " +
+         std::to_string(r.line) + " column " + std::to_string(r.column) + ", line 1 \"" + r.first_line +
+         "\", last " + std::to_string(r.last_chars) + ", found \"" + r.found + "\", message \"" + r.message + "\", left column " +
+         std::to_string(r.left_column) + ", screen:\n" + r.screen;
+}
+
+find_result result_of(int found_it) {
+  find_result r{found_it, files::input_line_number, buffer::cur_line, 0, "", buffer::last_chars, found(), message_row(),
+                config::left_column, ""};
+  for (int row = 1; row <= config::cfg_screen_lines; ++row) r.screen += screen_row(row) + "\n";
+  if (buffer::next_line_slot > 1) r.first_line = line_string(1);
+  if (found_it) r.column = cursor_pos();
+  return r;
+}
+
+class FindAhead : public FindAcross {
+ protected:
+  int32_t total_sent = 0;  // parts sent from the read-ahead by expect_same_both_ways
+  int tty = 0;             // 1: the edits run in tty mode, each message a teletype line
+  int read_only_runs = 0;  // 1: the edits are read-only
+  void SetUp() override {}
+  void TearDown() override {
+    FindAcross::TearDown();
+    search::read_every_part(0);
+  }
+
+  // The pattern as the find holds it: a line end as 0.
+  static void set_pattern(const std::string& p) {
+    std::memset(search::find_pattern, 0, sizeof search::find_pattern);
+    std::memcpy(search::find_pattern, p.data(), p.size());
+    search::pattern_len = int16_t(p.size());
+  }
+
+  // Up to `finds` finds across the file one after the other in an edit of
+  // text, every part read into the buffer (every_part 1) or not; what each
+  // left, and the work file at the end.
+  std::vector<find_result> run(const std::string& text, uint16_t store, const std::string& pattern, int exact,
+                               int every_part, int finds, std::string& output, int32_t& sent) {
+    open_edit("neb_find_ahead_", "T", text, store);
+    if (tty) {
+      platform::reset_screen();
+      screen::tty_mode = 1;
+    }
+    files::read_only = read_only_runs;
+    config::cfg_wild_cards = 1;
+    std::snprintf(config::cfg_user_wild_set, sizeof config::cfg_user_wild_set, "%s", "b1.");
+    search::find_exact = exact;
+    search::read_every_part(every_part);
+    set_pattern(pattern);
+    std::vector<find_result> results;
+    sent = 0;
+    for (int i = 0; i < finds; ++i) {
+      const int found_it = search::find_across(1, 0);
+      sent += search::parts_sent_ahead();
+      results.push_back(result_of(found_it));
+      if (!found_it) break;
+    }
+    output = work_file();
+    screen::tty_mode = 0;
+    TearDown();
+    return results;
+  }
+
+  // The same finds both ways must leave the same: the read-ahead way must
+  // have been taken (sent > 0) where want_sent says so.
+  void expect_same_both_ways(const std::string& text, uint16_t store, const std::string& pattern, int exact,
+                             int finds, int want_sent) {
+    std::string out_read, out_ahead;
+    int32_t sent_read = 0, sent_ahead = 0;
+    const std::vector<find_result> read_in = run(text, store, pattern, exact, 1, finds, out_read, sent_read);
+    const std::vector<find_result> ahead = run(text, store, pattern, exact, 0, finds, out_ahead, sent_ahead);
+    EXPECT_EQ(sent_read, 0);
+    if (want_sent) {
+      EXPECT_GT(sent_ahead, 0) << "no part was searched in the read-ahead";
+    }
+    total_sent += sent_ahead;
+    ASSERT_EQ(read_in.size(), ahead.size());
+    for (size_t i = 0; i < read_in.size(); ++i)
+      EXPECT_EQ(read_in[i], ahead[i]) << "find " << i << ": read in: " << show(read_in[i])
+                                      << "\n in the read-ahead: " << show(ahead[i]);
+    EXPECT_EQ(difference(out_ahead, out_read), "");
+  }
+};
+
+// The table of matches around the boundaries of the parts, and the
+// patterns absent from the file, both ways: the parts without a match are
+// sent from the read-ahead, and the buffer, the cursor and the output end
+// as when every part is read in.
+TEST_F(FindAhead, MatchesAroundPartBoundariesAreTheSameBothWays) {
+  const int lines = 20000;
+  const std::string text = short_text(1, lines);
+  std::vector<std::string> patterns;
+  for (int ends = 0; ends <= 2; ++ends) {
+    const int boundaries[] = {3 * part_lines - 2 * ends, 4 * part_lines - 3 * ends};
+    for (int boundary : boundaries)
+      for (int first = boundary - 3; first <= boundary + 2; ++first) {
+        std::string p = spanning_pattern(first, ends);
+        for (char& c : p)
+          if (c == '\r') c = 0;
+        patterns.push_back(p);
+      }
+  }
+  patterns.push_back(std::string(short_line(3 * part_lines)) + '\0' + short_line(3 * part_lines + 2).substr(0, 4));
+  patterns.push_back(short_line(lines) + '\0');  // the line end at the end of the last line
+  patterns.push_back("xx-");
+  for (const std::string& p : patterns) {
+    SCOPED_TRACE("pattern \"" + p + "\"");
+    expect_same_both_ways(text, roomy_store, p, 0, 2, 1);
+  }
+}
+
+// In tty mode every message is a teletype line of its own: a part sent from
+// the read-ahead shows the same lines as one read in, searched and written,
+// read-only too.
+TEST_F(FindAhead, InTtyModeThePartsShowTheSameLinesBothWays) {
+  tty = 1;
+  const std::string text = short_text(1, 20000);
+  const std::string patterns[] = {short_line(3 * part_lines + 5), short_line(20000) + '\0',
+                                  std::string(short_line(2 * part_lines)) + '\0' + short_line(2 * part_lines + 1),
+                                  "xx-"};
+  for (const std::string& p : patterns) {
+    SCOPED_TRACE("pattern \"" + p + "\"");
+    expect_same_both_ways(text, roomy_store, p, 0, 2, 1);
+  }
+  // Read-only.
+  std::string out_read, out_ahead;
+  int32_t sent_read = 0, sent_ahead = 0;
+  read_only_runs = 1;
+  const auto read_in = run(text, roomy_store, short_line(4 * part_lines), 0, 1, 1, out_read, sent_read);
+  const auto ahead = run(text, roomy_store, short_line(4 * part_lines), 0, 0, 1, out_ahead, sent_ahead);
+  read_only_runs = 0;
+  EXPECT_GT(sent_ahead, 0);
+  ASSERT_EQ(read_in.size(), ahead.size());
+  EXPECT_EQ(read_in[0], ahead[0]) << show(read_in[0]) << "\n" << show(ahead[0]);
+  EXPECT_EQ(out_ahead, "");
+}
+
+// A file of many parts none of which holds the pattern: every part is sent
+// from the read-ahead, the search fails with everything written out, and
+// nothing is said of the parts on the way.
+TEST_F(FindAhead, AFileWhosePartsAllLackTheMatchIsSentWhole) {
+  for (const std::string& text : {file_text(1, 4000), [] {
+         std::string lf = file_text(1, 4000), out;
+         for (char c : lf)
+           if (c != '\r') out += c;
+         return out;
+       }()}) {
+    std::string output;
+    int32_t sent = 0;
+    const std::vector<find_result> results = run(text, small_store, "no such text", 0, 0, 1, output, sent);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].result, 0);
+    EXPECT_EQ(results[0].message, "Search fails");
+    EXPECT_GT(sent, 20);
+    EXPECT_EQ(difference(output, text), "");
+  }
+}
+
+// A match that begins in the last bytes of a read-ahead block (of 128 KiB),
+// or runs over its end, or begins just past it.
+TEST_F(FindAhead, AMatchAtTheEndOfAReadAheadBlockIsFound) {
+  const size_t block = size_t(1) << 17;
+  for (int lf : {0, 1}) {
+    for (int before : {-3, 1, 2, 3, 5, 8, 15, 16, 17, 31, 33}) {
+      SCOPED_TRACE((lf ? "LF, " : "CR LF, ") + std::to_string(before) + " bytes before the block's end");
+      const std::string end = lf ? "\n" : "\r\n";
+      std::string text;
+      int i = 0;
+      const size_t at = block - size_t(before);  // where the needle is to begin
+      while (text.size() + 60 < at) text += short_line(++i) + end;
+      text += std::string(at - text.size(), 'x') + "NEEDLE" + end;
+      while (text.size() < 3 * block) text += short_line(++i) + end;
+      ASSERT_EQ(text.substr(at, 6), "NEEDLE");
+      expect_same_both_ways(text, small_store, "NEEDLE", 1, 2, 1);
+      expect_same_both_ways(text, small_store, "EDLE", 1, 2, 1);
+    }
+  }
+}
+
+// Random text and random patterns with wild cards, runs, line ends and
+// both cases: the matches, one find after another, are the same both ways.
+TEST_F(FindAhead, RandomPatternsMatchTheSameBothWays) {
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const std::string letters = "abAB1 .\t-";
+  const uint8_t codes[] = {search::wc_letter, search::wc_digit, search::wc_alnum, search::wc_punct,
+                           search::wc_any,    search::wc_other, search::wc_user};
+  for (int round = 0; round < 40; ++round) {
+    const int lf = round % 2;
+    std::string text;
+    while (text.size() < 60000) {
+      const uint32_t length = next(4) == 0 ? next(90) : next(12);
+      for (uint32_t k = 0; k < length; ++k) text += letters[next(uint32_t(letters.size()))];
+      text += lf ? "\n" : "\r\n";
+    }
+    std::string pattern;
+    const uint32_t length = 1 + next(4);
+    for (uint32_t k = 0; k < length; ++k) {
+      switch (next(6)) {
+        case 0:
+          pattern += char(codes[next(7)]);
+          break;
+        case 1:
+          pattern += char(next(2) ? search::wc_word_of : search::wc_not_word_of);
+          pattern += char(codes[next(7)]);
+          break;
+        case 2:
+          if (next(3) == 0) {
+            pattern += '\0';
+            break;
+          }
+          [[fallthrough]];
+        default:
+          pattern += letters[next(uint32_t(letters.size()))];
+      }
+    }
+    std::string shown;
+    for (char c : pattern) {
+      char one[8];
+      std::snprintf(one, sizeof one, uint8_t(c) < 32 ? "^%d" : "%c", uint8_t(c) < 32 ? int(uint8_t(c)) : c);
+      shown += one;
+    }
+    SCOPED_TRACE("round " + std::to_string(round) + ", pattern " + shown);
+    expect_same_both_ways(text, small_store, pattern, int(next(2)), 4, 0);
+  }
+  // Most patterns match often; enough of them are rare enough that parts
+  // went out from the read-ahead.
+  EXPECT_GT(total_sent, 20);
 }
 
 }  // namespace

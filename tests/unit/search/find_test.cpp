@@ -2,9 +2,11 @@
 // patterns.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "editor/search/matcher.h"
 #include "tests/unit/buffer/window_check.h"
 #include "tests/unit/search/search_fixture.h"
 
@@ -309,6 +311,67 @@ TEST(Find, ThePairOfFirstCharactersAtEveryPlaceInALine) {
     EXPECT_EQ(find_typed("abc\x1b"), 0);
     search::find_exact = 0;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The scan for the first two pattern characters, written out plainly.
+const uint8_t* pair_by_hand(const uint8_t* p, const uint8_t* limit, uint8_t a, uint8_t A, uint8_t b, uint8_t B) {
+  for (; p < limit; ++p) {
+    if (*p == 0) return p;
+    if ((*p == a || *p == A) && p + 1 < limit && (p[1] == b || p[1] == B)) return p;
+  }
+  return limit;
+}
+
+// Every way of the scan this build has, each forced in turn, finds what the
+// plain scan finds: a pair or an end byte at every place of blocks of 16,
+// 32 and 64 bytes and next to their ends, a first character alone at the
+// very end, and random bytes.
+TEST(FindScan, EveryWayFindsThePairsThePlainScanFinds) {
+  std::vector<std::vector<uint8_t>> cases;
+  for (size_t size : {size_t(2), size_t(16), size_t(17), size_t(31), size_t(32), size_t(33), size_t(63),
+                      size_t(64), size_t(65), size_t(97)}) {
+    for (size_t at = 0; at < size; ++at) {
+      std::vector<uint8_t> pair(size, 'x');
+      pair[at] = 'a';
+      if (at + 1 < size) pair[at + 1] = 'B';
+      cases.push_back(pair);
+      std::vector<uint8_t> end(size, 'x');
+      end[at] = 0;
+      cases.push_back(end);
+      std::vector<uint8_t> half(size, 'x');
+      half[at] = 'A';  // the first without the second
+      cases.push_back(half);
+    }
+  }
+  uint32_t seed = 99;
+  for (int k = 0; k < 200; ++k) {
+    std::vector<uint8_t> random(size_t(k), 0);
+    for (uint8_t& c : random) {
+      seed = seed * 1103515245u + 12345u;
+      c = "aAbBx\0"[(seed >> 16) % 6];
+    }
+    cases.push_back(random);
+  }
+  for (int way = 0; way < search::pair_scan_ways(); ++way) {
+    if (!search::pair_way_runs(way)) {
+      std::printf("pair scan way %d does not run on this CPU: not checked\n", way);
+      continue;
+    }
+    search::force_pair_way(way);
+    for (const std::vector<uint8_t>& c : cases) {
+      const uint8_t* limit = c.data() + c.size();
+      for (size_t from = 0; from < c.size(); from += 1 + from / 8) {
+        const uint8_t* want = pair_by_hand(c.data() + from, limit, 'a', 'A', 'b', 'B');
+        const uint8_t* got = search::next_pair(c.data() + from, limit, 'a', 'A', 'b', 'B');
+        ASSERT_EQ(got - c.data(), want - c.data()) << "way " << way << ", " << c.size() << " bytes, from " << from;
+      }
+    }
+  }
+  search::force_pair_way(-1);
 }
 
 }  // namespace
