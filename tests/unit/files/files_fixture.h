@@ -91,7 +91,7 @@ class FilesTest : public ::testing::Test {
     unsetenv("NEB_NEW_LF");
     ASSERT_EQ(chdir(old_cwd.c_str()), 0);
     std::string command = "rm -rf '" + dir + "'";
-    std::system(command.c_str());
+    EXPECT_EQ(std::system(command.c_str()), 0);
   }
 
   // Everything back to start-up with a store of store_bytes.

@@ -45,7 +45,7 @@ enum class ending { exit_status_3, terminated, aborted, crash_sent };
     _exit(4);  // never reached: the signal ends the program
   }
   std::string codes = "keys";
-  for (int i = 0; i < keys; ++i) codes += " " + std::to_string(read_key());
+  for (int i = 0; i < keys; ++i) codes.append(" ").append(std::to_string(read_key()));
   put_text(1, codes);
   bios_set_cursor(0, 2, 0);
   if (how == ending::terminated) {

@@ -51,7 +51,7 @@ std::string shell_quoted(const std::string& s) {
 
 std::string listing_of(const std::string& dir) {
   std::string out = dir + ".ls";
-  std::system(("cd " + shell_quoted(dir) + " && ls -A | tr '\\n' ' ' > " + shell_quoted(out)).c_str());
+  EXPECT_EQ(std::system(("cd " + shell_quoted(dir) + " && ls -A | tr '\\n' ' ' > " + shell_quoted(out)).c_str()), 0);
   std::string text = read_file(out);
   std::remove(out.c_str());
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -67,7 +67,7 @@ class StartUp : public ::testing::Test {
     chmod(dir.c_str(), 0755);
   }
   void TearDown() override {
-    std::system(("chmod -R u+rwx " + shell_quoted(dir) + " 2>/dev/null").c_str());
+    EXPECT_EQ(std::system(("chmod -R u+rwx " + shell_quoted(dir)).c_str()), 0);
     companion_test::remove_dir(dir);
   }
 
@@ -75,7 +75,7 @@ class StartUp : public ::testing::Test {
     std::string command = "cd " + shell_quoted(dir) + " && ";
     if (c.as_other_user && geteuid() == 0) command += "setpriv --reuid=1234 --regid=1234 --clear-groups ";
     command += shell_quoted(companion_test::binary_dir() + "/neb");
-    for (const std::string& a : c.args) command += " " + shell_quoted(a);
+    for (const std::string& a : c.args) command.append(" ").append(shell_quoted(a));
     const std::string io = dir + ".io";
     write_file(io + ".in", c.keys);
     command += " < " + shell_quoted(io + ".in") + " > /dev/null 2> " + shell_quoted(io + ".err");
@@ -131,7 +131,7 @@ TEST_F(StartUp, EachFileGetsItsReasonItsStatusAndKeepsItsFiles) {
       std::printf("skipped, no other user to run as: %s\n", c.what);
       continue;
     }
-    std::system(("cd " + shell_quoted(dir) + " && chmod -R u+rwx . && rm -rf ./* && chmod 755 .").c_str());
+    ASSERT_EQ(std::system(("cd " + shell_quoted(dir) + " && chmod -R u+rwx . && rm -rf ./* && chmod 755 .").c_str()), 0);
     if (!c.setup.empty()) {
       ASSERT_EQ(std::system(("cd " + shell_quoted(dir) + " && " + c.setup).c_str()), 0) << c.what;
     }
