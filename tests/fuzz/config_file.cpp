@@ -36,13 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (key == 3) key = 'c';
   platform::push_keys(keys);
   try {
-    for (size_t commands = 0;; ++commands) {
-      // A repeat loop may run its body again and again; the keys end it.
-      FUZZ_CHECK(commands <= 64 * size + 64);
+    // A repeat loop runs its body as often as its count says, or until a
+    // command fails (0< for ever): after a while every command fails, which
+    // stops the loops, and the keys end the run.
+    const size_t succeeding = 4 * size + 64;
+    for (size_t commands = 0; commands < 64 * succeeding; ++commands) {
       shell::command_code code{};
       int16_t count = 0;
       uint8_t key = 0;
-      (void)shell::read_command(&code, &count, &key, 1);
+      (void)shell::read_command(&code, &count, &key, commands < succeeding);
       FUZZ_CHECK(code == config::no_command || (code >= 0 && code <= config::command_count));
     }
   } catch (const fuzz_support::ended_early&) {
