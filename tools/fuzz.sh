@@ -47,7 +47,7 @@ for name in "${targets[@]}"; do
   pids+=($!)
 done
 echo "running ${targets[*]} for $seconds s each (logs in $work/TARGET/log)"
-for pid in "${pids[@]}"; do wait "$pid"; done
+for pid in "${pids[@]}"; do wait "$pid" || true; done
 
 printf '%-18s %10s %12s %8s %s\n' target cpu-seconds runs corpus found
 for name in "${targets[@]}"; do
