@@ -36,4 +36,16 @@ for build in "$BUILD" "$release"; do
     [ -f dump ] && fail "the release build obeyed NEB_SCREEN_DUMP"
   fi
 done
+# An arrow key piped as a terminal sends it: decoded with NEB_DECODE_KEYS=1
+# in the test build (the cursor moves before the insert), bytes as they
+# are in the release build.
+for build in "$BUILD" "$release"; do
+  printf 'one\r\n' > t.txt
+  printf '\033[Cix\033\030' | NEB_DECODE_KEYS=1 "$build/neb" t.txt >/dev/null 2>&1 || true
+  if [ "$build" = "$BUILD" ]; then
+    [ "$(cat t.txt)" = $'oxne\r' ] || fail "the test build did not obey NEB_DECODE_KEYS: '$(cat -A t.txt)'"
+  else
+    [ "$(cat t.txt)" != $'oxne\r' ] || fail "the release build obeyed NEB_DECODE_KEYS"
+  fi
+done
 finish
