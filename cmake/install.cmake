@@ -39,6 +39,18 @@ install(FILES ${neb_man_outputs} ${neb_stage}/neb-b.1.gz DESTINATION ${CMAKE_INS
 
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# What a Debian package documents beside the programs: the copyright, the
+# history under this release's number (compressed, as Debian installs it),
+# and why lintian's spelling check is overridden.
+configure_file(dist/debian/changelog.in ${neb_stage}/changelog @ONLY)
+add_custom_command(OUTPUT ${neb_stage}/changelog.gz
+  COMMAND ${NEB_GZIP} -9 -n -c ${neb_stage}/changelog > ${neb_stage}/changelog.gz
+  DEPENDS ${neb_stage}/changelog VERBATIM)
+add_custom_target(neb_changelog ALL DEPENDS ${neb_stage}/changelog.gz)
+install(FILES dist/debian/copyright ${neb_stage}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES dist/debian/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME neb)
+
 # One completion script serves all the programs; bash-completion loads it by
 # the name of the command being completed.
 foreach(program neb neb-b neb_cnfg neb_ptch)

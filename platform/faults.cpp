@@ -30,7 +30,7 @@ std::string open_suffix;
 // 1 when this operation is the one to fail: errno then tells why, as the
 // system would.
 int fails_now(int& left, int error) {
-  if (left == 0 || --left != 0) return 0;
+  if (!test_hooks || left == 0 || --left != 0) return 0;
   errno = error;
   return 1;
 }
@@ -83,7 +83,7 @@ int fault_on_copy() { return fails_now(copies_to_fail_at, ENOSPC); }
 int kill_in_copy() { return kills_at != 0 && --kills_at == 0; }
 
 int fault_on_open(const char* name) {
-  if (open_suffix.empty() || name == nullptr) return 0;
+  if (!test_hooks || open_suffix.empty() || name == nullptr) return 0;
   size_t length = std::strlen(name);
   if (length < open_suffix.size() ||
       std::strcmp(name + length - open_suffix.size(), open_suffix.c_str()) != 0)

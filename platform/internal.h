@@ -84,7 +84,18 @@ uint32_t screen_generation();
 // The Unicode character that code page 437 shows for each byte.
 extern const char32_t cp437_unicode[256];
 
+// ---- Test hooks ----
+// 1 in a build with the tests (NEB_TEST_HOOKS): the settings that exist only
+// for them, NEB_FAULT, NEB_DECODE_KEYS and NEB_SCREEN_DUMP, are obeyed.  In a
+// build for installing they are ignored and the code that obeys them
+// compiles away, so a user's environment cannot make a save fail on purpose.
+#ifndef NEB_TEST_HOOKS
+#define NEB_TEST_HOOKS 0
+#endif
+constexpr int test_hooks = NEB_TEST_HOOKS;
+
 // ---- faults.cpp ----
+// Without the test hooks every fault_on_ answers 0, whatever was set.
 int fault_on_write();                  // 1 when this write must fail
 int fault_on_close();                  // 1 when this close must fail
 int fault_on_rename();                 // 1 when this rename must fail

@@ -381,7 +381,7 @@ void clear_pushed_keys() { pushed.clear(); }
 void set_keyboard_fd(int fd, int is_terminal) {
   keyboard_fd = fd;
   keyboard_terminal = is_terminal;
-  const char* decoded = std::getenv("NEB_DECODE_KEYS");
+  const char* decoded = test_hooks ? std::getenv("NEB_DECODE_KEYS") : nullptr;
   batch_decoded = decoded != nullptr && decoded[0] == '1';
   ready.clear();
   pending.clear();

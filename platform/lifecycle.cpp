@@ -181,7 +181,7 @@ const char* signal_reason(int sig) {
 void start(int with_screen) {
   if (started) return;
   started = 1;
-  set_faults_from_text(std::getenv("NEB_FAULT"));
+  if (test_hooks) set_faults_from_text(std::getenv("NEB_FAULT"));
   install_signal_handling();
   std::atexit(restore_terminal);
   screen_in_use = with_screen;

@@ -264,7 +264,7 @@ std::string screen_dump_text() {
 // Rewritten only when the screen changed since the last dump, so a long run
 // of batch keys costs little.
 void write_screen_dump() {
-  const char* name = std::getenv("NEB_SCREEN_DUMP");
+  const char* name = test_hooks ? std::getenv("NEB_SCREEN_DUMP") : nullptr;
   if (name == nullptr || *name == '\0' || dumped_generation == generation) return;
   std::FILE* file = std::fopen(name, "wb");
   if (file == nullptr) return;

@@ -4,6 +4,7 @@
 #   tools/setup.sh editor   building the editor and its companions only
 set -euo pipefail
 need=()
+wanted=()
 command -v cmake >/dev/null || need+=(cmake)
 command -v g++ >/dev/null || need+=(g++)
 command -v make >/dev/null || need+=(make)
@@ -24,10 +25,23 @@ if [ "${1:-all}" != editor ]; then
   # The file tests give a file an access control list and run a second user.
   command -v setfacl >/dev/null || need+=(acl)
   command -v setpriv >/dev/null || need+=(util-linux)
+  # The install tests read the programs with readelf and check the package
+  # with lintian; the fuzz tests link with clang's libFuzzer.  Where the
+  # distribution has no such package, those checks say they were skipped.
+  command -v readelf >/dev/null || need+=(binutils)
+  command -v lintian >/dev/null || wanted+=(lintian)
+  command -v clang >/dev/null || wanted+=(clang)
+  compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a' >/dev/null ||
+    wanted+=(libclang-rt-dev)
+fi
+if [ ${#need[@]} -gt 0 ] || [ ${#wanted[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  $SUDO apt-get update -qq
+  for package in "${wanted[@]}"; do
+    apt-cache show "$package" >/dev/null 2>&1 && need+=("$package")
+  done
 fi
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
-  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
-  $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}"
 fi

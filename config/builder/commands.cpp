@@ -67,10 +67,10 @@ std::string summary_text(command_code code) {
   const std::string key = shown_key(std_key_table[code]) + row.summary_after_key;
   std::string text;
   if (row.summary_counted)
-    text = "n";
+    text.push_back('n');
   else if (key.size() == 1)
-    text = " ";
-  return text + key + " " + row.summary_label;
+    text.push_back(' ');
+  return text.append(key).append(" ").append(row.summary_label);
 }
 
 // 1 when `key` is the key of a command from 1 to 53 in `table`.

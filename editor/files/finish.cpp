@@ -172,10 +172,13 @@ int settle_output_name() {
   std::string holds = std::string(input_cut_short ? "The output so far" : "The output of the edit") + " is in " + kept;
   if (input_cut_short) holds += std::string("; the rest of ") + changed_name + " was not read";
   screen::write_line(holds.c_str());
-  if (!platform::keyboard_is_terminal())
+  if (!platform::keyboard_is_terminal()) {
+    std::string rest = holds;
+    rest[0] = 't';  // goes on the line after a semicolon
     std::fprintf(stderr, "neb: %s was changed by another program during the edit; %s is left as it is; %s\n",
                  platform::shown_safely(changed_name).c_str(), platform::shown_safely(orig_name).c_str(),
-                 platform::shown_safely(("t" + holds.substr(1)).c_str()).c_str());
+                 platform::shown_safely(rest.c_str()).c_str());
+  }
   screen::term_reset();
   platform::end_edit(1);
 }

@@ -140,7 +140,7 @@ int end_paste(uint8_t& ch) {
     if (!insert_goes_on)
       log_text(settings_back_text());
     else if (insert_key != 0)
-      log_text(std::string(1, char(esc)) + settings_back_text() + char(insert_key));
+      log_text(std::string(1, char(esc)).append(settings_back_text()).append(1, char(insert_key)));
   }
   return 0;
 }

@@ -8,6 +8,7 @@ prefix=/home/user/.local
 DESTDIR="$STAGE" cmake --install "$BUILD" --prefix "$prefix" >"$STAGE/install.log" ||
   { cat "$STAGE/install.log"; fail "cmake --install failed"; finish; }
 root=$STAGE$prefix
+cp "$BUILD/install_manifest.txt" "$STAGE/manifest"
 
 for file in bin/neb bin/neb_cnfg bin/neb_ptch libexec/neb/variant-b/neb; do
   [ -f "$root/$file" ] && [ -x "$root/$file" ] || fail "$file is not an installed program"
@@ -90,4 +91,11 @@ if [ -f "$loader" ]; then
     "source $loader; __load_completion neb_ptch && complete -p neb_ptch" >/dev/null 2>&1 ||
     fail "bash-completion does not find the script under share/bash-completion/completions"
 fi
+
+# ---- the README's uninstall step leaves no installed file -------------------
+
+# The list names the files as installed, without the staging folder.
+sed "s|^|$STAGE|" "$STAGE/manifest" | xargs -d '\n' rm -f -- || fail "the uninstall step failed"
+left=$(find "$root" ! -type d)
+[ -z "$left" ] || fail "left after the uninstall: $left"
 finish

@@ -34,10 +34,38 @@ for path in ./usr/bin/neb ./usr/bin/neb_cnfg ./usr/bin/neb_ptch ./usr/libexec/ne
   "./usr/bin/neb-b -> ../libexec/neb/variant-b/neb" ./usr/share/man/man1/neb.1.gz \
   "./usr/share/man/man1/neb-b.1.gz -> neb.1.gz" ./usr/share/man/man1/neb_cnfg.1.gz ./usr/share/man/man1/neb_ptch.1.gz \
   ./usr/share/doc/neb/README.md ./usr/share/bash-completion/completions/neb \
-  ./usr/share/bash-completion/completions/neb_ptch; do
+  ./usr/share/bash-completion/completions/neb_ptch ./usr/share/doc/neb/copyright \
+  ./usr/share/doc/neb/changelog.gz ./usr/share/lintian/overrides/neb; do
   grep -qxF -- "$path" <<<"$contents" || fail "the package lacks $path"
 done
 grep -q '^./usr/local' <<<"$contents" && fail "the package installs under /usr/local"
+
+# The documents Debian asks of a package: the copyright in the machine-readable
+# format, and the history whose newest entry is this release.
+dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$STAGE" ./usr/share/doc/neb ./usr/share/lintian
+doc=$STAGE/usr/share/doc/neb
+head -1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright is not in the machine-readable format"
+grep -q '^Copyright: .*the NEB authors' "$doc/copyright" || fail "the copyright names no holders"
+grep -q 'All rights reserved' "$doc/copyright" || fail "the copyright does not reserve the rights"
+[ "$(zcat "$doc/changelog.gz" | head -1)" = "neb ($VERSION) unstable; urgency=medium" ] ||
+  fail "the changelog starts '$(zcat "$doc/changelog.gz" | head -1)', not with $VERSION"
+# Each override says why, on the line above it.
+overrides=$STAGE/usr/share/lintian/overrides/neb
+for word in begining rigth; do
+  grep -B1 "^neb: spelling-error-in-binary $word " "$overrides" | head -1 | grep -q '^# ' ||
+    fail "no override with its reason for '$word'"
+done
+
+# lintian, as the distribution checks a package: no error and no warning.
+if [ "${NEB_HARDENED:-1}" = 0 ]; then
+  echo "not hardened (the sanitizer build): the package is not checked by lintian"
+elif command -v lintian >/dev/null; then
+  tags=$(lintian --fail-on error,warning "$deb" 2>"$STAGE/lintian.err") ||
+    fail "lintian rejects the package: $tags $(grep -v 'root privileges' "$STAGE/lintian.err")"
+else
+  echo "lintian is not installed: the package is not checked by it (tools/setup.sh installs it)"
+fi
 
 # The editor alternative: added on configure, removed on remove.
 dpkg-deb --ctrl-tarfile "$deb" | tar -x -C "$STAGE" ./postinst ./prerm ||

@@ -2,6 +2,7 @@
 // output and status collected, in a directory of its own.
 #pragma once
 
+#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +31,8 @@ inline std::string make_temp_dir() {
 }
 
 inline void remove_dir(const std::string& dir) {
-  if (dir.rfind("/tmp/neb-companion.", 0) == 0) std::system(("rm -rf '" + dir + "'").c_str());
+  std::error_code ignored;  // a folder left behind in /tmp costs nothing
+  if (dir.rfind("/tmp/neb-companion.", 0) == 0) std::filesystem::remove_all(dir, ignored);
 }
 
 using file_bytes::read_file;
@@ -43,7 +45,7 @@ inline bool file_exists(const std::string& path) { return access(path.c_str(), F
 inline run_result run_program(const std::string& program, const std::string& dir,
                               const std::string& input, const std::string& env = "") {
   const std::string io = dir + ".io";
-  std::system(("mkdir -p '" + io + "'").c_str());
+  std::filesystem::create_directories(io);
   write_file(io + "/in", input);
   const std::string command = "cd '" + dir + "' && env " + env + " '" + binary_dir() + "/" +
                               program + "' < '" + io + "/in' > '" + io + "/out' 2> '" + io +
@@ -51,7 +53,8 @@ inline run_result run_program(const std::string& program, const std::string& dir
   const int raw = std::system(command.c_str());
   run_result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(io + "/out"),
                     read_file(io + "/err")};
-  std::system(("rm -rf '" + io + "'").c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(io, ignored);
   return result;
 }
 

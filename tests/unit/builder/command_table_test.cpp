@@ -61,7 +61,7 @@ TEST(CommandTable, KeyTableBuilderAndHelpListAgreeWithEveryRow) {
     // names that key, and its summary lists the command once with it.
     EXPECT_EQ(builder::std_key_table[code], row.std_key);
     if (row.builder_name != nullptr) {
-      EXPECT_TRUE(lower(row.builder_name).ends_with("(" + lower(key_in_name(row.std_key)) + ")"))
+      EXPECT_TRUE(lower(row.builder_name).ends_with(std::string("(").append(lower(key_in_name(row.std_key))).append(")")))
           << row.builder_name;
     }
     if (row.summary_label != nullptr) {

@@ -238,7 +238,7 @@ TEST_F(BuilderRun, ADialogueThatStopsEarlyLeavesTheFileOfThatNameAsItWas) {
   const std::string old_file(203, 'o');
   for (const Case& c : cases) {
     for (int existing = 1; existing >= 0; --existing) {
-      std::system(("rm -f '" + dir + "'/*").c_str());
+      ASSERT_EQ(std::system(("rm -f '" + dir + "'/*").c_str()), 0);
       if (existing) companion_test::write_file(dir + "/out.cfg", old_file);
       const run_result r = run(c.input);
       EXPECT_EQ(r.status, c.status) << c.what;

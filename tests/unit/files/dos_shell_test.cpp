@@ -1,5 +1,6 @@
 // The DOS shell command with a stand-in interpreter: the line it is given,
 // "!" for another command, the screen afterwards, and a missing interpreter.
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,7 +43,8 @@ class DosShell : public ::testing::Test {
     if (had_comspec) setenv("COMSPEC", old_comspec.c_str(), 1);
     else unsetenv("COMSPEC");
     platform::clear_pushed_keys();
-    std::system(("rm -rf '" + dir + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
   }
   std::string ran() { return file_bytes::read_file(dir + "/ran"); }
 };
@@ -72,7 +74,8 @@ std::string child_dir;
 
 [[noreturn]] void report_top_row(const char*) {
   int status = screen_row(1).find(expected_prompt) != std::string::npos ? 0 : 1;
-  if (!child_dir.empty()) std::system(("rm -rf '" + child_dir + "'").c_str());
+  std::error_code ignored;
+  if (!child_dir.empty()) std::filesystem::remove_all(child_dir, ignored);
   std::_Exit(status);
 }
 

@@ -94,7 +94,7 @@ class FilesTest : public ::testing::Test {
     ASSERT_EQ(chdir(old_cwd.c_str()), 0);
     unsetenv("XDG_STATE_HOME");
     std::string command = "rm -rf '" + dir + "' '" + dir + ".state'";
-    std::system(command.c_str());
+    EXPECT_EQ(std::system(command.c_str()), 0);
   }
 
   // Everything back to start-up with a store of store_bytes.

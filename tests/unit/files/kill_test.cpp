@@ -44,7 +44,7 @@ TEST_F(FilesTest, KillAtAnyMomentLosesNothingOfTheStartingFile) {
   int saw_original = 0, saw_output = 0;
   double delay = 50;  // microseconds, growing until the edit ends by itself
   for (int step = 0; step < 80; ++step, delay *= 1.25) {
-    std::system("rm -f ./*");
+    ASSERT_EQ(std::system("rm -f ./*"), 0);
     write_file("F.TXT", original);
     pid_t pid = start_editor_process("iX\x1b\x18");
     ASSERT_GT(pid, 0);

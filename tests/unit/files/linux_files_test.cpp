@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         place_case{"LinkEditsItsTarget",
                    [] {
                      in_sub("T.TXT");
-                     symlink("sub/T.TXT", "F.TXT");
+                     ASSERT_EQ(symlink("sub/T.TXT", "F.TXT"), 0);
                    },
                    {"F.TXT"}, "", "",
                    {{"F.TXT", "Xa\r\n"}, {"sub/T.TXT", "Xa\r\n"}, {"sub/T.BAK", "a\r\n"}},
@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         place_case{"ChainOfLinks",
                    [] {
                      in_sub("T.TXT");
-                     symlink("T.TXT", "sub/M.TXT");
-                     symlink("sub/M.TXT", "F.TXT");
+                     ASSERT_EQ(symlink("T.TXT", "sub/M.TXT"), 0);
+                     ASSERT_EQ(symlink("sub/M.TXT", "F.TXT"), 0);
                    },
                    {"F.TXT"}, "", "",
                    {{"F.TXT", "Xa\r\n"}, {"sub/M.TXT", "Xa\r\n"}, {"sub/T.TXT", "Xa\r\n"},
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         place_case{"NewFileThroughALinkToNothing",
                    [] {
                      mkdir("sub", 0755);
-                     symlink("sub/N.TXT", "F.TXT");
+                     ASSERT_EQ(symlink("sub/N.TXT", "F.TXT"), 0);
                    },
                    {"F.TXT"}, "y", "",
                    {{"F.TXT", "X\n"}, {"sub/N.TXT", "X\n"}},
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         place_case{"SecondNameSeesTheEdit",
                    [] {
                      write_file("F.TXT", "a\r\n");
-                     link("F.TXT", "G.TXT");
+                     ASSERT_EQ(link("F.TXT", "G.TXT"), 0);
                    },
                    {"F.TXT"}, "", "",
                    {{"F.TXT", "Xa\r\n"}, {"G.TXT", "Xa\r\n"}, {"F.BAK", "a\r\n"}},
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         place_case{"SecondNameWithoutBackup",
                    [] {
                      write_file("F.TXT", "a\r\n");
-                     link("F.TXT", "G.TXT");
+                     ASSERT_EQ(link("F.TXT", "G.TXT"), 0);
                      write_file("F.BAK", "old");
                    },
                    {"F.TXT", "-nob"}, "", "",
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         place_case{"SecondNameAndOutputNamed",
                    [] {
                      write_file("F.TXT", "a\r\n");
-                     link("F.TXT", "G.TXT");
+                     ASSERT_EQ(link("F.TXT", "G.TXT"), 0);
                    },
                    {"F.TXT", "-o=N.TXT"}, "", "",
                    {{"F.TXT", "a\r\n"}, {"G.TXT", "a\r\n"}, {"N.TXT", "Xa\r\n"}},
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [] {
                      write_file("F.TXT", "a\r\n");
                      in_sub("T.TXT");
-                     symlink("sub/T.TXT", "O.TXT");
+                     ASSERT_EQ(symlink("sub/T.TXT", "O.TXT"), 0);
                    },
                    {"F.TXT", "-o=O.TXT"}, "y", "",
                    {{"F.TXT", "a\r\n"}, {"O.TXT", "Xa\r\n"}, {"sub/T.TXT", "Xa\r\n"}},
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                      write_file("F.TXT", "a\r\n");
                      write_file("E.TXT", "e");
                      in_sub("T.TXT");
-                     symlink("sub/T.TXT", "O.TXT");
+                     ASSERT_EQ(symlink("sub/T.TXT", "O.TXT"), 0);
                    },
                    {"F.TXT", "-o=E.TXT"}, "nO.TXT\ry", "",
                    {{"F.TXT", "a\r\n"}, {"E.TXT", "e"}, {"O.TXT", "Xa\r\n"}, {"sub/T.TXT", "Xa\r\n"}},

@@ -34,7 +34,7 @@ class Yank : public ::testing::Test {
     platform::clear_pushed_keys();
     platform::clear_faults();
     std::string command = "rm -rf '" + dir + "'";
-    std::system(command.c_str());
+    EXPECT_EQ(std::system(command.c_str()), 0);
   }
 
   std::string path(const char* name) { return dir + "/" + name; }

@@ -60,7 +60,7 @@ TEST(FilePlaces, PrivateFolderIsTheUsersAlone) {
        [](const scratch_dir& d) {
          setenv("XDG_STATE_HOME", d.path.c_str(), 1);
          mkdir(d.at("elsewhere").c_str(), 0700);
-         (void)symlink(d.at("elsewhere").c_str(), d.at("neb").c_str());
+         ASSERT_EQ(symlink(d.at("elsewhere").c_str(), d.at("neb").c_str()), 0);
        },
        ""},
   };

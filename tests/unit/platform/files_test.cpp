@@ -1,6 +1,8 @@
 // DOS files: bytes through untranslated, backslash names, DOS rename rules,
 // write errors found on write and on close, and each injected fault.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -207,6 +209,28 @@ TEST(Files, ADeleteInTheBackgroundTakesTheNameAtOnce) {
   EXPECT_EQ(write_text(mine, "still mine"), 1);
   EXPECT_EQ(dos_close(mine), 1);
   EXPECT_EQ(read_file(dir.at("mine")), "still mine");
+}
+
+// The process that frees an old backup's space keeps no copy of a lock this
+// process held: once the delete has returned and the lock is let go, the
+// next edit of the same file (however soon) finds it free.
+TEST(Files, ADeleteInTheBackgroundKeepsNoLock) {
+  reset_platform_state();
+  scratch_dir dir;
+  write_file(dir.at("f.txt"), "text");
+  for (int i = 0; i < 50; ++i) {
+    SCOPED_TRACE(i);
+    write_file(dir.at("f.bak"), "old");
+    const int held = open(dir.at("f.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(dos_delete_in_background(dir.at("f.bak").c_str()), 1);
+    close(held);
+    const int next = open(dir.at("f.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(next, 0);
+    EXPECT_EQ(flock(next, LOCK_EX | LOCK_NB), 0) << "a copy of the lock outlived the delete";
+    close(next);
+  }
 }
 
 // A full disk: the error shows on a write or, for buffered bytes, on close.

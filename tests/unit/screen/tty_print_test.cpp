@@ -59,7 +59,7 @@ TEST_F(TtyTest, LongLinesContinueWithAnUnderscore) {
   buffer::cur_pos = uint16_t(buffer::cur_pos + 90);  // the mark on the second teletype line
   screen::verify_screen(1);
   EXPECT_EQ(screen_row(1), line.substr(0, 79));
-  EXPECT_EQ(screen_row(2), "_" + line.substr(79, 11) + "/\\" + line.substr(90));
+  EXPECT_EQ(screen_row(2), std::string("_").append(line, 79, 11).append("/\\").append(line, 90));
   EXPECT_EQ(screen_row(3), "");
 }
 

@@ -65,7 +65,7 @@ std::vector<man_row> command_rows(const std::string& path) {
 }
 
 std::string shown(const std::string& key) {
-  if (key.size() == 1 && uint8_t(key[0]) < 32) return "^" + std::string(1, char(key[0] + 64));
+  if (key.size() == 1 && uint8_t(key[0]) < 32) return std::string{'^', char(key[0] + 64)};
   return key;
 }
 

@@ -122,7 +122,7 @@ class PasteSize : public ::testing::Test {
       EXPECT_TRUE(read_file(dir + "/file.txt") == c.expected)
           << "the replayed log gives other text";
     }
-    std::system(("rm -f " + shell_quoted(dir) + "/*").c_str());
+    EXPECT_EQ(std::system(("rm -f " + shell_quoted(dir) + "/*").c_str()), 0);
   }
 
   std::string dir;

@@ -423,7 +423,7 @@ TEST_F(ReaderTest, EditRepeatBadNumbers) {
 // no further than its end.
 TEST_F(ReaderTest, EditRepeatAfterAnOverlongDefinition) {
   store_lines({"abc"});
-  platform::push_keys("<" + std::string(100, 'q') + "d");
+  platform::push_keys(std::string("<").append(100, 'q').append("d"));
   ASSERT_EQ(read().code, shell::cmd_down_line);
   ASSERT_EQ(shell::edit_repeat(1), 1);
   EXPECT_EQ(line_string(1), "#1:<" + std::string(100, 'q') + ">\x1b\x1b");

@@ -73,7 +73,7 @@ TEST_F(RunSignal, EndsTheWholeRunKeepingTheEditItMeets) {
       {"in the second edit", "iX\x1b\x18iY\x1b", "B.$$1", "Xa\n", "B.TXT.rec.1", "Yb\n"},
   };
   for (const signal_case& c : cases) {
-    std::system(("rm -f '" + dir + "'/*").c_str());
+    ASSERT_EQ(std::system(("rm -f '" + dir + "'/*").c_str()), 0);
     write_file(dir + "/A.TXT", "a\n");
     write_file(dir + "/B.TXT", "b\n");
     write_file(dir + "/C.TXT", "c\n");

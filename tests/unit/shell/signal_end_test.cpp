@@ -112,7 +112,7 @@ TEST_F(SignalEnd, EverySignalGivesTheTerminalBackAndKeepsTheEdit) {
       {"SIGTRAP", SIGTRAP, 1},     {"SIGSYS", SIGSYS, 1},
   };
   for (const auto& c : cases) {
-    std::system(("rm -rf '" + dir + "'/*").c_str());
+    ASSERT_EQ(std::system(("rm -rf '" + dir + "'/*").c_str()), 0);
     write_file(dir + "/f.txt", "abc\r\n");
     editor_on_terminal run(dir, "f.txt");
     ASSERT_TRUE(run.wait_for("abc")) << c.name << ": " << run.output;

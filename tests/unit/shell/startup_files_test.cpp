@@ -52,7 +52,7 @@ std::string shell_quoted(const std::string& s) {
 
 std::string listing_of(const std::string& dir) {
   std::string out = dir + ".ls";
-  std::system(("cd " + shell_quoted(dir) + " && ls -A | tr '\\n' ' ' > " + shell_quoted(out)).c_str());
+  EXPECT_EQ(std::system(("cd " + shell_quoted(dir) + " && ls -A | tr '\\n' ' ' > " + shell_quoted(out)).c_str()), 0);
   std::string text = read_file(out);
   std::remove(out.c_str());
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -68,7 +68,7 @@ class StartUp : public ::testing::Test {
     chmod(dir.c_str(), 0755);
   }
   void TearDown() override {
-    std::system(("chmod -R u+rwx " + shell_quoted(dir) + " 2>/dev/null").c_str());
+    EXPECT_EQ(std::system(("chmod -R u+rwx " + shell_quoted(dir)).c_str()), 0);
     companion_test::remove_dir(dir);
   }
 
@@ -81,7 +81,7 @@ class StartUp : public ::testing::Test {
       command += c.as_other_user == 2 ? "setpriv --reuid=1234 --regid=1234 --groups=1236 "
                                       : "setpriv --reuid=1234 --regid=1234 --clear-groups ";
     command += shell_quoted(companion_test::binary_dir() + "/neb");
-    for (const std::string& a : c.args) command += " " + shell_quoted(a);
+    for (const std::string& a : c.args) command.append(" ").append(shell_quoted(a));
     const std::string io = dir + ".io";
     write_file(io + ".in", c.keys);
     command += " < " + shell_quoted(io + ".in") + " > /dev/null 2> " + shell_quoted(io + ".err");
@@ -176,7 +176,7 @@ TEST_F(StartUp, EachFileGetsItsReasonItsStatusAndKeepsItsFiles) {
       std::printf("skipped, no other user to run as: %s\n", c.what);
       continue;
     }
-    std::system(("cd " + shell_quoted(dir) + " && chmod -R u+rwx . && rm -rf ./* && chmod 755 .").c_str());
+    ASSERT_EQ(std::system(("cd " + shell_quoted(dir) + " && chmod -R u+rwx . && rm -rf ./* && chmod 755 .").c_str()), 0);
     if (!c.setup.empty()) {
       ASSERT_EQ(std::system(("cd " + shell_quoted(dir) + " && " + c.setup).c_str()), 0) << c.what;
     }
@@ -201,7 +201,9 @@ TEST_F(StartUp, EachFileGetsItsReasonItsStatusAndKeepsItsFiles) {
     EXPECT_EQ(r.err.find('\x9b'), std::string::npos) << c.what << "\n" << r.err;
     const std::string holder = dir + ".holder";  // the process that holds a work file
     if (companion_test::file_exists(holder)) {
-      std::system(("kill $(cat " + shell_quoted(holder) + ") 2>/dev/null").c_str());
+      // The holder may have ended already: its status says nothing here.
+      if (std::system(("kill $(cat " + shell_quoted(holder) + ") 2>/dev/null").c_str()) != 0) {
+      }
       std::remove(holder.c_str());
     }
   }
@@ -226,7 +228,7 @@ TEST_F(StartUp, WritableFileInAFolderItMayNotWrite) {
   };
   const std::string state = dir + ".state";
   for (const folder_case& c : cases) {
-    std::system(("rm -rf " + shell_quoted(state) + " " + shell_quoted(dir) + "/*").c_str());
+    ASSERT_EQ(std::system(("rm -rf " + shell_quoted(state) + " " + shell_quoted(dir) + "/*").c_str()), 0);
     ASSERT_EQ(std::system(("mkdir " + shell_quoted(state) + " && chown 1234:1234 " + shell_quoted(state) +
                            " && cd " + shell_quoted(dir) + " && printf 'a\\r\\n' > w.txt && chmod 666 w.txt")
                               .c_str()),
@@ -262,7 +264,7 @@ TEST_F(StartUp, WritableFileInAFolderItMayNotWrite) {
     EXPECT_EQ(folder.st_uid, 1234u);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
   }
-  std::system(("rm -rf " + shell_quoted(state)).c_str());
+  EXPECT_EQ(std::system(("rm -rf " + shell_quoted(state)).c_str()), 0);
 }
 
 }  // namespace
