@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "editor/buffer/save.h"
 #include "tests/unit/buffer/edit_fixture.h"
 
 using namespace edit_fixture;
@@ -44,6 +45,45 @@ TEST(StoreStart, EmptyStoreIsAllFree) {
   EXPECT_EQ(buffer::buffer_state.last_chars, 0);
   EXPECT_EQ(buffer::buffer_state.last_lines, -1);
   EXPECT_EQ(buffer::free_room(), 999);
+  EXPECT_STORE_SOUND();
+}
+
+// A reset is the start of a new edit: whatever the last one left in the
+// store, the save buffer, the last thing, the unkill line and the command
+// memory, nothing of it may carry over; the arrays stay allocated.
+TEST(StoreStart, AResetLeavesNothingOfTheLastEdit) {
+  start_with({"alpha beta", "gamma", "delta", "omega"}, 1000);
+  ASSERT_EQ(buffer::save_lines(1, buffer::save_mode::replace), 1);
+  buffer::move_column(1);
+  buffer::kill_lines(1);
+  ASSERT_EQ(buffer::insert_char('x'), 1);
+  buffer::set_prev_command(shell::cmd_save_lines);
+  const uint8_t* store = buffer_state.text_store;
+  const uint16_t* index = buffer_state.line_index;
+
+  buffer::reset_buffer_state();
+
+  const buffer::edit_store start;
+  EXPECT_EQ(buffer_state.text_store, store);
+  EXPECT_EQ(buffer_state.line_index, index);
+  EXPECT_EQ(buffer_state.store_size, 1000);
+  EXPECT_EQ(buffer_state.save_bottom, 1000);
+  EXPECT_EQ(buffer_state.next_line_slot, start.next_line_slot);
+  EXPECT_EQ(buffer_state.free_start, start.free_start);
+  EXPECT_EQ(buffer_state.saved_lines, start.saved_lines);
+  EXPECT_EQ(buffer_state.cur_line, start.cur_line);
+  EXPECT_EQ(buffer_state.cur_pos, start.cur_pos);
+  EXPECT_EQ(buffer_state.last_chars, start.last_chars);
+  EXPECT_EQ(buffer_state.last_lines, start.last_lines);
+  EXPECT_EQ(buffer_state.last_line_saved, start.last_line_saved);
+  EXPECT_EQ(buffer_state.save_ended_on_last_line, start.save_ended_on_last_line);
+  EXPECT_EQ(buffer_state.text_changed, start.text_changed);
+  EXPECT_EQ(buffer_state.unkill_line[0], 0);
+  EXPECT_EQ(buffer_state.deleted_char, start.deleted_char);
+  EXPECT_EQ(buffer_state.deleted_count, start.deleted_count);
+  EXPECT_EQ(buffer_state.prev_command, config::no_command);
+  EXPECT_EQ(buffer_state.remembered_column, start.remembered_column);
+  EXPECT_TRUE(buffer_state.show_insert_banner);
   EXPECT_STORE_SOUND();
 }
 
