@@ -144,7 +144,8 @@ int delete_chars(int16_t n) {
 int join_next_line() {
   if (own_store.cur_line < 1 || on_last_line()) return 0;
   if (!ensure_room()) return 0;
-  uint32_t need = uint32_t(line_length(own_store.cur_line)) + line_length(int16_t(own_store.cur_line + 1)) + 2;
+  uint32_t need =
+      uint32_t(line_length(own_store.cur_line)) + line_length(int16_t(own_store.cur_line + 1)) + 2;
   if (free_room() < need) return 0;
 
   own_store.text_changed = true;
@@ -156,7 +157,8 @@ int join_next_line() {
   own_store.cur_pos = to;
   copy_run(uint16_t(old_second + 1), to);
   own_store.free_start = uint16_t(to + 1);
-  for (int16_t i = int16_t(own_store.cur_line + 1); i < own_store.next_line_slot - 1; ++i) own_store.line_index[i] = own_store.line_index[i + 1];
+  for (int16_t i = int16_t(own_store.cur_line + 1); i < own_store.next_line_slot - 1; ++i)
+    own_store.line_index[i] = own_store.line_index[i + 1];
   --own_store.next_line_slot;
   free_line_bytes(old_first);
   free_line_bytes(old_second);

@@ -63,7 +63,8 @@ static int create_first_line() {
 static void open_gap(int width) {
   own_store.text_changed = true;
   uint16_t end = line_end_byte(own_store.cur_line);
-  std::memmove(own_store.text_store + own_store.cur_pos + width, own_store.text_store + own_store.cur_pos, end - own_store.cur_pos + 1);
+  std::memmove(own_store.text_store + own_store.cur_pos + width, own_store.text_store + own_store.cur_pos,
+               end - own_store.cur_pos + 1);
   own_store.free_start = static_cast<uint16_t>(own_store.free_start + width);
 }
 
@@ -75,7 +76,8 @@ static void put_char(uint8_t c, int16_t& count) {
     screen::erase_eol();
     screen::echo_char(c);
     screen::echo_char('+');
-  } else if (c >= 0x80 && text::utf8() && prev_char_pos(uint16_t(own_store.cur_pos + 1)) < own_store.cur_pos) {
+  } else if (c >= 0x80 && text::utf8() &&
+             prev_char_pos(uint16_t(own_store.cur_pos + 1)) < own_store.cur_pos) {
     // The byte ends a character begun by the bytes before it: that
     // character is drawn anew from its own column, and it can take fewer
     // columns than its bytes took alone.
@@ -231,7 +233,9 @@ static int take_char(uint8_t c, int mode, int16_t& count, int pasted) {
     // taken off the count.
     int nothing_before = own_store.cur_line == 1 && own_store.text_store[own_store.cur_pos - 1] == line_mark;
     // The count is of bytes: an erased character takes all of its own off.
-    int bytes = own_store.text_store[own_store.cur_pos - 1] == line_mark ? 1 : own_store.cur_pos - prev_char_pos(own_store.cur_pos);
+    int bytes = own_store.text_store[own_store.cur_pos - 1] == line_mark
+                    ? 1
+                    : own_store.cur_pos - prev_char_pos(own_store.cur_pos);
     if (!delete_chars(-1)) return 0;
     if (!nothing_before) count = int16_t(count - bytes);
     return 1;

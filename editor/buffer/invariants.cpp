@@ -51,7 +51,8 @@ int check_line(int16_t i, claimed_bytes& owned, std::string* why) {
 int check_cursor(std::string* why) {
   if (own_store.next_line_slot == 1) {
     if (own_store.cur_line != 0 || own_store.cur_pos != 0)
-      return violation(why, "empty buffer with cur_line %d, cur_pos %u", own_store.cur_line, own_store.cur_pos);
+      return violation(why, "empty buffer with cur_line %d, cur_pos %u", own_store.cur_line,
+                       own_store.cur_pos);
     return 1;
   }
   if (own_store.cur_line < 1 || own_store.cur_line >= own_store.next_line_slot)
@@ -59,7 +60,8 @@ int check_cursor(std::string* why) {
   uint16_t first = line_text(own_store.cur_line);
   uint16_t end = line_end_byte(own_store.cur_line);
   if (own_store.cur_pos < first || own_store.cur_pos > end)
-    return violation(why, "cur_pos %u outside line %d (%u..%u)", own_store.cur_pos, own_store.cur_line, first, end);
+    return violation(why, "cur_pos %u outside line %d (%u..%u)", own_store.cur_pos, own_store.cur_line, first,
+                     end);
   return 1;
 }
 
@@ -84,10 +86,12 @@ int check_store_invariants(std::string* why) {
   if (!own_store.text_store || !own_store.line_index) return violation(why, "store not allocated");
   if (own_store.next_line_slot < 1 || own_store.next_line_slot > max_lines)
     return violation(why, "next_line_slot %d outside 1..%d", own_store.next_line_slot, max_lines);
-  if (own_store.free_start < 1 || own_store.free_start > own_store.save_bottom || own_store.save_bottom > own_store.store_size)
+  if (own_store.free_start < 1 || own_store.free_start > own_store.save_bottom ||
+      own_store.save_bottom > own_store.store_size)
     return violation(why, "free_start %u, save_bottom %u, store_size %u out of order", own_store.free_start,
                      own_store.save_bottom, own_store.store_size);
-  if (own_store.text_store[0] != free_mark) return violation(why, "offset 0 holds %u", own_store.text_store[0]);
+  if (own_store.text_store[0] != free_mark)
+    return violation(why, "offset 0 holds %u", own_store.text_store[0]);
 
   claimed_bytes owned;
   for (int16_t i = 1; i < own_store.next_line_slot; ++i)

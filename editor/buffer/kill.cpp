@@ -45,8 +45,10 @@ void delete_row() {
   if (!screen::message_shown || above_message < row) return;
   screen::goto_xy(1, above_message);
   int16_t line = int16_t(own_store.cur_line - row + above_message);
-  if (above_message <= config::cfg_window_lines && line < own_store.next_line_slot) screen::draw_lines(line, 1);
-  else screen::erase_eol();
+  if (above_message <= config::cfg_window_lines && line < own_store.next_line_slot)
+    screen::draw_lines(line, 1);
+  else
+    screen::erase_eol();
 }
 
 // The screen after killed lines from the current one on: a row deleted
@@ -128,7 +130,8 @@ void kill_lines(int16_t n) {
   int16_t killed = int16_t(last - own_store.cur_line + 1);
   copy_to_unkill(last);
   free_lines(own_store.cur_line, last);
-  for (int16_t i = int16_t(last + 1); i < own_store.next_line_slot; ++i) own_store.line_index[i - killed] = own_store.line_index[i];
+  for (int16_t i = int16_t(last + 1); i < own_store.next_line_slot; ++i)
+    own_store.line_index[i - killed] = own_store.line_index[i];
   own_store.next_line_slot = int16_t(own_store.next_line_slot - killed);
   own_store.cur_pos = line_text(own_store.cur_line);
   show_kill(killed);
@@ -147,7 +150,8 @@ int delete_last() {
     // of the saved lines.  Otherwise (a get, or a save or append that
     // stopped above the last line, even with the last line saved by an
     // earlier save) the lines concerned are all above the cursor.
-    int after_save = own_store.prev_command == config::cmd_save_lines || own_store.prev_command == config::cmd_append_to_save_buffer;
+    int after_save = own_store.prev_command == config::cmd_save_lines ||
+                     own_store.prev_command == config::cmd_append_to_save_buffer;
     if (after_save && own_store.save_ended_on_last_line && on_last_line() && own_store.last_line_saved) {
       --own_store.last_lines;
       if (own_store.last_lines > 0) {

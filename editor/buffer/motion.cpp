@@ -92,7 +92,9 @@ void move_column(int16_t n) {
   if (own_store.prev_command == config::cmd_down_column || own_store.prev_command == config::cmd_up_column) {
     col = own_store.remembered_column;
   } else {
-    col = own_store.cur_line >= 1 ? static_cast<int16_t>(chars_between(line_text(own_store.cur_line), own_store.cur_pos) + 1) : 1;
+    col = own_store.cur_line >= 1
+              ? static_cast<int16_t>(chars_between(line_text(own_store.cur_line), own_store.cur_pos) + 1)
+              : 1;
     own_store.remembered_column = col;
   }
   move_lines(n);
@@ -175,7 +177,8 @@ void move_words(int16_t n) {
     if (!word_step(dir, moved)) break;
   }
   if (dir < 0) {
-    while (own_store.text_store[own_store.cur_pos - 1] != line_mark && word_char_at(prev_char_pos(own_store.cur_pos))) {
+    while (own_store.text_store[own_store.cur_pos - 1] != line_mark &&
+           word_char_at(prev_char_pos(own_store.cur_pos))) {
       uint16_t to = prev_char_pos(own_store.cur_pos);
       moved -= own_store.cur_pos - to;
       own_store.cur_pos = to;
@@ -204,7 +207,8 @@ int16_t cursor_column() {
       uint8_t b = own_store.text_store[p];
       if (b >= 0x80 && text::utf8()) {
         int columns;
-        p = uint16_t(p + text::long_char(own_store.text_store + p, size_t(own_store.store_size) + 2 - p, columns) - 1);
+        p = uint16_t(
+            p + text::long_char(own_store.text_store + p, size_t(own_store.store_size) + 2 - p, columns) - 1);
         col += columns;
       } else if (b >= 32) {
         col++;

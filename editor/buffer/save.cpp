@@ -34,7 +34,9 @@ void save_line(int16_t line) {
 }
 
 // Bytes a get writes: the saved bytes plus one line mark per line.
-uint32_t get_need() { return uint32_t(own_store.store_size - own_store.save_bottom) + uint32_t(own_store.saved_lines); }
+uint32_t get_need() {
+  return uint32_t(own_store.store_size - own_store.save_bottom) + uint32_t(own_store.saved_lines);
+}
 
 int get_room() { return get_need() < free_room(); }
 
@@ -122,7 +124,8 @@ int get_save_buffer() {
   }
 
   int16_t first = own_store.cur_line >= 1 ? own_store.cur_line : 1;
-  for (int16_t i = int16_t(own_store.next_line_slot - 1); i >= first; --i) own_store.line_index[i + own_store.saved_lines] = own_store.line_index[i];
+  for (int16_t i = int16_t(own_store.next_line_slot - 1); i >= first; --i)
+    own_store.line_index[i + own_store.saved_lines] = own_store.line_index[i];
   own_store.next_line_slot = int16_t(own_store.next_line_slot + own_store.saved_lines);
   copy_saved_lines(first);
   if (own_store.cur_line >= 1) {

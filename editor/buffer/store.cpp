@@ -217,13 +217,15 @@ void mark_freed_tail(uint16_t end) {
 
 int compact_store() {
   screen::show_error("Compacting buffer ");
-  uint16_t distance = own_store.cur_line >= 1 ? uint16_t(own_store.cur_pos - own_store.line_index[own_store.cur_line]) : 0;
+  uint16_t distance =
+      own_store.cur_line >= 1 ? uint16_t(own_store.cur_pos - own_store.line_index[own_store.cur_line]) : 0;
 
   // Everything below the first free byte is packed already and stays.
   uint16_t to = 1;
   if (to < own_store.free_start) {
     const void* hole = std::memchr(own_store.text_store + to, free_mark, size_t(own_store.free_start - to));
-    to = hole != nullptr ? uint16_t(static_cast<const uint8_t*>(hole) - own_store.text_store) : own_store.free_start;
+    to = hole != nullptr ? uint16_t(static_cast<const uint8_t*>(hole) - own_store.text_store)
+                         : own_store.free_start;
   }
   uint16_t from = to;
   int16_t last_found = 1;
@@ -245,7 +247,8 @@ int compact_store() {
     last_found = i;
   }
 
-  if (to < own_store.free_start) std::memset(own_store.text_store + to, free_mark, size_t(own_store.free_start - to));
+  if (to < own_store.free_start)
+    std::memset(own_store.text_store + to, free_mark, size_t(own_store.free_start - to));
   own_store.free_start = to;
   screen::show_message("Compactor done");
   return free_room() >= compact_enough;

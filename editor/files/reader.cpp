@@ -94,8 +94,8 @@ int read_plain_lines(int ctrlz_ends) {
   size_t run_end = run_start;  // one past the last CR taken
   uint16_t mark = first_mark;
   int16_t slot = first_slot;
-  while (buffer::max_lines - slot > 75 && uint16_t(save_bottom - mark) > read_reserve &&
-         s < ahead_end && ahead[s] != 10) {
+  while (buffer::max_lines - slot > 75 && uint16_t(save_bottom - mark) > read_reserve && s < ahead_end &&
+         ahead[s] != 10) {
     size_t end = next_stop(s);
     if (end == ahead_end) break;
     if (!ahead_only_line_ends) {
@@ -613,7 +613,9 @@ int copy_held_input() {
 int plain_part_ahead(size_t& end_of_part, int32_t& part_lines) {
   check_input();
   if (line_pending || input_held || input_eof || in_file == nullptr || new_file || output_failed) return 0;
-  if (buffer::buffer_state.next_line_slot > buffer::max_lines || buffer::buffer_state.free_start > uint16_t(buffer::buffer_state.store_size - 130)) return 0;
+  if (buffer::buffer_state.next_line_slot > buffer::max_lines ||
+      buffer::buffer_state.free_start > uint16_t(buffer::buffer_state.store_size - 130))
+    return 0;
   for (int tries = 0; tries < 3; ++tries) {
     const part_walk walk = walk_part(end_of_part, part_lines);
     if (walk == part_walk::closed) return part_lines > 0;

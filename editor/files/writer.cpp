@@ -82,7 +82,8 @@ int write_run(int16_t last, int& ok) {
   for (int16_t i = 1; i < lines; ++i)
     if (index[i + 1] <= index[i]) return 0;
   uint16_t from = uint16_t(index[1] + 1);
-  uint16_t to = last < lines ? index[last + 1] : buffer::buffer_state.free_start;  // one past the last end byte
+  uint16_t to =
+      last < lines ? index[last + 1] : buffer::buffer_state.free_start;  // one past the last end byte
   if (std::memchr(store + from, buffer::free_mark, size_t(to - from)) != nullptr) return 0;
   ok = 1;
   while (ok && from < to) {
@@ -140,7 +141,8 @@ void keep_lines_from(int16_t first_kept) {
     buffer::copy_run(from, to);  // leaves to on the copied end byte
     ++to;
   }
-  std::memset(buffer::buffer_state.text_store + to, buffer::free_mark, size_t(buffer::buffer_state.save_bottom - to));
+  std::memset(buffer::buffer_state.text_store + to, buffer::free_mark,
+              size_t(buffer::buffer_state.save_bottom - to));
   buffer::set_text_end(to, int16_t(kept + 1));
   config::cur_line_row = 1;
   buffer::set_cursor(0, 0);
@@ -198,7 +200,8 @@ int close_work_file() {
 }
 
 int write_buffer(int16_t count) {
-  int16_t last = count < 0 ? int16_t(buffer::buffer_state.cur_line - 1) : int16_t(buffer::buffer_state.next_line_slot - 1);
+  int16_t last = count < 0 ? int16_t(buffer::buffer_state.cur_line - 1)
+                           : int16_t(buffer::buffer_state.next_line_slot - 1);
   if (buffer::buffer_state.next_line_slot == 1 || read_only) {
     screen::show_message("Empty buffer");
   } else if (output_failed) {

@@ -106,7 +106,8 @@ int yank_lines(platform::dos_file* file) {
       break;
     }
     buffer::buffer_state.text_store[buffer::buffer_state.save_bottom] = static_cast<uint8_t>(b);
-    buffer::set_save_buffer(uint16_t(buffer::buffer_state.save_bottom - 1), int16_t(buffer::buffer_state.saved_lines + line_done));
+    buffer::set_save_buffer(uint16_t(buffer::buffer_state.save_bottom - 1),
+                            int16_t(buffer::buffer_state.saved_lines + line_done));
     if (line_done) {
       whole_lines_bottom = buffer::buffer_state.save_bottom;
     }
@@ -142,7 +143,8 @@ int write_external() {
   static const uint8_t ctrl_z = 26;
   int ok = 1;
   int lines = 0;
-  for (int p = buffer::buffer_state.store_size; p > buffer::buffer_state.save_bottom && lines < buffer::buffer_state.saved_lines; p--) {
+  for (int p = buffer::buffer_state.store_size;
+       p > buffer::buffer_state.save_bottom && lines < buffer::buffer_state.saved_lines; p--) {
     uint8_t b = buffer::buffer_state.text_store[p];
     if (b == 0) {
       ok &= platform::dos_write(file, line_break(), line_break_size());

@@ -48,7 +48,9 @@ void tty_show_line(int16_t line) {
       return;
     }
     int columns = 1;
-    int length = ch < 0x80 ? 1 : text::long_char(buffer::buffer_state.text_store + p, size_t(buffer::buffer_state.store_size) + 2 - p, columns);
+    int length = ch < 0x80 ? 1
+                           : text::long_char(buffer::buffer_state.text_store + p,
+                                             size_t(buffer::buffer_state.store_size) + 2 - p, columns);
     if (length > 1) {
       // A character of UTF-8 text, whole and in its columns.
       write_chars(buffer::buffer_state.text_store + p, length);

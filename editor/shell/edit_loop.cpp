@@ -180,7 +180,9 @@ int dispatch_command(command_code code, int16_t n) {
     case cmd_up_column: buffer::move_column(opposite(n)); break;
     case cmd_delete_previous_character: r = buffer::delete_chars(opposite(n)); break;
     case cmd_kill_character: r = buffer::delete_chars(n); break;
-    case cmd_insert: r = buffer::insert_text(n, count_defaulted ? buffer::insert_mode::until_escape : buffer::insert_mode::one_char); break;
+    case cmd_insert:
+      r = buffer::insert_text(n, count_defaulted ? buffer::insert_mode::until_escape : buffer::insert_mode::one_char);
+      break;
     case cmd_kill_line: buffer::kill_lines(n); break;
     case cmd_delete_to_line_end: buffer::delete_to_line_end(); break;
     case cmd_delete_to_line_beginning: buffer::delete_to_line_begin(); break;

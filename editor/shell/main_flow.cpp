@@ -187,7 +187,8 @@ void start_editing() {
   if (moved) {
     screen::redraw_window();
   } else {
-    if (buffer::buffer_state.cur_line >= 1) screen::draw_lines(buffer::buffer_state.cur_line, config::cfg_window_lines);
+    if (buffer::buffer_state.cur_line >= 1)
+      screen::draw_lines(buffer::buffer_state.cur_line, config::cfg_window_lines);
     screen::goto_xy(1, 1);
   }
   screen::message_shown = 0;
