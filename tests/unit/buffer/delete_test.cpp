@@ -382,7 +382,7 @@ TEST(Unkill, KeepsOnlyTheFirst130Characters) {
 template <typename F>
 void as_command(shell::command_code code, F operation) {
   operation();
-  buffer::own_store.prev_command = code;
+  buffer::set_prev_command(code);
 }
 
 TEST(DeleteLast, ActsOnlyAfterCommandsThatLeaveALastThing) {

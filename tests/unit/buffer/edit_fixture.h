@@ -64,7 +64,7 @@ inline void append_lines(const std::vector<std::string>& lines) {
   }
   if (buffer::buffer_state.next_line_slot > 1) {
     buffer::own_store.cur_line = 1;
-    buffer::own_store.cur_pos = buffer::line_text(1);
+    buffer::set_cursor(buffer::buffer_state.cur_line, buffer::line_text(1));
   }
 }
 
@@ -128,7 +128,7 @@ inline int flat_cursor() {
 // Cursor to 1-based character position pos of line.
 inline void put_cursor(int16_t line, int pos) {
   buffer::own_store.cur_line = line;
-  buffer::own_store.cur_pos = uint16_t(buffer::line_text(line) + pos - 1);
+  buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::line_text(line) + pos - 1));
   screen::redraw_window();
 }
 

@@ -36,7 +36,7 @@ TEST_P(CountedInsert, PutsInTheCharacterOfTheCount) {
   start_with({"abcd"});
   config::cfg_ctrlz_eof = c.ctrlz_eof;
   put_cursor(1, 3);
-  buffer::own_store.last_chars = untouched;
+  buffer::set_last_chars(untouched);
   EXPECT_EQ(buffer::insert_text(c.code, buffer::insert_mode::one_char), c.ok);
   EXPECT_EQ(buffer_lines(), c.after);
   EXPECT_EQ(buffer::buffer_state.cur_line, c.line);
@@ -87,8 +87,8 @@ TEST_P(InsertMode, TakesKeysUntilEsc) {
   const typed_case& c = GetParam();
   start_with(c.before);
   if (!c.before.empty()) put_cursor(c.line, c.pos);
-  buffer::own_store.last_chars = untouched;
-  buffer::own_store.last_lines = 5;
+  buffer::set_last_chars(untouched);
+  buffer::set_last_lines(5);
   platform::push_keys(c.keys);
   EXPECT_EQ(buffer::insert_text(1, buffer::insert_mode::until_escape), c.ok);
   platform::clear_pushed_keys();
@@ -230,7 +230,7 @@ TEST(Insert, ASidewaysShiftPutsTheCursorOnTheLinesNewRow) {
     append_lines(text);
     screen::scroll_window = 15;
     buffer::own_store.cur_line = 20;
-    buffer::own_store.cur_pos = uint16_t(buffer::line_text(20) + c.pos - 1);
+    buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::line_text(20) + c.pos - 1));
     config::cur_line_row = 5;
     config::left_column = c.left_column;
     screen::clear_screen();
@@ -340,7 +340,7 @@ TEST(Change, CharactersAreKilledThenTyped) {
 TEST(Change, LastReplacesTheWordsMovedOver) {
   start_with({"ab, xy"});
   buffer::move_words(1);
-  buffer::own_store.prev_command = shell::cmd_word_right;
+  buffer::set_prev_command(shell::cmd_word_right);
   platform::push_keys("Z\x1b");
   EXPECT_EQ(buffer::change_last(), 1);
   EXPECT_EQ(buffer_lines(), lines_t{"Zxy"});
@@ -349,7 +349,7 @@ TEST(Change, LastReplacesTheWordsMovedOver) {
 TEST(Change, LastAfterAnotherCommandStartsNoInsert) {
   start_with({"ab, xy"});
   buffer::move_words(1);
-  buffer::own_store.prev_command = shell::cmd_right;
+  buffer::set_prev_command(shell::cmd_right);
   EXPECT_EQ(buffer::change_last(), 0);
   EXPECT_EQ(buffer_lines(), lines_t{"ab, xy"});
   EXPECT_EQ(screen::insert_mode, 0);

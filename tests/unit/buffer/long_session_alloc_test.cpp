@@ -45,7 +45,7 @@ TEST(NoAllocation, LongSessionOfMotionAndInsertAllocatesNothing) {
     (void)buffer::delete_chars(int16_t(-buffer::buffer_state.last_chars));
     buffer::line_begin();
     buffer::move_words(1);
-    buffer::own_store.prev_command = shell::cmd_word_right;
+    buffer::set_prev_command(shell::cmd_word_right);
     succeeded += buffer::change_last();
     succeeded += buffer::change_chars(2);
     buffer::open_line(2);
@@ -55,9 +55,9 @@ TEST(NoAllocation, LongSessionOfMotionAndInsertAllocatesNothing) {
     buffer::move_lines(-1);
     buffer::line_end();
     (void)buffer::delete_chars(1);
-    buffer::own_store.prev_command = shell::cmd_right;
+    buffer::set_prev_command(shell::cmd_right);
     buffer::move_column(3);
-    buffer::own_store.prev_command = shell::cmd_down_column;
+    buffer::set_prev_command(shell::cmd_down_column);
     buffer::move_column(-2);
     buffer::move_page(1, buffer::page_size::whole);
     buffer::move_page(-1, buffer::page_size::half);

@@ -74,21 +74,21 @@ INSTANTIATE_TEST_SUITE_P(Motion, MotionEdges, ::testing::ValuesIn(edge_cases),
 TEST(MotionColumn, HoldsThePositionAcrossAShortLine) {
   start_with({"abcdefghijklmnopqrst", "abc", "abcdefghijklmnopqrst"});
   put_cursor(1, 10);
-  buffer::own_store.prev_command = shell::cmd_right;
+  buffer::set_prev_command(shell::cmd_right);
   buffer::move_column(1);
   EXPECT_EQ(buffer::buffer_state.cur_line, 2);
   EXPECT_EQ(cursor_pos(), 4);  // the end of "abc"
-  buffer::own_store.prev_command = shell::cmd_down_column;
+  buffer::set_prev_command(shell::cmd_down_column);
   buffer::move_column(1);
   EXPECT_EQ(buffer::buffer_state.cur_line, 3);
   EXPECT_EQ(cursor_pos(), 10);
   // Another command in between forgets the column: from the short line's
   // end the next column move keeps position 4.
   put_cursor(2, 4);
-  buffer::own_store.prev_command = shell::cmd_right;
+  buffer::set_prev_command(shell::cmd_right);
   buffer::move_column(1);
   EXPECT_EQ(cursor_pos(), 4);
-  buffer::own_store.prev_command = shell::cmd_down_column;
+  buffer::set_prev_command(shell::cmd_down_column);
   buffer::move_column(-2);
   EXPECT_EQ(buffer::buffer_state.cur_line, 1);
   EXPECT_EQ(cursor_pos(), 4);
@@ -101,7 +101,7 @@ TEST(MotionColumn, ShiftedWindowIsRedrawnOnceAtTheEnd) {
   put_cursor(1, 96);
   EXPECT_EQ(buffer::cursor_column(), 80);
   ASSERT_EQ(config::left_column, 17);
-  buffer::own_store.prev_command = shell::cmd_right;
+  buffer::set_prev_command(shell::cmd_right);
   buffer::move_column(2);
   EXPECT_EQ(buffer::buffer_state.cur_line, 3);
   EXPECT_EQ(cursor_pos(), 6);
@@ -126,7 +126,7 @@ TEST_P(Words, StepOverWordsAndSeparators) {
   const word_case& c = GetParam();
   start_with({"ab, xy", "next"});
   put_cursor(1, c.from_pos);
-  buffer::own_store.last_lines = 3;
+  buffer::set_last_lines(3);
   buffer::move_words(c.n);
   EXPECT_EQ(buffer::buffer_state.cur_line, c.to_line);
   EXPECT_EQ(cursor_pos(), c.to_pos);

@@ -2,7 +2,6 @@
 // and line index alone: once the editor has started they allocate nothing.
 #include <gtest/gtest.h>
 
-#include "editor/buffer/own_state.h"
 #include "editor/buffer/save.h"
 #include "editor/buffer/tidy.h"
 #include "tests/unit/buffer/alloc_counter.h"
@@ -29,7 +28,7 @@ TEST(NoAllocation, DeletionSaveAndTidyAllocateNothing) {
   platform::push_keys("y");
 
   alloc_counter::scope counted;
-  auto as = [](shell::command_code code) { buffer::own_store.prev_command = code; };
+  auto as = [](shell::command_code code) { buffer::set_prev_command(code); };
   buffer::move_lines(5);
   buffer::move_chars(3);
   (void)buffer::delete_chars(3);

@@ -38,7 +38,6 @@
 #include <random>
 #include <string>
 
-#include "editor/buffer/own_state.h"
 #include "editor/buffer/save.h"
 #include "editor/buffer/tidy.h"
 #include "tests/unit/buffer/edit_fixture.h"
@@ -267,7 +266,7 @@ class Session {
     int to = flat_cursor();
     if (!expect(buffer::buffer_state.last_chars == to - from, "move_words counted other steps than it moved"))
       return false;
-    buffer::own_store.prev_command = n > 0 ? shell::cmd_word_right : shell::cmd_word_left;
+    buffer::set_prev_command(n > 0 ? shell::cmd_word_right : shell::cmd_word_left);
     answer_prompts('y');
     int ok = buffer::delete_last();
     platform::clear_pushed_keys();
@@ -325,11 +324,11 @@ class Session {
     if (buffer::buffer_state.cur_line + n - 1 >= lines) return true;  // the last line takes another road
     buffer::line_begin();
     std::vector<std::string> before = buffer_lines();
-    buffer::own_store.prev_command = shell::cmd_right;
+    buffer::set_prev_command(shell::cmd_right);
     int saved = buffer::save_lines(int16_t(n), buffer::save_mode::replace);
     note("save_lines " + std::to_string(n));
     if (!check("save_lines") || !saved) return failure.empty();
-    buffer::own_store.prev_command = shell::cmd_save_lines;
+    buffer::set_prev_command(shell::cmd_save_lines);
     int deleted = buffer::delete_last();
     note("delete_last after save");
     if (!check("delete_last after save")) return false;
@@ -465,7 +464,7 @@ class Session {
     }
     platform::clear_pushed_keys();
     note(name + " " + std::to_string(n));
-    buffer::own_store.prev_command = code;
+    buffer::set_prev_command(code);
     check(name.c_str());
   }
 

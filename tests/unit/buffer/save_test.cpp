@@ -2,7 +2,6 @@
 // once, cut with delete last and paste with get, and the room limits.
 #include <gtest/gtest.h>
 
-#include "editor/buffer/own_state.h"
 #include "editor/buffer/save.h"
 #include "tests/unit/buffer/edit_fixture.h"
 #include "tests/unit/buffer/window_check.h"
@@ -40,7 +39,7 @@ int command(shell::command_code code, int16_t n) {
     case shell::cmd_kill_line: buffer::kill_lines(n); break;
     default: ADD_FAILURE() << "no such command in this test: " << code;
   }
-  buffer::own_store.prev_command = code;
+  buffer::set_prev_command(code);
   return r;
 }
 

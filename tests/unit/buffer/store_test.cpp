@@ -19,7 +19,7 @@ namespace {
 // Moves line to the end of the used area, as the first insert into it does.
 void move_to_end(int16_t line) {
   buffer::own_store.cur_line = line;
-  buffer::own_store.cur_pos = buffer::line_text(line);
+  buffer::set_cursor(buffer::buffer_state.cur_line, buffer::line_text(line));
   ASSERT_EQ(buffer::relocate_for_growth(), 1);
 }
 
@@ -165,7 +165,7 @@ TEST(StoreCompaction, CursorStaysOnItsCharacter) {
     move_to_end(2);
     move_to_end(1);
     buffer::own_store.cur_line = c.line;
-    buffer::own_store.cur_pos = uint16_t(buffer::line_text(c.line) + c.pos - 1);
+    buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::line_text(c.line) + c.pos - 1));
     uint8_t under = buffer_state.text_store[buffer::buffer_state.cur_pos];
     ASSERT_EQ(buffer::compact_store(), 1);
     EXPECT_EQ(buffer::buffer_state.cur_line, c.line);
@@ -189,7 +189,7 @@ TEST(StoreCompaction, BrokenStoreIsReported) {
     start_with({"one", "two", "three", "four"});
     move_to_end(1);  // leaves a hole at offsets 1 to 5
     buffer::own_store.cur_line = 2;
-    buffer::own_store.cur_pos = buffer::line_text(2);
+    buffer::set_cursor(buffer::buffer_state.cur_line, buffer::line_text(2));
     c.spoil();
     EXPECT_NE(store_problem(), "") << c.name;
     EXPECT_EQ(buffer::compact_store(), 0) << c.name;
@@ -204,10 +204,10 @@ TEST(StoreCompaction, BrokenStoreIsReported) {
 // reported, as with lines moved one by one.
 void kill_first_lines(int16_t n, int16_t cursor_line, int pos) {
   buffer::own_store.cur_line = int16_t(n + 1);
-  buffer::own_store.cur_pos = buffer::line_text(buffer::own_store.cur_line);
+  buffer::set_cursor(buffer::buffer_state.cur_line, buffer::line_text(buffer::buffer_state.cur_line));
   buffer::kill_lines(int16_t(-n));
   buffer::own_store.cur_line = cursor_line;
-  buffer::own_store.cur_pos = uint16_t(buffer::line_text(cursor_line) + pos - 1);
+  buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::line_text(cursor_line) + pos - 1));
 }
 
 TEST(StoreCompaction, ARestInOrderMovesDownWhole) {
@@ -294,7 +294,7 @@ TEST(StoreGrowth, LineMovesToTheEndAndFreesItsOldBytes) {
   uint16_t old_mark = buffer_state.line_index[2];
   uint16_t old_free = buffer::buffer_state.free_start;
   buffer::own_store.cur_line = 2;
-  buffer::own_store.cur_pos = uint16_t(buffer::line_text(2) + 3);
+  buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::line_text(2) + 3));
   ASSERT_EQ(buffer::relocate_for_growth(), 1);
   EXPECT_EQ(buffer_state.line_index[2], old_free);
   EXPECT_EQ(buffer::buffer_state.free_start, old_free + 8);
@@ -322,7 +322,7 @@ TEST(StoreGrowth, RefusedWithoutRoomForLineAndTwoMore) {
     load_lines({std::string(300, 's'), "x"});
     leave_room(c.room);
     buffer::own_store.cur_line = 1;
-    buffer::own_store.cur_pos = buffer::line_text(1);
+    buffer::set_cursor(buffer::buffer_state.cur_line, buffer::line_text(1));
     EXPECT_EQ(buffer::relocate_for_growth(), c.result) << "room " << c.room;
     if (!c.result) {
       EXPECT_EQ(message_row(), "Can't insert that char");
@@ -380,8 +380,8 @@ TEST(StoreInvariants, EachViolationIsNamed) {
       {"byte in the free area", [] { buffer_state.text_store[buffer::buffer_state.free_start + 3] = 'x'; }},
       {"line count over the limit", [] { buffer::own_store.next_line_slot = buffer::max_lines + 1; }},
       {"cursor line beyond the buffer", [] { buffer::own_store.cur_line = 4; }},
-      {"cursor before its line", [] { buffer::own_store.cur_pos = buffer::own_store.line_index[1]; }},
-      {"cursor past the end byte", [] { buffer::own_store.cur_pos = uint16_t(buffer::line_end_byte(1) + 1); }},
+      {"cursor before its line", [] { buffer::set_cursor(buffer::buffer_state.cur_line, buffer::buffer_state.line_index[1]); }},
+      {"cursor past the end byte", [] { buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::line_end_byte(1) + 1)); }},
       {"cursor on an empty buffer", [] {
          buffer::own_store.next_line_slot = 1;
          for (uint16_t p = 1; p < buffer::buffer_state.free_start; ++p) buffer_state.text_store[p] = free_mark;

@@ -1,7 +1,6 @@
 // Reading the input into the buffer: line ends, ^Z, the room and line-slot
 // stops at their exact thresholds, the continuation of a later fill, and
 // the lines the store cannot hold.
-#include "editor/buffer/own_state.h"
 #include "editor/files/read_ahead.h"
 #include "tests/unit/files/files_fixture.h"
 
@@ -218,7 +217,7 @@ TEST_P(LinesFilled, RefusesOnlyBeyondTheLimits) {
     edit_fixture::load_lines({text});
     ASSERT_EQ(buffer::buffer_state.free_start, want);
   }
-  buffer::own_store.save_bottom = buffer::own_store.store_size;
+  buffer::set_save_buffer(buffer::buffer_state.store_size, buffer::buffer_state.saved_lines);
   platform::reset_screen();
   int r = files::fill_buffer();
   EXPECT_EQ(r, 0);

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "editor/buffer/own_state.h"
 #include "editor/buffer/save.h"
 #include "editor/files/yank.h"
 #include "tests/unit/buffer/edit_fixture.h"
@@ -76,7 +75,7 @@ TEST_P(YankCases, CountsLinesByTheirCarriageReturns) {
   const yank_case& c = GetParam();
   config::cfg_ctrlz_eof = c.ctrlz_eof;
   write_file("in.txt", c.file);
-  buffer::own_store.last_lines = 4;
+  buffer::set_last_lines(4);
   EXPECT_EQ(yank("in.txt"), 1);
   EXPECT_EQ(buffer::buffer_state.saved_lines, c.saved_lines);
   EXPECT_EQ(save_buffer_bytes(), c.stored);
@@ -140,7 +139,7 @@ TEST_F(Yank, ReplacesTheSaveBufferAndAppendFollows) {
   write_file("in.txt", "x1\r\nx2");
   ASSERT_EQ(yank("in.txt"), 1);
   EXPECT_EQ(store_problem(), "");
-  buffer::own_store.prev_command = shell::cmd_yank_file;
+  buffer::set_prev_command(shell::cmd_yank_file);
   ASSERT_EQ(buffer::save_lines(1, buffer::save_mode::append), 1);
   EXPECT_EQ(buffer::buffer_state.saved_lines, 2);
   put_cursor(1, 1);

@@ -63,7 +63,7 @@ TEST_F(DrawTest, LongLineAndTheSidewaysShift) {
       {241, 177, 65},  // beyond the image: nothing after column 240 is shown
   };
   for (const auto& s : steps) {
-    buffer::own_store.cur_pos = uint16_t(buffer::own_store.line_index[1] + s.column);
+    buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::buffer_state.line_index[1] + s.column));
     screen::place_cursor();
     EXPECT_EQ(config::left_column, s.left_column) << "column " << s.column;
     EXPECT_EQ(screen_cursor(), (cursor_at{s.screen_col, 1})) << "column " << s.column;
@@ -104,7 +104,7 @@ TEST_F(DrawTest, RestOfAShiftedLineKeepsItsTabStops) {
     SetUp();
     config::cfg_tab_width = tab;
     store_lines({std::string(90, 'a') + "\tX\tY"});
-    buffer::own_store.cur_pos = uint16_t(buffer::own_store.line_index[1] + 85);  // text column 85
+    buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::buffer_state.line_index[1] + 85));  // text column 85
     screen::redraw_window();
     ASSERT_GT(config::left_column, 1);
     std::string whole = screen_row(1);

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/buffer/own_state.h"
 #include "editor/screen/pc_driver.h"
 #include "tests/unit/buffer/edit_fixture.h"
 
@@ -49,8 +48,7 @@ inline void load_numbered(int count) {
 
 // Current line n, cursor on its first character.
 inline void go_to_line(int n) {
-  buffer::own_store.cur_line = int16_t(n);
-  buffer::own_store.cur_pos = uint16_t(buffer::own_store.line_index[n] + 1);
+  buffer::set_cursor(int16_t(n), uint16_t(buffer::buffer_state.line_index[n] + 1));
 }
 
 class ScreenTest : public ::testing::Test {

@@ -38,7 +38,7 @@ TEST_F(TtyTest, VerifyPrintsLinesAroundTheCursor) {
     SetUp();
     store_lines(text);
     go_to_line(c.line);
-    buffer::own_store.cur_pos = uint16_t(buffer::own_store.cur_pos + c.cursor_offset);
+    buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::buffer_state.cur_pos + c.cursor_offset));
     uint16_t pos = buffer::buffer_state.cur_pos;
     start_teletype();
     screen::verify_screen(int16_t(c.n));
@@ -56,7 +56,7 @@ TEST_F(TtyTest, LongLinesContinueWithAnUnderscore) {
   for (int i = 0; i < 100; ++i) line += char('a' + i % 26);
   store_lines({line});
   start_teletype();
-  buffer::own_store.cur_pos = uint16_t(buffer::own_store.cur_pos + 90);  // the mark on the second teletype line
+  buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::buffer_state.cur_pos + 90));  // the mark on the second teletype line
   screen::verify_screen(1);
   EXPECT_EQ(screen_row(1), line.substr(0, 79));
   EXPECT_EQ(screen_row(2), "_" + line.substr(79, 11) + "/\\" + line.substr(90));
@@ -69,7 +69,7 @@ TEST_F(TtyTest, TheCursorMarkBreaksTheLineToo) {
   line += "yz";
   store_lines({line});
   start_teletype();
-  buffer::own_store.cur_pos = uint16_t(buffer::own_store.cur_pos + 77);
+  buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::buffer_state.cur_pos + 77));
   screen::verify_screen(1);
   EXPECT_EQ(screen_row(1), std::string(77, 'x'));
   EXPECT_EQ(screen_row(2), "_/\\yz");
@@ -79,7 +79,7 @@ TEST_F(TtyTest, ControlAndHighBytesTakeACaret) {
   // 127 is printed as it is; 128 and above wrap round like control bytes.
   store_lines({std::string("a\x01\t\x7f\x80", 5)});
   screen::goto_xy(1, 1);
-  buffer::own_store.cur_pos = 0;
+  buffer::set_cursor(buffer::buffer_state.cur_line, 0);
   screen::tty_show_line(1);
   std::string expected = "a^A^I\x7f^";
   expected += char(0xC0);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/buffer/own_state.h"
 #include "editor/search/matcher.h"
 #include "tests/unit/buffer/window_check.h"
 #include "tests/unit/search/search_fixture.h"
@@ -65,7 +64,7 @@ TEST(Find, PatternOfOneLineEndGoesToTheNextLine) {
   EXPECT_EQ(find_typed("\r" + esc), 1);
   EXPECT_EQ(cursor_pos(), 4);
   EXPECT_EQ(buffer::buffer_state.last_chars, 0);
-  buffer::own_store.prev_command = shell::cmd_find;
+  buffer::set_prev_command(shell::cmd_find);
   EXPECT_EQ(buffer::delete_last(), 1);
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"abc", "def"}));
 }
@@ -78,7 +77,7 @@ TEST(Find, MatchAcrossALineEndThenDeleteLastJoinsTheLines) {
   EXPECT_EQ(buffer::buffer_state.last_chars, 4);
   EXPECT_EQ(buffer::buffer_state.last_lines, -1);
   EXPECT_EQ(found(), "ab\rx");
-  buffer::own_store.prev_command = shell::cmd_find;
+  buffer::set_prev_command(shell::cmd_find);
   EXPECT_EQ(buffer::delete_last(), 1);
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"xxyz", "ab"}));
   EXPECT_EQ(cursor_pos(), 3);
@@ -91,7 +90,7 @@ TEST(Find, ALineEndAtTheEndOfTheLastLineMatchesNoText) {
   EXPECT_EQ(cursor_pos(), 4);
   EXPECT_EQ(buffer::buffer_state.last_chars, 1);
   EXPECT_EQ(found(), "c");
-  buffer::own_store.prev_command = shell::cmd_find;
+  buffer::set_prev_command(shell::cmd_find);
   EXPECT_EQ(buffer::delete_last(), 1);
   EXPECT_EQ(buffer_lines(), std::vector<std::string>{"ab"});
 }
@@ -99,7 +98,7 @@ TEST(Find, ALineEndAtTheEndOfTheLastLineMatchesNoText) {
 TEST(Find, ChangeLastReplacesTheFoundText) {
   start_with({"one two three"});
   ASSERT_EQ(find_typed("two" + esc), 1);
-  buffer::own_store.prev_command = shell::cmd_find;
+  buffer::set_prev_command(shell::cmd_find);
   platform::push_keys("2" + esc);
   EXPECT_EQ(buffer::change_last(), 1);
   EXPECT_EQ(line_string(1), "one 2 three");
