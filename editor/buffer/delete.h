@@ -5,14 +5,9 @@
 
 #include <cstdint>
 
-namespace buffer {
+#include "editor/buffer/state.h"
 
-// Up to 130 characters of the line last killed or cut short, ended by 0.
-extern uint8_t unkill_line[131];
-// Character removed first by the last character deletion.
-extern uint8_t deleted_char;
-// Number of characters the last character deletion was asked to remove.
-extern int16_t deleted_count;
+namespace buffer {
 
 // Deletes n characters forward (back for n < 0), joining lines at line
 // ends.  Above 100 either way asks "Kill that many for sure? (y/n) " first

@@ -10,6 +10,7 @@
 #include "editor/buffer/delete.h"
 #include "editor/buffer/motion.h"
 #include "editor/buffer/store.h"
+#include "editor/buffer/own_state.h"
 #include "editor/input/arg_char.h"
 #include "editor/input/paste.h"
 #include "editor/screen/echo.h"
@@ -19,9 +20,7 @@
 
 namespace buffer {
 
-int show_insert_banner = 1;
-
-void reset_insert_state() { show_insert_banner = 1; }
+void reset_insert_state() { own_store.show_insert_banner = true; }
 
 static constexpr uint8_t esc = 27;
 static constexpr uint8_t carriage_return = 13;
@@ -45,14 +44,14 @@ static void cursor_to_column() { screen::place_cursor(); }
 // Starts line 1 of an empty buffer at free_start, cursor on its end byte.
 static int create_first_line() {
   if (free_room() < 300 && !ensure_room()) return 0;
-  text_changed = 1;
-  text_store[free_start] = line_mark;
-  text_store[free_start + 1] = 0;
-  line_index[1] = free_start;
-  free_start = static_cast<uint16_t>(free_start + 2);
-  next_line_slot = 2;
-  cur_line = 1;
-  cur_pos = line_text(1);
+  own_store.text_changed = true;
+  own_store.text_store[own_store.free_start] = line_mark;
+  own_store.text_store[own_store.free_start + 1] = 0;
+  own_store.line_index[1] = own_store.free_start;
+  own_store.free_start = static_cast<uint16_t>(own_store.free_start + 2);
+  own_store.next_line_slot = 2;
+  own_store.cur_line = 1;
+  own_store.cur_pos = line_text(1);
   // The only line of the buffer stands on the top row.
   config::cur_line_row = 1;
   screen::place_cursor();
@@ -62,39 +61,41 @@ static int create_first_line() {
 // Opens a gap of width bytes at cur_pos in the current line, which is the
 // last run below free_start, with the room checked by relocate_for_growth.
 static void open_gap(int width) {
-  text_changed = 1;
-  uint16_t end = line_end_byte(cur_line);
-  std::memmove(text_store + cur_pos + width, text_store + cur_pos, end - cur_pos + 1);
-  free_start = static_cast<uint16_t>(free_start + width);
+  own_store.text_changed = true;
+  uint16_t end = line_end_byte(own_store.cur_line);
+  std::memmove(own_store.text_store + own_store.cur_pos + width, own_store.text_store + own_store.cur_pos,
+               end - own_store.cur_pos + 1);
+  own_store.free_start = static_cast<uint16_t>(own_store.free_start + width);
 }
 
 static void put_char(uint8_t c, int16_t& count) {
   open_gap(1);
-  text_store[cur_pos] = c;
+  own_store.text_store[own_store.cur_pos] = c;
   count++;
   if (short_window()) {
     screen::erase_eol();
     screen::echo_char(c);
     screen::echo_char('+');
-  } else if (c >= 0x80 && text::utf8() && prev_char_pos(uint16_t(cur_pos + 1)) < cur_pos) {
+  } else if (c >= 0x80 && text::utf8() &&
+             prev_char_pos(uint16_t(own_store.cur_pos + 1)) < own_store.cur_pos) {
     // The byte ends a character begun by the bytes before it: that
     // character is drawn anew from its own column, and it can take fewer
     // columns than its bytes took alone.
-    uint16_t at = cur_pos;
-    cur_pos = prev_char_pos(uint16_t(at + 1));
+    uint16_t at = own_store.cur_pos;
+    own_store.cur_pos = prev_char_pos(uint16_t(at + 1));
     cursor_to_column();
     screen::erase_eol();
-    screen::redraw_line_rest(cur_pos);
-    cur_pos = at;
+    screen::redraw_line_rest(own_store.cur_pos);
+    own_store.cur_pos = at;
   } else {
-    screen::redraw_line_rest(cur_pos);
+    screen::redraw_line_rest(own_store.cur_pos);
   }
-  cur_pos++;
+  own_store.cur_pos++;
   cursor_to_column();
 }
 
 static void show_split() {
-  if (show_insert_banner) screen::restore_bottom_line();
+  if (own_store.show_insert_banner) screen::restore_bottom_line();
   screen::erase_eol();
   int shifted = config::left_column > 1;
   move_lines(1);
@@ -102,27 +103,27 @@ static void show_split() {
     // The window was drawn anew, with the new line in it.
   } else if (config::cfg_insert_line[0] != 0 && !shifted) {
     screen::insert_line();
-    screen::draw_lines(cur_line, 1);
+    screen::draw_lines(own_store.cur_line, 1);
   } else {
     screen::erase_eos();
     int rows = config::cfg_window_lines - config::cur_line_row + 1;
-    int lines = next_line_slot - cur_line;
-    screen::draw_lines(cur_line, static_cast<int16_t>(rows < lines ? rows : lines));
+    int lines = own_store.next_line_slot - own_store.cur_line;
+    screen::draw_lines(own_store.cur_line, static_cast<int16_t>(rows < lines ? rows : lines));
   }
   screen::place_cursor();
-  if (show_insert_banner) screen::enter_insert_mode();
+  if (own_store.show_insert_banner) screen::enter_insert_mode();
 }
 
 // Copies the leading blanks and tabs of the line above the (new) current
 // line.  The line above is not touched by these inserts, and its index entry
 // follows it if a compaction moves it, so it is read afresh each time.
 static int copy_indent() {
-  show_insert_banner = 0;
+  own_store.show_insert_banner = false;
   for (uint16_t i = 0;; i++) {
-    uint8_t c = text_store[line_text(static_cast<int16_t>(cur_line - 1)) + i];
+    uint8_t c = own_store.text_store[line_text(static_cast<int16_t>(own_store.cur_line - 1)) + i];
     if (c != ' ' && c != '\t') break;
-    if (!insert_text(c, 0)) {
-      show_insert_banner = 1;
+    if (!insert_text(c, insert_mode::one_char)) {
+      own_store.show_insert_banner = true;
       return 0;
     }
     if (screen::tty_mode) {
@@ -132,7 +133,7 @@ static int copy_indent() {
       screen::tty_mode = 1;
     }
   }
-  show_insert_banner = 1;
+  own_store.show_insert_banner = true;
   screen::restore_bottom_line();
   screen::enter_insert_mode();
   return 1;
@@ -162,15 +163,15 @@ static void note_taken(paste_run& run, uint8_t c, int pasted) {
 // Takes the last n characters before the cursor out of the current line.
 static void take_back(uint16_t n) {
   if (n == 0) return;
-  uint16_t to = static_cast<uint16_t>(cur_pos - n);
-  copy_run(cur_pos, to);
+  uint16_t to = static_cast<uint16_t>(own_store.cur_pos - n);
+  copy_run(own_store.cur_pos, to);
   mark_freed_tail(to);
-  cur_pos = static_cast<uint16_t>(cur_pos - n);
+  own_store.cur_pos = static_cast<uint16_t>(own_store.cur_pos - n);
   int16_t col = cursor_column();
   int16_t row = config::cur_line_row;
   screen::goto_xy(col, row);
   screen::erase_eol();
-  screen::redraw_line_rest(cur_pos);
+  screen::redraw_line_rest(own_store.cur_pos);
   screen::goto_xy(col, row);
 }
 
@@ -196,21 +197,21 @@ static int next_text_char(uint8_t* c, int& pasted) {
 }
 
 static int split_line(int16_t& count, int pasted) {
-  if (next_line_slot >= max_lines) {
+  if (own_store.next_line_slot >= max_lines) {
     screen::show_error("No more free lines for insert ");
     return 0;
   }
   open_gap(2);
-  text_store[cur_pos] = 0;
-  text_store[cur_pos + 1] = line_mark;
+  own_store.text_store[own_store.cur_pos] = 0;
+  own_store.text_store[own_store.cur_pos + 1] = line_mark;
   count++;
-  std::memmove(line_index + cur_line + 2, line_index + cur_line + 1,
-               (next_line_slot - cur_line - 1) * sizeof line_index[0]);
-  next_line_slot++;
-  line_index[cur_line + 1] = static_cast<uint16_t>(cur_pos + 1);
+  std::memmove(own_store.line_index + own_store.cur_line + 2, own_store.line_index + own_store.cur_line + 1,
+               (own_store.next_line_slot - own_store.cur_line - 1) * sizeof own_store.line_index[0]);
+  own_store.next_line_slot++;
+  own_store.line_index[own_store.cur_line + 1] = static_cast<uint16_t>(own_store.cur_pos + 1);
   show_split();
   // Pasted lines bring their own indentation.
-  if (config::cfg_autoindent && cur_line >= 3 && !pasted) return copy_indent();
+  if (config::cfg_autoindent && own_store.cur_line >= 3 && !pasted) return copy_indent();
   return 1;
 }
 
@@ -220,7 +221,7 @@ static int take_char(uint8_t c, int mode, int16_t& count, int pasted) {
     screen::show_error("Can't insert that char ");
     return 0;
   }
-  if (cur_line < 1 && !create_first_line()) return 0;
+  if (own_store.cur_line < 1 && !create_first_line()) return 0;
   if (!relocate_for_growth()) return 0;
   if (c == ' ' && config::cfg_wrap_width > 1 && !pasted &&
       (config::screen_col >= config::cfg_wrap_width || config::left_column > 1))
@@ -230,9 +231,11 @@ static int take_char(uint8_t c, int mode, int16_t& count, int pasted) {
   if (mode && c == config::cfg_erase_char && !pasted) {
     // At the start of line 1 there is nothing to erase, and nothing is
     // taken off the count.
-    int nothing_before = cur_line == 1 && text_store[cur_pos - 1] == line_mark;
+    int nothing_before = own_store.cur_line == 1 && own_store.text_store[own_store.cur_pos - 1] == line_mark;
     // The count is of bytes: an erased character takes all of its own off.
-    int bytes = text_store[cur_pos - 1] == line_mark ? 1 : cur_pos - prev_char_pos(cur_pos);
+    int bytes = own_store.text_store[own_store.cur_pos - 1] == line_mark
+                    ? 1
+                    : own_store.cur_pos - prev_char_pos(own_store.cur_pos);
     if (!delete_chars(-1)) return 0;
     if (!nothing_before) count = int16_t(count - bytes);
     return 1;
@@ -242,14 +245,15 @@ static int take_char(uint8_t c, int mode, int16_t& count, int pasted) {
 }
 
 static void show_rest_of_line() {
-  if (!short_window() || cur_line < 1) return;
+  if (!short_window() || own_store.cur_line < 1) return;
   screen::erase_eol();
-  screen::redraw_line_rest(cur_pos);
+  screen::redraw_line_rest(own_store.cur_pos);
   cursor_to_column();
 }
 
-int insert_text(int16_t ch, int mode) {
-  if (show_insert_banner) screen::enter_insert_mode();
+int insert_text(int16_t ch, insert_mode how) {
+  const int mode = how == insert_mode::until_escape;
+  if (own_store.show_insert_banner) screen::enter_insert_mode();
   int16_t count = 0;
   uint8_t c = static_cast<uint8_t>(ch & 0xff);
   int pasted = 0;
@@ -260,7 +264,7 @@ int insert_text(int16_t ch, int mode) {
       return 0;
     }
     if (c == esc) {
-      if (show_insert_banner) screen::restore_bottom_line();
+      if (own_store.show_insert_banner) screen::restore_bottom_line();
       screen::enter_command_mode();
       return 1;
     }
@@ -285,14 +289,14 @@ int insert_text(int16_t ch, int mode) {
     if (c == esc) break;
   }
   show_rest_of_line();
-  last_chars = count;
-  last_lines = -1;
-  if (show_insert_banner) screen::restore_bottom_line();
+  own_store.last_chars = count;
+  own_store.last_lines = -1;
+  if (own_store.show_insert_banner) screen::restore_bottom_line();
   screen::enter_command_mode();
   return 1;
 }
 
-int insert_char(uint8_t c) { return insert_text(c, 0); }
+int insert_char(uint8_t c) { return insert_text(c, insert_mode::one_char); }
 
 void open_line(int16_t n) {
   auto saved_autoindent = config::cfg_autoindent;
@@ -302,7 +306,7 @@ void open_line(int16_t n) {
   // to where it was even when the line slots run out on the way.
   int made = 0;
   for (int i = 0; i < m; i++) made += insert_char(carriage_return);
-  if (cur_line >= 1) {
+  if (own_store.cur_line >= 1) {
     move_lines(static_cast<int16_t>(-made));
     line_end();
   }
@@ -311,12 +315,12 @@ void open_line(int16_t n) {
 
 int change_chars(int16_t n) {
   if (!delete_chars(n)) return 0;
-  return insert_text(1, 1);
+  return insert_text(1, insert_mode::until_escape);
 }
 
 int change_last() {
   if (!delete_last()) return 0;
-  return insert_text(1, 1);
+  return insert_text(1, insert_mode::until_escape);
 }
 
 }  // namespace buffer

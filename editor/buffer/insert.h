@@ -6,19 +6,21 @@
 
 #include <cstdint>
 
+#include "editor/buffer/state.h"
+
 namespace buffer {
 
-// 1 for an insert started by a command; 0 while auto-indent copies the
-// indentation, so those inner inserts leave the insert-mode indicator alone.
-extern int show_insert_banner;
+// What insert_text puts in: the low byte of ch alone, or what is typed in
+// insert mode until ESC.
+enum class insert_mode { one_char, until_escape };
 
-// mode 0: inserts the low byte of ch alone.  mode non-zero: insert mode,
+// one_char: inserts the low byte of ch alone.  until_escape: insert mode,
 // reading characters until ESC.  Returns 1, or 0 after showing why (what was
 // inserted before the failure stays).  On success last_chars is the count
 // put in and last_lines -1; ESC as the first key changes neither.
-[[nodiscard]] int insert_text(int16_t ch, int mode);
+[[nodiscard]] int insert_text(int16_t ch, insert_mode how);
 
-// insert_text(c, 0): one character; a carriage return splits the line.
+// insert_text(c, insert_mode::one_char): one character; a carriage return splits the line.
 [[nodiscard]] int insert_char(uint8_t c);
 
 // Breaks the line at the cursor |n| times and returns the cursor to the end

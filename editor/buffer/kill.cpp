@@ -5,6 +5,7 @@
 #include "editor/buffer/motion.h"
 #include "editor/buffer/save.h"
 #include "editor/buffer/store.h"
+#include "editor/buffer/own_state.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
 #include "config/record/commands.h"
@@ -14,21 +15,21 @@ namespace buffer {
 namespace {
 
 void free_lines(int16_t first, int16_t last) {
-  text_changed = 1;
-  for (int16_t i = first; i <= last; ++i) free_line_bytes(line_index[i]);
+  own_store.text_changed = true;
+  for (int16_t i = first; i <= last; ++i) free_line_bytes(own_store.line_index[i]);
 }
 
 // Every line from the current one to the end of the buffer.
 void kill_to_end() {
-  copy_to_unkill(int16_t(next_line_slot - 1));
-  free_lines(cur_line, int16_t(next_line_slot - 1));
-  next_line_slot = cur_line;
-  --cur_line;
-  if (cur_line >= 1) {
-    cur_pos = line_text(cur_line);
+  copy_to_unkill(int16_t(own_store.next_line_slot - 1));
+  free_lines(own_store.cur_line, int16_t(own_store.next_line_slot - 1));
+  own_store.next_line_slot = own_store.cur_line;
+  --own_store.cur_line;
+  if (own_store.cur_line >= 1) {
+    own_store.cur_pos = line_text(own_store.cur_line);
     screen::redraw_window();
   } else {
-    cur_pos = 0;
+    own_store.cur_pos = 0;
     screen::clear_screen();
   }
 }
@@ -43,9 +44,11 @@ void delete_row() {
   int16_t above_message = int16_t(config::cfg_screen_lines - 1);
   if (!screen::message_shown || above_message < row) return;
   screen::goto_xy(1, above_message);
-  int16_t line = int16_t(cur_line - row + above_message);
-  if (above_message <= config::cfg_window_lines && line < next_line_slot) screen::draw_lines(line, 1);
-  else screen::erase_eol();
+  int16_t line = int16_t(own_store.cur_line - row + above_message);
+  if (above_message <= config::cfg_window_lines && line < own_store.next_line_slot)
+    screen::draw_lines(line, 1);
+  else
+    screen::erase_eol();
 }
 
 // The screen after killed lines from the current one on: a row deleted
@@ -55,15 +58,15 @@ void show_kill(int16_t killed) {
   int16_t window = config::cfg_window_lines;
   int16_t row = config::cur_line_row;
   int has_delete = config::cfg_delete_line[0] != 0;
-  if (window - row + cur_line < next_line_slot && row != window) {
+  if (window - row + own_store.cur_line < own_store.next_line_slot && row != window) {
     if (killed == 1 && has_delete) {
       delete_row();
       screen::goto_xy(1, window);
-      screen::draw_lines(int16_t(cur_line + window - row), 1);
+      screen::draw_lines(int16_t(own_store.cur_line + window - row), 1);
     } else {
       screen::goto_xy(1, row);
       screen::erase_eos();
-      screen::draw_lines(cur_line, int16_t(window - row + 1));
+      screen::draw_lines(own_store.cur_line, int16_t(window - row + 1));
     }
     screen::place_cursor();
     return;
@@ -72,13 +75,13 @@ void show_kill(int16_t killed) {
     screen::redraw_window();
     return;
   }
-  int16_t lines = int16_t(next_line_slot - 1);
+  int16_t lines = int16_t(own_store.next_line_slot - 1);
   if (lines < window && has_delete) {
     delete_row();
     screen::place_cursor();
   } else if (lines >= window && row < window && has_delete && config::cfg_reverse_scroll[0] != 0) {
     delete_row();
-    int16_t above = int16_t(cur_line - row);
+    int16_t above = int16_t(own_store.cur_line - row);
     if (above >= 1) {
       screen::scroll_down(1);
       screen::goto_xy(1, 1);
@@ -109,61 +112,63 @@ int leaves_last_thing(config::command_code code) {
 }  // namespace
 
 void kill_lines(int16_t n) {
-  if (cur_line < 1) return;
+  if (own_store.cur_line < 1) return;
   int count = n;
-  if (cur_line + count >= next_line_slot || (on_last_line() && count >= 0)) {
+  if (own_store.cur_line + count >= own_store.next_line_slot || (on_last_line() && count >= 0)) {
     kill_to_end();
     return;
   }
   if (count < 0) {
     count = -count;
-    if (count > cur_line - 1) count = cur_line - 1;
+    if (count > own_store.cur_line - 1) count = own_store.cur_line - 1;
     move_lines(int16_t(-count));
   }
   if (count == 0) return;
 
-  int16_t last = int16_t(cur_line + count - 1);
-  if (last > next_line_slot - 1) last = int16_t(next_line_slot - 1);
-  int16_t killed = int16_t(last - cur_line + 1);
+  int16_t last = int16_t(own_store.cur_line + count - 1);
+  if (last > own_store.next_line_slot - 1) last = int16_t(own_store.next_line_slot - 1);
+  int16_t killed = int16_t(last - own_store.cur_line + 1);
   copy_to_unkill(last);
-  free_lines(cur_line, last);
-  for (int16_t i = int16_t(last + 1); i < next_line_slot; ++i) line_index[i - killed] = line_index[i];
-  next_line_slot = int16_t(next_line_slot - killed);
-  cur_pos = line_text(cur_line);
+  free_lines(own_store.cur_line, last);
+  for (int16_t i = int16_t(last + 1); i < own_store.next_line_slot; ++i)
+    own_store.line_index[i - killed] = own_store.line_index[i];
+  own_store.next_line_slot = int16_t(own_store.next_line_slot - killed);
+  own_store.cur_pos = line_text(own_store.cur_line);
   show_kill(killed);
 }
 
 int unkill() {
-  for (const uint8_t* p = unkill_line; *p != 0; ++p)
+  for (const uint8_t* p = own_store.unkill_line; *p != 0; ++p)
     if (!insert_char(*p)) return 0;
   return insert_char(13);
 }
 
 int delete_last() {
-  if (!leaves_last_thing(prev_command)) return 0;
-  if (last_lines > 0) {
+  if (!leaves_last_thing(own_store.prev_command)) return 0;
+  if (own_store.last_lines > 0) {
     // A save that took the last line leaves the cursor on it, as the last
     // of the saved lines.  Otherwise (a get, or a save or append that
     // stopped above the last line, even with the last line saved by an
     // earlier save) the lines concerned are all above the cursor.
-    int after_save = prev_command == config::cmd_save_lines || prev_command == config::cmd_append_to_save_buffer;
-    if (after_save && save_ended_on_last_line && on_last_line() && last_line_saved) {
-      --last_lines;
-      if (last_lines > 0) {
+    int after_save = own_store.prev_command == config::cmd_save_lines ||
+                     own_store.prev_command == config::cmd_append_to_save_buffer;
+    if (after_save && own_store.save_ended_on_last_line && on_last_line() && own_store.last_line_saved) {
+      --own_store.last_lines;
+      if (own_store.last_lines > 0) {
         int updates = screen::screen_updates;
         screen::screen_updates = 0;
-        kill_lines(int16_t(-last_lines));
+        kill_lines(int16_t(-own_store.last_lines));
         screen::screen_updates = updates;
       }
       kill_lines(1);
     } else {
-      kill_lines(int16_t(-last_lines));
+      kill_lines(int16_t(-own_store.last_lines));
     }
-  } else if (last_chars != 0) {
-    if (!delete_bytes(int16_t(-last_chars))) return 0;
+  } else if (own_store.last_chars != 0) {
+    if (!delete_bytes(int16_t(-own_store.last_chars))) return 0;
   }
-  last_chars = 0;
-  last_lines = -1;
+  own_store.last_chars = 0;
+  own_store.last_lines = -1;
   return 1;
 }
 

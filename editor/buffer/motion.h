@@ -6,15 +6,9 @@
 
 #include <cstdint>
 
+#include "editor/buffer/state.h"
+
 namespace buffer {
-
-// The command of the previous pass of the edit loop, which sets it after
-// each command: consecutive saves and appends join, column moves keep their
-// column, delete last acts on what the last command found.
-extern int16_t prev_command;
-
-// Character position (1 = first character) held across a run of ^D / ^U.
-extern int16_t remembered_column;
 
 // Moves n characters (back for n < 0); a line crossing is one step.  Stops
 // at the start of line 1 and at the end of the last line.
@@ -44,9 +38,12 @@ void buffer_end();
 // word).  Sets last_chars to the signed steps moved and last_lines to -1.
 void move_words(int16_t n);
 
-// Page (half = 0) or half page (half = 1) forward by n windows, back for
-// n < 0, ending at the start of a line.
-void move_page(int16_t n, int half);
+// How far one step of move_page goes.
+enum class page_size { whole, half };
+
+// Page or half page forward by n windows, back for n < 0, ending at the
+// start of a line.
+void move_page(int16_t n, page_size size);
 
 // 1 for a-z, A-Z and 0-9, else 0.
 int is_word_char(uint8_t ch);

@@ -6,13 +6,12 @@
 #include "editor/buffer/insert.h"
 #include "editor/buffer/motion.h"
 #include "editor/buffer/store.h"
+#include "editor/buffer/own_state.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
 #include "config/record/commands.h"
 
 namespace buffer {
-
-int save_ended_on_last_line = 0;
 
 namespace {
 
@@ -28,27 +27,29 @@ int room_to_save(uint16_t len) {
 
 void save_line(int16_t line) {
   for (uint16_t p = line_text(line);; ++p) {
-    uint8_t b = text_store[p];
-    text_store[save_bottom--] = b;
+    uint8_t b = own_store.text_store[p];
+    own_store.text_store[own_store.save_bottom--] = b;
     if (b == 0) return;
   }
 }
 
 // Bytes a get writes: the saved bytes plus one line mark per line.
-uint32_t get_need() { return uint32_t(store_size - save_bottom) + uint32_t(saved_lines); }
+uint32_t get_need() {
+  return uint32_t(own_store.store_size - own_store.save_bottom) + uint32_t(own_store.saved_lines);
+}
 
 int get_room() { return get_need() < free_room(); }
 
 // Copies the saved lines in as lines first, first + 1, ... at free_start.
 void copy_saved_lines(int16_t first) {
-  text_changed = 1;
-  uint16_t p = store_size;
-  for (int16_t k = 0; k < saved_lines; ++k) {
-    line_index[first + k] = free_start;
-    text_store[free_start++] = line_mark;
+  own_store.text_changed = true;
+  uint16_t p = own_store.store_size;
+  for (int16_t k = 0; k < own_store.saved_lines; ++k) {
+    own_store.line_index[first + k] = own_store.free_start;
+    own_store.text_store[own_store.free_start++] = line_mark;
     for (;;) {
-      uint8_t b = text_store[p--];
-      text_store[free_start++] = b;
+      uint8_t b = own_store.text_store[p--];
+      own_store.text_store[own_store.free_start++] = b;
       if (b == 0) break;
     }
   }
@@ -59,42 +60,43 @@ void copy_saved_lines(int16_t first) {
 void empty_save_buffer() {
   // The bytes the save buffer gives back join the free area, so they are
   // marked free like the rest of it.
-  for (uint32_t p = save_bottom; p < store_size; ++p) text_store[p] = free_mark;
-  text_store[store_size] = 0;
-  save_bottom = store_size;
-  saved_lines = 0;
+  for (uint32_t p = own_store.save_bottom; p < own_store.store_size; ++p) own_store.text_store[p] = free_mark;
+  own_store.text_store[own_store.store_size] = 0;
+  own_store.save_bottom = own_store.store_size;
+  own_store.saved_lines = 0;
 }
 
-int save_lines(int16_t n, int append) {
-  if (on_last_line() && last_line_saved) {
+int save_lines(int16_t n, save_mode mode) {
+  const bool append = mode == save_mode::append;
+  if (on_last_line() && own_store.last_line_saved) {
     screen::show_error("Can't save last line twice! ");
     return 0;
   }
   if (n < 0) return 0;
-  last_chars = 0;
-  save_ended_on_last_line = 0;
-  if ((!append && prev_command != config::cmd_save_lines) || n == 0) {
-    last_line_saved = 0;
-    last_lines = 0;
+  own_store.last_chars = 0;
+  own_store.save_ended_on_last_line = false;
+  if ((!append && own_store.prev_command != config::cmd_save_lines) || n == 0) {
+    own_store.last_line_saved = false;
+    own_store.last_lines = 0;
     empty_save_buffer();
     if (n == 0) return 1;
   }
-  if (append && prev_command != config::cmd_append_to_save_buffer) last_lines = 0;
-  if (cur_line < 1) return 1;
+  if (append && own_store.prev_command != config::cmd_append_to_save_buffer) own_store.last_lines = 0;
+  if (own_store.cur_line < 1) return 1;
 
-  int last = cur_line + n - 1;
-  if (last > next_line_slot - 1) last = next_line_slot - 1;
-  for (int line = cur_line; line <= last; ++line) {
-    if (!room_to_save(line_length(cur_line))) {
+  int last = own_store.cur_line + n - 1;
+  if (last > own_store.next_line_slot - 1) last = own_store.next_line_slot - 1;
+  for (int line = own_store.cur_line; line <= last; ++line) {
+    if (!room_to_save(line_length(own_store.cur_line))) {
       screen::show_error("No save room ");
       return 0;
     }
-    save_line(cur_line);
-    ++saved_lines;
-    ++last_lines;
+    save_line(own_store.cur_line);
+    ++own_store.saved_lines;
+    ++own_store.last_lines;
     if (on_last_line()) {
-      last_line_saved = 1;
-      save_ended_on_last_line = 1;
+      own_store.last_line_saved = true;
+      own_store.save_ended_on_last_line = true;
       break;
     }
     move_lines(1);
@@ -108,31 +110,32 @@ int get_save_buffer() {
     return 0;
   }
   // Bytes left by a yank without a final line break make no line.
-  if (saved_lines <= 0) return 1;
-  if (!get_room() || saved_lines >= max_lines - next_line_slot) {
+  if (own_store.saved_lines <= 0) return 1;
+  if (!get_room() || own_store.saved_lines >= max_lines - own_store.next_line_slot) {
     screen::show_error("No get room ");
     return 0;
   }
-  if (cur_line >= 1 && cur_pos != line_text(cur_line)) {
+  if (own_store.cur_line >= 1 && own_store.cur_pos != line_text(own_store.cur_line)) {
     if (!insert_char(13)) return 0;
-    if (!get_room() || saved_lines >= max_lines - next_line_slot) {
+    if (!get_room() || own_store.saved_lines >= max_lines - own_store.next_line_slot) {
       screen::show_error("No get room ");
       return 0;
     }
   }
 
-  int16_t first = cur_line >= 1 ? cur_line : 1;
-  for (int16_t i = int16_t(next_line_slot - 1); i >= first; --i) line_index[i + saved_lines] = line_index[i];
-  next_line_slot = int16_t(next_line_slot + saved_lines);
+  int16_t first = own_store.cur_line >= 1 ? own_store.cur_line : 1;
+  for (int16_t i = int16_t(own_store.next_line_slot - 1); i >= first; --i)
+    own_store.line_index[i + own_store.saved_lines] = own_store.line_index[i];
+  own_store.next_line_slot = int16_t(own_store.next_line_slot + own_store.saved_lines);
   copy_saved_lines(first);
-  if (cur_line >= 1) {
-    cur_line = int16_t(cur_line + saved_lines);
+  if (own_store.cur_line >= 1) {
+    own_store.cur_line = int16_t(own_store.cur_line + own_store.saved_lines);
   } else {
-    cur_line = saved_lines;
-    cur_pos = line_text(cur_line);
+    own_store.cur_line = own_store.saved_lines;
+    own_store.cur_pos = line_text(own_store.cur_line);
   }
-  last_chars = 0;
-  last_lines = saved_lines;
+  own_store.last_chars = 0;
+  own_store.last_lines = own_store.saved_lines;
   screen::redraw_window();
   return 1;
 }

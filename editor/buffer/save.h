@@ -5,23 +5,24 @@
 
 #include <cstdint>
 
+#include "editor/buffer/state.h"
+
 namespace buffer {
 
-// Saves n lines from the current one into the save buffer (append = 1 adds
-// to it; a save after another command starts a new one; n = 0 empties it)
+// Whether save_lines starts the save buffer afresh or adds to it.
+enum class save_mode { replace, append };
+
+// Saves n lines from the current one into the save buffer (append adds to
+// it; a save after another command starts a new one; n = 0 empties it)
 // and moves the cursor below them.  0 with "No save room " when the store is
 // full (lines saved before stay), with "Can't save last line twice! " when
 // the last line was already taken, and silently for n < 0.
-[[nodiscard]] int save_lines(int16_t n, int append);
+[[nodiscard]] int save_lines(int16_t n, save_mode mode);
 
 // Inserts the saved lines above the cursor's line, breaking the line first
 // when the cursor is inside it; 0 with "No get room " when the store or the
 // line index cannot take them.
 [[nodiscard]] int get_save_buffer();
-
-// 1 when the most recent save or append ended by taking the buffer's last
-// line, so that the cursor stands on a line it saved.
-extern int save_ended_on_last_line;
 
 // Empties the save buffer (saved_lines 0, save_bottom at store_size),
 // marking the bytes it gives back free.

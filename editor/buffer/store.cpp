@@ -6,24 +6,11 @@
 #include <new>
 
 #include "editor/buffer/delete.h"
+#include "editor/buffer/own_state.h"
 #include "editor/screen/output.h"
 #include "editor/text/text.h"
 
 namespace buffer {
-
-uint8_t* text_store = nullptr;
-uint16_t store_size = 0;
-uint16_t* line_index = nullptr;
-int16_t next_line_slot = 1;
-uint16_t free_start = 1;
-uint16_t save_bottom = 0;
-int16_t saved_lines = 0;
-int16_t cur_line = 0;
-uint16_t cur_pos = 0;
-int16_t last_chars = 0;
-int16_t last_lines = -1;
-int last_line_saved = 0;
-int text_changed = 0;
 
 namespace {
 
@@ -43,10 +30,10 @@ void pause_after_lost() {
 // Index entry of the line whose mark was at old, searching from last_found
 // on and then from the top; 0 when no entry holds it.
 int16_t find_entry(uint16_t old, int16_t last_found) {
-  for (int16_t i = last_found; i < next_line_slot; ++i)
-    if (line_index[i] == old) return i;
-  for (int16_t i = 1; i < last_found && i < next_line_slot; ++i)
-    if (line_index[i] == old) return i;
+  for (int16_t i = last_found; i < own_store.next_line_slot; ++i)
+    if (own_store.line_index[i] == old) return i;
+  for (int16_t i = 1; i < last_found && i < own_store.next_line_slot; ++i)
+    if (own_store.line_index[i] == old) return i;
   return 0;
 }
 
@@ -54,12 +41,12 @@ int16_t find_entry(uint16_t old, int16_t last_found) {
 // both.  0 when the run is no sound line: it does not start with a mark,
 // holds a mark inside its text, or has no end byte below free_start.
 int copy_line_down(uint16_t& from, uint16_t& to) {
-  if (text_store[from] != line_mark) return 0;
-  text_store[to++] = text_store[from++];
-  while (from < free_start) {
-    uint8_t b = text_store[from++];
+  if (own_store.text_store[from] != line_mark) return 0;
+  own_store.text_store[to++] = own_store.text_store[from++];
+  while (from < own_store.free_start) {
+    uint8_t b = own_store.text_store[from++];
     if (b == line_mark || b == free_mark) return 0;
-    text_store[to++] = b;
+    own_store.text_store[to++] = b;
     if (b == 0) return 1;
   }
   return 0;
@@ -71,11 +58,11 @@ int copy_line_down(uint16_t& from, uint16_t& to) {
 // free byte); 0 otherwise.  Sixteen bytes at a time, as it runs over most
 // of the buffer.
 uint32_t whole_lines(uint16_t from, uint16_t end) {
-  if (end <= from || text_store[from] != line_mark || text_store[end - 1] != 0) return 0;
+  if (end <= from || own_store.text_store[from] != line_mark || own_store.text_store[end - 1] != 0) return 0;
   typedef uint8_t v16 __attribute__((vector_size(16)));
   typedef int8_t m16 __attribute__((vector_size(16)));  // what a compare gives
-  const uint8_t* p = text_store + from + 1;
-  const uint8_t* const stop = text_store + end;
+  const uint8_t* p = own_store.text_store + from + 1;
+  const uint8_t* const stop = own_store.text_store + end;
   m16 bad = m16{};
   uint32_t lines = 1;
   while (stop - p >= 16) {
@@ -107,80 +94,84 @@ uint32_t whole_lines(uint16_t from, uint16_t end) {
 // down to `to` in one piece, and each of its slots with it.  0, nothing
 // changed, when the rest is not so.
 int move_rest_down(uint16_t from, uint16_t& to, uint16_t distance) {
-  const uint32_t marks = whole_lines(from, free_start);
+  const uint32_t marks = whole_lines(from, own_store.free_start);
   if (marks == 0) return 0;
   // The slots of the lines in the rest, in the order of the store, one for
   // each mark.
   uint32_t slots = 0;
   uint16_t last = 0;
-  for (int16_t i = 1; i < next_line_slot; ++i) {
-    const uint16_t at = line_index[i];
-    if (at < from || at >= free_start) continue;
-    if (text_store[at] != line_mark || (slots > 0 && at <= last)) return 0;
+  for (int16_t i = 1; i < own_store.next_line_slot; ++i) {
+    const uint16_t at = own_store.line_index[i];
+    if (at < from || at >= own_store.free_start) continue;
+    if (own_store.text_store[at] != line_mark || (slots > 0 && at <= last)) return 0;
     last = at;
     ++slots;
   }
   if (slots != marks) return 0;
   const uint16_t shift = uint16_t(from - to);
-  std::memmove(text_store + to, text_store + from, size_t(free_start - from));
-  for (int16_t i = 1; i < next_line_slot; ++i) {
-    if (line_index[i] < from || line_index[i] >= free_start) continue;
-    line_index[i] = uint16_t(line_index[i] - shift);
-    if (i == cur_line) cur_pos = uint16_t(line_index[i] + distance);
+  std::memmove(own_store.text_store + to, own_store.text_store + from, size_t(own_store.free_start - from));
+  for (int16_t i = 1; i < own_store.next_line_slot; ++i) {
+    if (own_store.line_index[i] < from || own_store.line_index[i] >= own_store.free_start) continue;
+    own_store.line_index[i] = uint16_t(own_store.line_index[i] - shift);
+    if (i == own_store.cur_line) own_store.cur_pos = uint16_t(own_store.line_index[i] + distance);
   }
-  to = uint16_t(to + (free_start - from));
+  to = uint16_t(to + (own_store.free_start - from));
   return 1;
 }
 
 }  // namespace
 
 int allocate_line_index() {
-  if (line_index) return 1;
-  line_index = new (std::nothrow) uint16_t[max_lines + 1];
-  if (!line_index) return 0;
-  for (int i = 0; i <= max_lines; ++i) line_index[i] = 0;
+  if (own_store.line_index) return 1;
+  own_store.line_index = new (std::nothrow) uint16_t[max_lines + 1];
+  if (!own_store.line_index) return 0;
+  for (int i = 0; i <= max_lines; ++i) own_store.line_index[i] = 0;
   return 1;
 }
 
 int allocate_store(uint16_t size) {
-  delete[] text_store;
-  text_store = new (std::nothrow) uint8_t[size_t(size) + 2];
-  if (!text_store) {
-    store_size = 0;
+  delete[] own_store.text_store;
+  own_store.text_store = new (std::nothrow) uint8_t[size_t(size) + 2];
+  if (!own_store.text_store) {
+    own_store.store_size = 0;
     return 0;
   }
-  store_size = size;
+  own_store.store_size = size;
   return 1;
 }
 
 void init_buffer() {
-  for (size_t i = 0; i <= store_size; ++i) text_store[i] = free_mark;
-  text_store[store_size] = 0;
-  text_store[size_t(store_size) + 1] = 0;
-  free_start = 1;
-  next_line_slot = 1;
-  cur_line = 0;
-  cur_pos = 0;
-  save_bottom = store_size;
-  saved_lines = 0;
-  last_line_saved = 0;
-  last_chars = 0;
-  last_lines = -1;
-  text_changed = 0;
+  for (size_t i = 0; i <= own_store.store_size; ++i) own_store.text_store[i] = free_mark;
+  own_store.text_store[own_store.store_size] = 0;
+  own_store.text_store[size_t(own_store.store_size) + 1] = 0;
+  own_store.free_start = 1;
+  own_store.next_line_slot = 1;
+  own_store.cur_line = 0;
+  own_store.cur_pos = 0;
+  own_store.save_bottom = own_store.store_size;
+  own_store.saved_lines = 0;
+  own_store.last_line_saved = false;
+  own_store.last_chars = 0;
+  own_store.last_lines = -1;
+  own_store.text_changed = false;
 }
 
 void reset_buffer_state() {
+  edit_store fresh;
+  fresh.text_store = own_store.text_store;
+  fresh.store_size = own_store.store_size;
+  fresh.line_index = own_store.line_index;
+  own_store = fresh;
   init_buffer();
-  reset_delete_state();
 }
 
-uint16_t free_room() { return uint16_t(save_bottom - free_start); }
+uint16_t free_room() { return uint16_t(own_store.save_bottom - own_store.free_start); }
 
-uint16_t line_text(int16_t i) { return uint16_t(line_index[i] + 1); }
+uint16_t line_text(int16_t i) { return uint16_t(own_store.line_index[i] + 1); }
 
 uint16_t line_end_byte(int16_t i) {
   uint16_t p = line_text(i);
-  while (p < store_size && text_store[p] != 0) ++p;
+  while (p < own_store.store_size && own_store.text_store[p] != 0) ++p;
   return p;
 }
 
@@ -189,10 +180,10 @@ uint16_t line_length(int16_t i) { return uint16_t(line_end_byte(i) - line_text(i
 // The store's last byte is past every line's end byte, so a character is
 // never read beyond it.
 uint16_t next_char_pos(uint16_t p) {
-  return uint16_t(p + text::char_length(text_store + p, size_t(store_size) + 2 - p));
+  return uint16_t(p + text::char_length(own_store.text_store + p, size_t(own_store.store_size) + 2 - p));
 }
 
-uint16_t prev_char_pos(uint16_t p) { return uint16_t(text::char_before(text_store, 0, p)); }
+uint16_t prev_char_pos(uint16_t p) { return uint16_t(text::char_before(own_store.text_store, 0, p)); }
 
 int chars_between(uint16_t from, uint16_t to) {
   if (!text::utf8()) return to - from;
@@ -201,45 +192,47 @@ int chars_between(uint16_t from, uint16_t to) {
   return count;
 }
 
-int on_last_line() { return cur_line >= 1 && cur_line == next_line_slot - 1; }
+int on_last_line() { return own_store.cur_line >= 1 && own_store.cur_line == own_store.next_line_slot - 1; }
 
 void free_line_bytes(uint16_t offset) {
   uint16_t p = offset;
-  while (p < store_size && text_store[p] != 0) text_store[p++] = free_mark;
-  if (p < store_size) text_store[p] = free_mark;
+  while (p < own_store.store_size && own_store.text_store[p] != 0) own_store.text_store[p++] = free_mark;
+  if (p < own_store.store_size) own_store.text_store[p] = free_mark;
 }
 
 void copy_run(uint16_t from, uint16_t& to) {
   // Both ends stay inside the store even if a run has lost its end byte.
-  while (from <= store_size && to <= store_size) {
-    uint8_t b = text_store[from++];
-    text_store[to] = b;
+  while (from <= own_store.store_size && to <= own_store.store_size) {
+    uint8_t b = own_store.text_store[from++];
+    own_store.text_store[to] = b;
     if (b == 0) return;
     ++to;
   }
 }
 
 void mark_freed_tail(uint16_t end) {
-  for (uint16_t p = uint16_t(end + 1); p < free_start && text_store[p] != line_mark; ++p)
-    text_store[p] = free_mark;
+  for (uint16_t p = uint16_t(end + 1); p < own_store.free_start && own_store.text_store[p] != line_mark; ++p)
+    own_store.text_store[p] = free_mark;
 }
 
 int compact_store() {
   screen::show_error("Compacting buffer ");
-  uint16_t distance = cur_line >= 1 ? uint16_t(cur_pos - line_index[cur_line]) : 0;
+  uint16_t distance =
+      own_store.cur_line >= 1 ? uint16_t(own_store.cur_pos - own_store.line_index[own_store.cur_line]) : 0;
 
   // Everything below the first free byte is packed already and stays.
   uint16_t to = 1;
-  if (to < free_start) {
-    const void* hole = std::memchr(text_store + to, free_mark, size_t(free_start - to));
-    to = hole != nullptr ? uint16_t(static_cast<const uint8_t*>(hole) - text_store) : free_start;
+  if (to < own_store.free_start) {
+    const void* hole = std::memchr(own_store.text_store + to, free_mark, size_t(own_store.free_start - to));
+    to = hole != nullptr ? uint16_t(static_cast<const uint8_t*>(hole) - own_store.text_store)
+                         : own_store.free_start;
   }
   uint16_t from = to;
   int16_t last_found = 1;
 
   for (int first_hole = 1;; first_hole = 0) {
-    while (from < free_start && text_store[from] == free_mark) ++from;
-    if (from >= free_start) break;
+    while (from < own_store.free_start && own_store.text_store[from] == free_mark) ++from;
+    if (from >= own_store.free_start) break;
     if (first_hole && move_rest_down(from, to, distance)) break;
     uint16_t old = from;
     uint16_t mark_at = to;
@@ -249,13 +242,14 @@ int compact_store() {
       pause_after_lost();
       return 0;
     }
-    line_index[i] = mark_at;
-    if (i == cur_line) cur_pos = uint16_t(mark_at + distance);
+    own_store.line_index[i] = mark_at;
+    if (i == own_store.cur_line) own_store.cur_pos = uint16_t(mark_at + distance);
     last_found = i;
   }
 
-  if (to < free_start) std::memset(text_store + to, free_mark, size_t(free_start - to));
-  free_start = to;
+  if (to < own_store.free_start)
+    std::memset(own_store.text_store + to, free_mark, size_t(own_store.free_start - to));
+  own_store.free_start = to;
   screen::show_message("Compactor done");
   return free_room() >= compact_enough;
 }
@@ -267,20 +261,20 @@ int ensure_room() {
 
 int relocate_for_growth() {
   if (!ensure_room()) return 0;
-  uint16_t end = line_end_byte(cur_line);
-  if (end == free_start - 1) return 1;
-  uint16_t mark = line_index[cur_line];
+  uint16_t end = line_end_byte(own_store.cur_line);
+  if (end == own_store.free_start - 1) return 1;
+  uint16_t mark = own_store.line_index[own_store.cur_line];
   uint16_t size = uint16_t(end - mark + 1);
   if (free_room() < size + 2) {
     screen::show_error("Can't insert that char ");
     return 0;
   }
-  uint16_t distance = uint16_t(cur_pos - mark);
-  uint16_t to = free_start;
+  uint16_t distance = uint16_t(own_store.cur_pos - mark);
+  uint16_t to = own_store.free_start;
   copy_run(mark, to);
-  line_index[cur_line] = free_start;
-  cur_pos = uint16_t(free_start + distance);
-  free_start = uint16_t(to + 1);
+  own_store.line_index[own_store.cur_line] = own_store.free_start;
+  own_store.cur_pos = uint16_t(own_store.free_start + distance);
+  own_store.free_start = uint16_t(to + 1);
   free_line_bytes(mark);
   return 1;
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "editor/buffer/state.h"
+
 namespace buffer {
 
 // First byte of every line; never inside line text.
@@ -16,39 +18,6 @@ constexpr uint8_t free_mark = 242;
 // Highest value next_line_slot may reach.
 constexpr int16_t max_lines = 3500;
 
-// The character store, store_size + 2 bytes (offsets 0 to store_size + 1).
-extern uint8_t* text_store;
-// Usable size of the store; the save buffer ends at offset store_size.
-extern uint16_t store_size;
-// max_lines + 1 entries; line_index[i] is the offset of the mark of line i.
-extern uint16_t* line_index;
-// First free entry of line_index; the buffer holds lines 1 to
-// next_line_slot - 1, and 1 means the buffer is empty.
-extern int16_t next_line_slot;
-// Offset of the first byte of the free area.
-extern uint16_t free_start;
-// Next byte the save buffer would take; empty when equal to store_size.
-extern uint16_t save_bottom;
-// Number of lines in the save buffer.
-extern int16_t saved_lines;
-// Current line, 1 to next_line_slot - 1; 0 when the buffer is empty.
-extern int16_t cur_line;
-// Offset of the character under the cursor (the end byte at a line end);
-// 0 when the buffer is empty.
-extern uint16_t cur_pos;
-// Length of the last thing (found text, word motion, inserted text); may be
-// negative after a backward word motion.
-extern int16_t last_chars;
-// Lines of the last thing (lines just saved or got); -1 when it is no set
-// of lines.
-extern int16_t last_lines;
-// Set when a save has taken the buffer's last line.
-extern int last_line_saved;
-// 1 once the text has been changed since the edit started (a character or a
-// line put in, taken out or joined); reading and writing the file never set
-// it.  It tells whether an edit that cannot write its output loses anything.
-extern int text_changed;
-
 // Allocates line_index once; 1 on success, 0 when memory is short.
 [[nodiscard]] int allocate_line_index();
 // Allocates text_store for size usable bytes once (a second call with the
@@ -57,8 +26,8 @@ extern int text_changed;
 // Empty buffer, empty save buffer, every store byte free; the arrays must
 // have been allocated.
 void init_buffer();
-// Start-up values for the store (as init_buffer) and for the deletion state
-// (unkill line, deletion counters); the arrays stay allocated.
+// Start-up values for the whole buffer state (the store as init_buffer);
+// the arrays stay allocated.
 void reset_buffer_state();
 
 // Overwrites the mark, text and end byte of the line whose mark is at

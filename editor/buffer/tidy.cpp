@@ -9,6 +9,7 @@
 #include "editor/buffer/insert.h"
 #include "editor/buffer/motion.h"
 #include "editor/buffer/store.h"
+#include "editor/buffer/own_state.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
 
@@ -24,7 +25,7 @@ int past_margin() { return config::left_column + config::screen_col >= config::c
 // An empty line, or one starting with a blank, a tab or ".", starts a new
 // paragraph and is never joined to the line above.
 int starts_paragraph(int16_t line) {
-  uint8_t first = text_store[line_text(line)];
+  uint8_t first = own_store.text_store[line_text(line)];
   return first == 0 || blank(first) || first == '.';
 }
 
@@ -35,14 +36,14 @@ enum turn_end { next_turn, stop };
 // Adds the lines it finishes to done; result 0 when a join or break failed.
 turn_end fill_line(int& done, int& result) {
   for (;;) {
-    if (text_store[cur_pos] == 0) {
+    if (own_store.text_store[own_store.cur_pos] == 0) {
       if (past_margin()) {
         move_lines(1);
         ++done;
         return next_turn;
       }
       if (on_last_line()) return stop;
-      if (starts_paragraph(int16_t(cur_line + 1))) {
+      if (starts_paragraph(int16_t(own_store.cur_line + 1))) {
         move_lines(1);
         ++done;
         return next_turn;
@@ -52,7 +53,7 @@ turn_end fill_line(int& done, int& result) {
         return stop;
       }
     }
-    if (text_store[cur_pos - 1] == ' ' && past_margin()) {
+    if (own_store.text_store[own_store.cur_pos - 1] == ' ' && past_margin()) {
       if (!replace_chars(-1, 13)) {
         result = 0;
         return stop;
@@ -71,14 +72,14 @@ int tidy_lines(int16_t n) {
   while (done <= n) {
     line_begin();
     if (on_last_line()) break;
-    if (text_store[cur_pos] == '.') {
+    if (own_store.text_store[own_store.cur_pos] == '.') {
       move_lines(1);
       ++done;
       continue;
     }
     // Blank and empty lines are passed over without being counted.
-    while (blank(text_store[cur_pos]) || text_store[cur_pos] == 0) {
-      if (text_store[cur_pos] == 0 && on_last_line()) return result;
+    while (blank(own_store.text_store[own_store.cur_pos]) || own_store.text_store[own_store.cur_pos] == 0) {
+      if (own_store.text_store[own_store.cur_pos] == 0 && on_last_line()) return result;
       move_chars(1);
     }
     if (fill_line(done, result) == stop) break;
@@ -100,7 +101,7 @@ int tidy(int16_t n) {
   int updates = screen::screen_updates;
   if (n > 1) screen::screen_updates = 0;
   int result = 1;
-  if (config::cfg_wrap_width > 1 && cur_line >= 1 && !on_last_line()) result = tidy_lines(n);
+  if (config::cfg_wrap_width > 1 && own_store.cur_line >= 1 && !on_last_line()) result = tidy_lines(n);
   screen::screen_updates = updates;
   if (updates == 1 && n > 1) screen::redraw_window();
   return result;

@@ -48,8 +48,6 @@ int32_t input_line_number = 0;
 
 namespace {
 
-using buffer::text_store;
-
 // Free room a line may not eat into, so that the buffer stays editable
 // however long the line is.
 constexpr uint16_t line_keep_free = 300;
@@ -84,17 +82,20 @@ inline int next_byte(platform::dos_file* file, int ctrlz_ends) {
 // the number of lines stored; 0, nothing changed, when the careful reading
 // of read_line is needed (or the limits allow no line).
 int read_plain_lines(int ctrlz_ends) {
+  uint8_t* const text_store = buffer::buffer_state.text_store;
+  uint16_t* const line_index = buffer::buffer_state.line_index;
+  const uint16_t save_bottom = buffer::buffer_state.save_bottom;
   if (line_pending) return 0;
   const size_t run_start = ahead_next;
-  const uint16_t first_mark = buffer::free_start;
-  const int16_t first_slot = buffer::next_line_slot;
-  const uint16_t limit = uint16_t(buffer::save_bottom - line_keep_free - 1);
+  const uint16_t first_mark = buffer::buffer_state.free_start;
+  const int16_t first_slot = buffer::buffer_state.next_line_slot;
+  const uint16_t limit = uint16_t(save_bottom - line_keep_free - 1);
   size_t s = run_start;
   size_t run_end = run_start;  // one past the last CR taken
   uint16_t mark = first_mark;
   int16_t slot = first_slot;
-  while (buffer::max_lines - slot > 75 && uint16_t(buffer::save_bottom - mark) > read_reserve &&
-         s < ahead_end && ahead[s] != 10) {
+  while (buffer::max_lines - slot > 75 && uint16_t(save_bottom - mark) > read_reserve && s < ahead_end &&
+         ahead[s] != 10) {
     size_t end = next_stop(s);
     if (end == ahead_end) break;
     if (!ahead_only_line_ends) {
@@ -104,7 +105,7 @@ int read_plain_lines(int ctrlz_ends) {
     }
     size_t n = end - s;
     if (n > size_t(limit - mark - 1)) break;
-    buffer::line_index[slot++] = mark;
+    line_index[slot++] = mark;
     mark = uint16_t(mark + n + 2);
     run_end = end + 1;
     if (end + 1 < ahead_end && ahead[end + 1] == 10) {
@@ -118,12 +119,11 @@ int read_plain_lines(int ctrlz_ends) {
   if (lines == 0) return 0;
   std::memcpy(text_store + first_mark + 1, ahead + run_start, run_end - run_start);
   for (int16_t k = first_slot; k < slot; ++k) {
-    text_store[buffer::line_index[k]] = buffer::line_mark;
-    uint16_t next = k + 1 < slot ? buffer::line_index[k + 1] : mark;
+    text_store[line_index[k]] = buffer::line_mark;
+    uint16_t next = k + 1 < slot ? line_index[k + 1] : mark;
     text_store[next - 1] = 0;
   }
-  buffer::free_start = mark;
-  buffer::next_line_slot = slot;
+  buffer::set_text_end(mark, slot);
   input_line_number += lines;
   ahead_next = s;
   return lines;
@@ -133,13 +133,16 @@ int read_plain_lines(int ctrlz_ends) {
 // read-ahead and fit, each copied to its place behind its mark, as the
 // store's lines take one byte more than the file's.
 int read_plain_lf_lines(int ctrlz_ends) {
+  uint8_t* const text_store = buffer::buffer_state.text_store;
+  uint16_t* const line_index = buffer::buffer_state.line_index;
+  const uint16_t save_bottom = buffer::buffer_state.save_bottom;
   if (line_pending) return 0;
-  const int16_t first_slot = buffer::next_line_slot;
-  const uint16_t limit = uint16_t(buffer::save_bottom - line_keep_free - 1);
+  const int16_t first_slot = buffer::buffer_state.next_line_slot;
+  const uint16_t limit = uint16_t(save_bottom - line_keep_free - 1);
   size_t s = ahead_next;
-  uint16_t mark = buffer::free_start;
+  uint16_t mark = buffer::buffer_state.free_start;
   int16_t slot = first_slot;
-  while (buffer::max_lines - slot > 75 && uint16_t(buffer::save_bottom - mark) > read_reserve && s < ahead_end) {
+  while (buffer::max_lines - slot > 75 && uint16_t(save_bottom - mark) > read_reserve && s < ahead_end) {
     size_t end = next_stop(s);
     if (end == ahead_end) break;
     if (!ahead_only_line_ends) {
@@ -148,7 +151,7 @@ int read_plain_lf_lines(int ctrlz_ends) {
     }
     size_t n = end - s;
     if (n > size_t(limit - mark - 1)) break;
-    buffer::line_index[slot++] = mark;
+    line_index[slot++] = mark;
     text_store[mark] = buffer::line_mark;
     std::memcpy(text_store + mark + 1, ahead + s, n);
     text_store[mark + 1 + n] = 0;
@@ -156,8 +159,7 @@ int read_plain_lf_lines(int ctrlz_ends) {
     s = end + 1;
   }
   int lines = slot - first_slot;
-  buffer::free_start = mark;
-  buffer::next_line_slot = slot;
+  buffer::set_text_end(mark, slot);
   input_line_number += lines;
   ahead_next = s;
   return lines;
@@ -212,11 +214,11 @@ enum class part_walk { closed, not_plain, needs_more };
 __attribute__((target_clones("default", "popcnt"))) part_walk walk_part(size_t& end_of_part, int32_t& part_lines) {
   if (!ahead_only_line_ends) return part_walk::not_plain;
   const int lf = lf_text;
-  const int32_t limit = int32_t(buffer::save_bottom) - line_keep_free - 1;
-  const int32_t bottom = buffer::save_bottom;
+  const int32_t limit = int32_t(buffer::buffer_state.save_bottom) - line_keep_free - 1;
+  const int32_t bottom = buffer::buffer_state.save_bottom;
   const int32_t reserve = read_reserve;
-  int32_t mark = buffer::free_start;
-  int32_t slot = buffer::next_line_slot;
+  int32_t mark = buffer::buffer_state.free_start;
+  int32_t slot = buffer::buffer_state.next_line_slot;
   const int buffer_was_empty = slot == 1 && mark == 1;
   size_t s = ahead_next;
   int32_t lines = 0;
@@ -299,12 +301,13 @@ void choose_line_ends() {
 // Moves the text of the line begun at mark (up to end) out of the store,
 // which is left as it was before the line.
 void hold_line(uint16_t mark, uint16_t end) {
+  uint8_t* const text_store = buffer::buffer_state.text_store;
   uint32_t n = uint32_t(end - mark - 1);
   std::memmove(held_text, text_store + mark + 1, n);
   held_length = n;
   line_pending = 1;
   std::memset(text_store + mark, buffer::free_mark, size_t(end - mark));
-  buffer::free_start = mark;
+  buffer::set_text_end(mark, buffer::buffer_state.next_line_slot);
 }
 
 // Result of reading one line.  `refused`: a line that cannot be held has
@@ -321,6 +324,7 @@ read_result refuse(why_refused why) {
 // Puts the held start of a line back into the store at p (at most room
 // bytes of it); 1 when all of it went in.
 int restore_held(uint16_t& p, uint32_t room) {
+  uint8_t* const text_store = buffer::buffer_state.text_store;
   uint32_t n = held_length < room ? held_length : room;
   for (uint32_t i = 0; i < n; ++i) {
     uint8_t b = held_text[i];
@@ -340,10 +344,10 @@ int restore_held(uint16_t& p, uint32_t room) {
 // Ends the line begun at mark with its end byte at p.  A line split in
 // read-only mode goes on in the next line (continued = 1).
 read_result end_line(uint16_t mark, uint16_t p, int continued) {
+  uint8_t* const text_store = buffer::buffer_state.text_store;
   text_store[p++] = 0;
-  buffer::line_index[buffer::next_line_slot] = mark;
-  buffer::free_start = p;
-  ++buffer::next_line_slot;
+  buffer::buffer_state.line_index[buffer::buffer_state.next_line_slot] = mark;
+  buffer::set_text_end(p, int16_t(buffer::buffer_state.next_line_slot + 1));
   if (continued) {
     line_pending = 1;  // with what is left of held_text, perhaps nothing
   } else {
@@ -384,6 +388,7 @@ read_result next_line_start(int ctrlz_ends) {
 // Reads one line into the store, byte runs at a time, or the held start of
 // a line and what follows it.
 read_result read_line_text() {
+  uint8_t* const text_store = buffer::buffer_state.text_store;
   const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
   const uint8_t line_end = line_end_byte();
   if (!line_pending) {
@@ -392,9 +397,9 @@ read_result read_line_text() {
   }
   // Text may go up to (not including) limit, leaving room for the end byte
   // and line_keep_free bytes above it.
-  const uint16_t limit = uint16_t(buffer::save_bottom - line_keep_free - 1);
-  const int buffer_empty = buffer::next_line_slot == 1 && buffer::free_start == 1;
-  const uint16_t mark = buffer::free_start;
+  const uint16_t limit = uint16_t(buffer::buffer_state.save_bottom - line_keep_free - 1);
+  const int buffer_empty = buffer::buffer_state.next_line_slot == 1 && buffer::buffer_state.free_start == 1;
+  const uint16_t mark = buffer::buffer_state.free_start;
   uint16_t p = uint16_t(mark + 1);
   if (line_pending) {
     if (held_length > uint32_t(limit - p)) {
@@ -472,16 +477,16 @@ int fill_buffer() {
   if (first_fill) choose_line_ends();
   if (new_file) return 0;
   check_input();
-  if (buffer::next_line_slot > buffer::max_lines ||
-      buffer::free_start > uint16_t(buffer::store_size - 130)) {
+  if (buffer::buffer_state.next_line_slot > buffer::max_lines ||
+      buffer::buffer_state.free_start > uint16_t(buffer::buffer_state.store_size - 130)) {
     screen::show_error("Lines filled ");
     return 0;
   }
   const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
   int lines_read = 0;
   for (;;) {
-    if (buffer::max_lines - buffer::next_line_slot <= 75) break;
-    if (uint16_t(buffer::save_bottom - buffer::free_start) <= read_reserve) break;
+    if (buffer::max_lines - buffer::buffer_state.next_line_slot <= 75) break;
+    if (uint16_t(buffer::buffer_state.save_bottom - buffer::buffer_state.free_start) <= read_reserve) break;
     if (input_eof || input_held || in_file == nullptr) break;
     if (int lines = lf_text ? read_plain_lf_lines(ctrlz_ends) : read_plain_lines(ctrlz_ends)) {
       lines_read += lines;
@@ -494,9 +499,8 @@ int fill_buffer() {
   // Asked for more when there is no more to edit: the user hears why.
   if (input_held && lines_read == 0 && !first_fill) show_held_reason();
   first_fill = 0;
-  if (buffer::next_line_slot > 1) {
-    buffer::cur_line = 1;
-    buffer::cur_pos = uint16_t(buffer::line_index[1] + 1);
+  if (buffer::buffer_state.next_line_slot > 1) {
+    buffer::set_cursor(1, uint16_t(buffer::buffer_state.line_index[1] + 1));
   }
   return lines_read > 0;
 }
@@ -506,12 +510,12 @@ int copy_plain_lines() {
   // file it was read from.
   check_input();
   if (line_pending || input_held || input_eof || in_file == nullptr || read_only || output_failed) return 1;
-  if (buffer::next_line_slot != 1 || buffer::free_start != 1) return 1;
+  if (buffer::buffer_state.next_line_slot != 1 || buffer::buffer_state.free_start != 1) return 1;
   // A fill of the empty buffer would read no line at all: copy_held_input
   // takes the rest as it stands.
-  if (uint16_t(buffer::save_bottom - 1) <= read_reserve) return 1;
+  if (uint16_t(buffer::buffer_state.save_bottom - 1) <= read_reserve) return 1;
   // The longest line an empty buffer takes; a longer one is refused.
-  const size_t longest = size_t(buffer::save_bottom - line_keep_free - 1) - 2;
+  const size_t longest = size_t(buffer::buffer_state.save_bottom - line_keep_free - 1) - 2;
   const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
   const int lf = lf_text;
   const uint8_t line_end = line_end_byte();
@@ -609,7 +613,9 @@ int copy_held_input() {
 int plain_part_ahead(size_t& end_of_part, int32_t& part_lines) {
   check_input();
   if (line_pending || input_held || input_eof || in_file == nullptr || new_file || output_failed) return 0;
-  if (buffer::next_line_slot > buffer::max_lines || buffer::free_start > uint16_t(buffer::store_size - 130)) return 0;
+  if (buffer::buffer_state.next_line_slot > buffer::max_lines ||
+      buffer::buffer_state.free_start > uint16_t(buffer::buffer_state.store_size - 130))
+    return 0;
   for (int tries = 0; tries < 3; ++tries) {
     const part_walk walk = walk_part(end_of_part, part_lines);
     if (walk == part_walk::closed) return part_lines > 0;

@@ -115,7 +115,7 @@ int keep_recovery_file(char* out, size_t size) {
   copy_out("", out, size);
   // Read-only, or before the work file exists or the text was touched:
   // the starting file holds all there is.
-  if (read_only || work_name[0] == 0 || recovery_stem[0] == 0 || !buffer::text_changed) return 0;
+  if (read_only || work_name[0] == 0 || recovery_stem[0] == 0 || !buffer::buffer_state.text_changed) return 0;
   platform::hold_signals();
   int kept = -1;
   if (complete_work_file()) {

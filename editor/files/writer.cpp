@@ -30,7 +30,7 @@ uint8_t stage[32768];
 int write_lines(int16_t first, int16_t last) {
   size_t n = 0;
   for (int16_t i = first; i <= last; ++i) {
-    const uint8_t* text = buffer::text_store + buffer::line_index[i] + 1;
+    const uint8_t* text = buffer::buffer_state.text_store + buffer::buffer_state.line_index[i] + 1;
     size_t length = std::strlen(reinterpret_cast<const char*>(text));
     if (n + length + 2 > sizeof stage) {
       if (n != 0 && !write_out(stage, n)) return 0;
@@ -73,16 +73,17 @@ void to_line_ends(const uint8_t* from, uint8_t* to, size_t n) {
 // after it turned into CR LF, a piece at a time through stage.  0 when the
 // lines are not so laid out; nothing has been written then.
 int write_run(int16_t last, int& ok) {
-  const uint8_t* store = buffer::text_store;
-  const uint16_t* index = buffer::line_index;
+  const uint8_t* store = buffer::buffer_state.text_store;
+  const uint16_t* index = buffer::buffer_state.line_index;
   // Every line of the buffer in order, so that no other line can lie among
   // those written.  Short of the last line, the run ends at the next line's
   // mark.
-  const int16_t lines = int16_t(buffer::next_line_slot - 1);
+  const int16_t lines = int16_t(buffer::buffer_state.next_line_slot - 1);
   for (int16_t i = 1; i < lines; ++i)
     if (index[i + 1] <= index[i]) return 0;
   uint16_t from = uint16_t(index[1] + 1);
-  uint16_t to = last < lines ? index[last + 1] : buffer::free_start;  // one past the last end byte
+  uint16_t to =
+      last < lines ? index[last + 1] : buffer::buffer_state.free_start;  // one past the last end byte
   if (std::memchr(store + from, buffer::free_mark, size_t(to - from)) != nullptr) return 0;
   ok = 1;
   while (ok && from < to) {
@@ -107,12 +108,10 @@ int write_run(int16_t last, int& ok) {
 
 // Every byte below save_bottom free again; the save buffer stays.
 void empty_buffer() {
-  std::memset(buffer::text_store, buffer::free_mark, buffer::save_bottom);
-  buffer::free_start = 1;
-  buffer::next_line_slot = 1;
+  std::memset(buffer::buffer_state.text_store, buffer::free_mark, buffer::buffer_state.save_bottom);
+  buffer::set_text_end(1, 1);
   config::cur_line_row = 1;
-  buffer::cur_line = 0;
-  buffer::cur_pos = 0;
+  buffer::set_cursor(0, 0);
 }
 
 // The lines from first_kept to the last become lines 1 onward, packed at
@@ -121,8 +120,8 @@ void empty_buffer() {
 // overwritten before it has moved (each goes down, never past one not yet
 // moved).
 void keep_lines_from(int16_t first_kept) {
-  uint16_t* index = buffer::line_index;
-  const int16_t kept = int16_t(buffer::next_line_slot - first_kept);
+  uint16_t* index = buffer::buffer_state.line_index;
+  const int16_t kept = int16_t(buffer::buffer_state.next_line_slot - first_kept);
   for (int16_t i = 0; i < kept; ++i) index[1 + i] = index[first_kept + i];
   // Slots above the kept lines, ordered by where their lines lie.
   int16_t order[buffer::max_lines + 1];
@@ -142,12 +141,11 @@ void keep_lines_from(int16_t first_kept) {
     buffer::copy_run(from, to);  // leaves to on the copied end byte
     ++to;
   }
-  std::memset(buffer::text_store + to, buffer::free_mark, size_t(buffer::save_bottom - to));
-  buffer::free_start = to;
-  buffer::next_line_slot = int16_t(kept + 1);
+  std::memset(buffer::buffer_state.text_store + to, buffer::free_mark,
+              size_t(buffer::buffer_state.save_bottom - to));
+  buffer::set_text_end(to, int16_t(kept + 1));
   config::cur_line_row = 1;
-  buffer::cur_line = 0;
-  buffer::cur_pos = 0;
+  buffer::set_cursor(0, 0);
 }
 
 }  // namespace
@@ -202,8 +200,9 @@ int close_work_file() {
 }
 
 int write_buffer(int16_t count) {
-  int16_t last = count < 0 ? int16_t(buffer::cur_line - 1) : int16_t(buffer::next_line_slot - 1);
-  if (buffer::next_line_slot == 1 || read_only) {
+  int16_t last = count < 0 ? int16_t(buffer::buffer_state.cur_line - 1)
+                           : int16_t(buffer::buffer_state.next_line_slot - 1);
+  if (buffer::buffer_state.next_line_slot == 1 || read_only) {
     screen::show_message("Empty buffer");
   } else if (output_failed) {
     // The lines stay in the buffer: they exist nowhere else.
@@ -225,9 +224,9 @@ int write_buffer(int16_t count) {
   // On line 1 nothing lies above the cursor: a kill of 0 lines would take
   // the current line.
   // Lines written out (or, read-only, let go) leave the text as it was.
-  const int changed = buffer::text_changed;
+  const bool changed = buffer::buffer_state.text_changed;
   if (last >= 1) buffer::kill_lines(int16_t(-last));
-  buffer::text_changed = changed;
+  buffer::set_text_changed(changed);
   if (!buffer::compact_store()) {
     screen::redraw_window();
     screen::show_error("Warning: no extra room created");
@@ -237,13 +236,13 @@ int write_buffer(int16_t count) {
 }
 
 int send_buffer() {
-  if (buffer::next_line_slot > 1 && !read_only) {
+  if (buffer::buffer_state.next_line_slot > 1 && !read_only) {
     if (output_failed) {
       screen::show_error(write_failed_text());
       return 0;
     }
     int ok = 1;
-    const int16_t last = int16_t(buffer::next_line_slot - 1);
+    const int16_t last = int16_t(buffer::buffer_state.next_line_slot - 1);
     if (lf_text || !write_run(last, ok)) ok = write_lines(1, last);
     if (!ok) return 0;
   }
@@ -254,7 +253,7 @@ int send_buffer() {
 int write_lines_before(int16_t first_kept) {
   const int16_t last = int16_t(first_kept - 1);
   if (last < 1) return 1;
-  if (last >= buffer::next_line_slot - 1) return write_buffer(1);
+  if (last >= buffer::buffer_state.next_line_slot - 1) return write_buffer(1);
   if (output_failed && !read_only) {
     screen::show_error(write_failed_text());
     return 0;

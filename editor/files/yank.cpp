@@ -26,8 +26,8 @@ int store_byte(int b) { return b == 0 || b == buffer::line_mark || b == buffer::
 // nearer than 300 bytes above the text, so that a yank beside a text that
 // fills more than half the store cannot run into it.
 int yank_floor() {
-  int half = buffer::store_size / 2;
-  int text_end = buffer::free_start;
+  int half = buffer::buffer_state.store_size / 2;
+  int text_end = buffer::buffer_state.free_start;
   int floor = (half > text_end ? half : text_end) - 300;
   int above_text = text_end + 300;
   return floor > above_text ? floor : above_text;
@@ -35,18 +35,17 @@ int yank_floor() {
 
 // The yank replaces the save buffer: its old bytes become free room again.
 void empty_save_buffer() {
-  for (int p = buffer::save_bottom + 1; p < buffer::store_size; p++)
-    buffer::text_store[p] = buffer::free_mark;
-  buffer::text_store[buffer::store_size] = 0;
-  buffer::saved_lines = 0;
-  buffer::last_lines = 0;
-  buffer::save_bottom = buffer::store_size;
+  for (int p = buffer::buffer_state.save_bottom + 1; p < buffer::buffer_state.store_size; p++)
+    buffer::buffer_state.text_store[p] = buffer::free_mark;
+  buffer::buffer_state.text_store[buffer::buffer_state.store_size] = 0;
+  buffer::set_last_lines(0);
+  buffer::set_save_buffer(buffer::buffer_state.store_size, 0);
 }
 
 void drop_unfinished_line(uint16_t whole_lines_bottom) {
-  for (int p = buffer::save_bottom; p <= whole_lines_bottom; p++)
-    buffer::text_store[p] = buffer::free_mark;
-  buffer::save_bottom = whole_lines_bottom;
+  for (int p = buffer::buffer_state.save_bottom; p <= whole_lines_bottom; p++)
+    buffer::buffer_state.text_store[p] = buffer::free_mark;
+  buffer::set_save_buffer(whole_lines_bottom, buffer::buffer_state.saved_lines);
 }
 
 // Asks for the file's name on a cleared screen and opens it (`create` 1:
@@ -76,7 +75,7 @@ int yank_lines(platform::dos_file* file) {
   // Where the last complete line ends: a line the file does not finish
   // with its line end is not kept, so the save buffer holds whole lines only and a
   // later append cannot run on from a stray piece of text.
-  uint16_t whole_lines_bottom = buffer::save_bottom;
+  uint16_t whole_lines_bottom = buffer::buffer_state.save_bottom;
   int at_end = 0;
   int partly = 0;
   // The file's first LF decides how it is split, as for the input.  A file
@@ -102,15 +101,15 @@ int yank_lines(platform::dos_file* file) {
     }
     // The limit is checked before the byte goes in, so that even a store
     // whose text leaves no room at all is never written below the limit.
-    if (buffer::save_bottom <= floor) {
+    if (buffer::buffer_state.save_bottom <= floor) {
       partly = 1;
       break;
     }
-    buffer::text_store[buffer::save_bottom] = static_cast<uint8_t>(b);
-    buffer::save_bottom--;
+    buffer::buffer_state.text_store[buffer::buffer_state.save_bottom] = static_cast<uint8_t>(b);
+    buffer::set_save_buffer(uint16_t(buffer::buffer_state.save_bottom - 1),
+                            int16_t(buffer::buffer_state.saved_lines + line_done));
     if (line_done) {
-      buffer::saved_lines++;
-      whole_lines_bottom = buffer::save_bottom;
+      whole_lines_bottom = buffer::buffer_state.save_bottom;
     }
   }
   drop_unfinished_line(whole_lines_bottom);
@@ -134,7 +133,7 @@ int yank_file() {
 }
 
 int write_external() {
-  if (buffer::save_bottom == buffer::store_size) {
+  if (buffer::buffer_state.save_bottom == buffer::buffer_state.store_size) {
     screen::show_error("Save buffer empty!");
     return 1;
   }
@@ -144,8 +143,9 @@ int write_external() {
   static const uint8_t ctrl_z = 26;
   int ok = 1;
   int lines = 0;
-  for (int p = buffer::store_size; p > buffer::save_bottom && lines < buffer::saved_lines; p--) {
-    uint8_t b = buffer::text_store[p];
+  for (int p = buffer::buffer_state.store_size;
+       p > buffer::buffer_state.save_bottom && lines < buffer::buffer_state.saved_lines; p--) {
+    uint8_t b = buffer::buffer_state.text_store[p];
     if (b == 0) {
       ok &= platform::dos_write(file, line_break(), line_break_size());
       lines++;

@@ -95,14 +95,14 @@ void put_run(const uint8_t* buf, int n) {
 
 void draw_text_from(uint16_t pos) {
   int16_t start_col = draw_col;
-  int whole_line = buffer::text_store[pos - 1] == buffer::line_mark;
+  int whole_line = buffer::buffer_state.text_store[pos - 1] == buffer::line_mark;
   tab_offset = whole_line ? 0 : config::left_column - 1;
   image_length = 0;
   image_cols = 0;
   mapped = 0;
   last_drawn_col = 0;
-  const size_t store_end = size_t(buffer::store_size) + 2;
-  const uint8_t* store = buffer::text_store;
+  const size_t store_end = size_t(buffer::buffer_state.store_size) + 2;
+  const uint8_t* store = buffer::buffer_state.text_store;
   uint16_t p = pos;
   while (store[p] != 0 && draw_col + tab_offset <= image_columns) {
     uint8_t ch = store[p];
@@ -159,9 +159,9 @@ void draw_lines(int16_t first, int16_t count) {
   if (screen_updates == 0) return;
   draw_col = config::screen_col;
   int last = first + count - 1;
-  for (int i = first; i <= last && i < buffer::next_line_slot; ++i) {
+  for (int i = first; i <= last && i < buffer::buffer_state.next_line_slot; ++i) {
     if (i >= 1) {
-      draw_text_from(uint16_t(buffer::line_index[i] + 1));
+      draw_text_from(uint16_t(buffer::buffer_state.line_index[i] + 1));
     } else {
       last_drawn_col = 0;  // no line above line 1: an empty row
     }

@@ -31,8 +31,8 @@ int tty_putc(uint8_t c) {
 
 void tty_show_line(int16_t line) {
   int count = 0;
-  for (uint16_t p = uint16_t(buffer::line_index[line] + 1);; ++p) {
-    if (p == buffer::cur_pos) {
+  for (uint16_t p = uint16_t(buffer::buffer_state.line_index[line] + 1);; ++p) {
+    if (p == buffer::buffer_state.cur_pos) {
       count += 2;
       if (count > tty_width) {
         new_line();
@@ -42,16 +42,18 @@ void tty_show_line(int16_t line) {
       raw_putc('/');
       raw_putc('\\');
     }
-    uint8_t ch = buffer::text_store[p];
+    uint8_t ch = buffer::buffer_state.text_store[p];
     if (ch == 0) {
       new_line();
       return;
     }
     int columns = 1;
-    int length = ch < 0x80 ? 1 : text::long_char(buffer::text_store + p, size_t(buffer::store_size) + 2 - p, columns);
+    int length = ch < 0x80 ? 1
+                           : text::long_char(buffer::buffer_state.text_store + p,
+                                             size_t(buffer::buffer_state.store_size) + 2 - p, columns);
     if (length > 1) {
       // A character of UTF-8 text, whole and in its columns.
-      write_chars(buffer::text_store + p, length);
+      write_chars(buffer::buffer_state.text_store + p, length);
       p = uint16_t(p + length - 1);
       count += columns;
     } else {
@@ -66,23 +68,21 @@ void tty_show_line(int16_t line) {
 }
 
 void tty_show(int16_t n) {
-  int L = buffer::cur_line;
-  uint16_t saved_pos = buffer::cur_pos;
+  int L = buffer::buffer_state.cur_line;
   tty_mode = 0;
   if (L >= 1) {
     if (n < 0) {
-      buffer::cur_pos = 0;  // no cursor mark above the current line
+      buffer::cursor_mark_hidden no_mark;  // no cursor mark above the current line
       int from = L + n > 1 ? L + n : 1;
       for (int line = from; line <= L - 1; ++line) tty_show_line(int16_t(line));
     } else {
       tty_show_line(int16_t(L));
-      buffer::cur_pos = 0;
+      buffer::cursor_mark_hidden no_mark;
       int last = L + n - 1;
-      if (last > buffer::next_line_slot - 1) last = buffer::next_line_slot - 1;
+      if (last > buffer::buffer_state.next_line_slot - 1) last = buffer::buffer_state.next_line_slot - 1;
       for (int line = L + 1; line <= last; ++line) tty_show_line(int16_t(line));
     }
   }
-  buffer::cur_pos = saved_pos;
   tty_mode = 1;
 }
 

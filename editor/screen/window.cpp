@@ -51,7 +51,7 @@ int home_row() {
 }  // namespace
 
 void place_window(int16_t& first, int16_t& count) {
-  int L = buffer::cur_line, N = buffer::next_line_slot;
+  int L = buffer::buffer_state.cur_line, N = buffer::buffer_state.next_line_slot;
   int W = config::cfg_window_lines, H = home_row();
   int f, c, row;
   if (L <= H) {
@@ -74,7 +74,7 @@ void place_window(int16_t& first, int16_t& count) {
 }
 
 void place_cursor() {
-  if (buffer::cur_line < 1) {  // nothing to stand on
+  if (buffer::buffer_state.cur_line < 1) {  // nothing to stand on
     goto_xy(1, 1);
     return;
   }
@@ -83,13 +83,13 @@ void place_cursor() {
 }
 
 void redraw_window() {
-  if (buffer::cur_line >= 1) {
+  if (buffer::buffer_state.cur_line >= 1) {
     // Settle the sideways offset first: a shift redraws the window itself.
     int16_t before = config::left_column;
     buffer::cursor_column();
     if (config::left_column != before) return;
   }
-  int N = buffer::next_line_slot, W = config::cfg_window_lines;
+  int N = buffer::buffer_state.next_line_slot, W = config::cfg_window_lines;
   if (W != config::cfg_screen_lines || N - 1 <= W)
     clear_screen();
   else
@@ -108,7 +108,7 @@ namespace {
 // Moving up by m lines; returns 0 when the window was redrawn (the row that
 // placed it stands), else 1 with the new row in R.
 int follow_up(int m, int& R) {
-  int L = buffer::cur_line;
+  int L = buffer::buffer_state.cur_line;
   int W = config::cfg_window_lines, H = home_row(), SW = scroll_window;
   int top_zone = H - SW;
   if (R - m < 1) {
@@ -155,8 +155,8 @@ void restore_row_above_message(int m, int R) {
   int W = config::cfg_window_lines, row = config::cfg_screen_lines - m;
   if (!message_shown || row < 1 || (row > W - m && row <= W)) return;
   goto_xy(1, int16_t(row));
-  int line = buffer::cur_line - R + row;
-  if (row <= W && line < buffer::next_line_slot)
+  int line = buffer::buffer_state.cur_line - R + row;
+  if (row <= W && line < buffer::buffer_state.next_line_slot)
     draw_lines(int16_t(line), 1);
   else
     erase_eol();
@@ -164,7 +164,7 @@ void restore_row_above_message(int m, int R) {
 
 // Moving down by m lines; the same contract as follow_up.
 int follow_down(int m, int& R) {
-  int L = buffer::cur_line, N = buffer::next_line_slot;
+  int L = buffer::buffer_state.cur_line, N = buffer::buffer_state.next_line_slot;
   int W = config::cfg_window_lines, H = home_row(), SW = scroll_window;
   // Without reverse scrolling the zone below the home row is not used.
   int Z = config::cfg_reverse_scroll[0] != 0 ? H + SW : H;
@@ -225,7 +225,7 @@ void follow_vertical_move(int16_t n) {
 }
 
 void restore_bottom_line() {
-  int L = buffer::cur_line, N = buffer::next_line_slot;
+  int L = buffer::buffer_state.cur_line, N = buffer::buffer_state.next_line_slot;
   int W = config::cfg_window_lines, R = config::cur_line_row;
   int B = W - R + L;  // the line shown on the last window row
   goto_xy(1, config::cfg_screen_lines);

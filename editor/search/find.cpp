@@ -122,13 +122,13 @@ struct known_length {
 static known_length searched{-1, 0};
 
 static const uint8_t* store_line_text(const match_lines&, int64_t line, uint32_t& length) {
-  const uint8_t* text = buffer::text_store + buffer::line_text(int16_t(line));
+  const uint8_t* text = buffer::buffer_state.text_store + buffer::line_text(int16_t(line));
   length = line == searched.line ? searched.length : uint32_t(std::strlen(reinterpret_cast<const char*>(text)));
   return text;
 }
 
 static int64_t store_next_line(const match_lines&, int64_t line) {
-  return line < buffer::next_line_slot - 1 ? line + 1 : -1;
+  return line < buffer::buffer_state.next_line_slot - 1 ? line + 1 : -1;
 }
 
 static const match_lines store_lines = {store_line_text, store_next_line, nullptr};
@@ -140,8 +140,7 @@ static int try_match(uint16_t p, int16_t line) {
   match_end end{};
   extra = 0;
   if (!match_at(store_lines, line, uint32_t(p - buffer::line_text(line)), end)) return 0;
-  buffer::cur_line = int16_t(end.line);
-  buffer::cur_pos = uint16_t(buffer::line_text(int16_t(end.line)) + end.at);
+  buffer::set_cursor(int16_t(end.line), uint16_t(buffer::line_text(int16_t(end.line)) + end.at));
   extra = end.extra;
   return 1;
 }
@@ -248,7 +247,7 @@ uint8_t second_folded() { return fold(find_pattern[1]); }
 // placed when there is one.  When case is ignored a letter is looked for in
 // both cases at once.
 static int search_line(int16_t line, uint16_t start) {
-  const uint8_t* text = buffer::text_store;
+  const uint8_t* text = buffer::buffer_state.text_store;
   searched = {line, buffer::line_length(line)};
   uint8_t c0 = fold(find_pattern[0]);
   if (c0 == 0) return try_match(buffer::line_end_byte(line), line);
@@ -262,7 +261,7 @@ static int search_line(int16_t line, uint16_t start) {
   uint8_t c1 = find_pattern[1];
   const uint8_t other = other_case(c0);
   // Every line ends in a 0 inside the store, so the scan stops there.
-  const uint8_t* limit = text + buffer::store_size + 2;
+  const uint8_t* limit = text + buffer::buffer_state.store_size + 2;
   if (pattern_len >= 2 && c1 >= 32) {
     const uint8_t b = fold(c1), B = other_case(b);
     for (const uint8_t* at = next_pair(text + start, limit, c0, other, b, B); at < limit && *at != 0;
@@ -278,9 +277,9 @@ static int search_line(int16_t line, uint16_t start) {
 
 // The last thing for delete last and change last: the text just matched.
 static int finish_found() {
-  buffer::last_chars = int16_t(pattern_len + extra);
+  buffer::set_last_chars(int16_t(pattern_len + extra));
   capture_found_text();
-  buffer::last_lines = -1;
+  buffer::set_last_lines(-1);
   screen::insert_mode = 0;
   return 1;
 }
@@ -292,18 +291,18 @@ static void show_match(int16_t old_line, int entered_lines) {
   if (entered_lines || config::cur_line_row == config::cfg_window_lines || echo_wrapped)
     screen::redraw_window();
   else
-    screen::follow_vertical_move(int16_t(buffer::cur_line - old_line));
+    screen::follow_vertical_move(int16_t(buffer::buffer_state.cur_line - old_line));
 }
 
 // Searches line after line in direction d from the cursor; 1 with the
 // cursor just past the leftmost match of the first line that has one.
 static int search_lines(int16_t d) {
-  int16_t line = buffer::cur_line;
-  uint16_t start = buffer::cur_pos;
-  while (line >= 1 && line < buffer::next_line_slot) {
+  int16_t line = buffer::buffer_state.cur_line;
+  uint16_t start = buffer::buffer_state.cur_pos;
+  while (line >= 1 && line < buffer::buffer_state.next_line_slot) {
     if (search_line(line, start)) return 1;
     line = int16_t(line + d);
-    if (line >= 1 && line < buffer::next_line_slot) start = buffer::line_text(line);
+    if (line >= 1 && line < buffer::buffer_state.next_line_slot) start = buffer::line_text(line);
   }
   return 0;
 }
@@ -311,8 +310,8 @@ static int search_lines(int16_t d) {
 // Find; `quiet`: a failure is shown on the screen only, not on standard
 // error (a find across the file says only its outcome there).
 static int find_with(int16_t n, int prompt, int quiet) {
-  int16_t old_line = buffer::cur_line;
-  uint16_t old_pos = buffer::cur_pos;
+  int16_t old_line = buffer::buffer_state.cur_line;
+  uint16_t old_pos = buffer::buffer_state.cur_pos;
   int16_t col = config::screen_col;
   int16_t row = config::screen_row;
   int16_t old_left = config::left_column;
@@ -329,14 +328,14 @@ static int find_with(int16_t n, int prompt, int quiet) {
   extra = 0;
 
   // With no pattern yet there is nothing to look for.
-  if (pattern_len > 0 && buffer::next_line_slot > 1 && buffer::cur_line >= 1) {
+  if (pattern_len > 0 && buffer::buffer_state.next_line_slot > 1 && buffer::buffer_state.cur_line >= 1) {
     if (d < 0) buffer::line_end();
     if (find_pattern[0] == 0 && pattern_len == 1) {
       // On the last line this only goes to its end: no line end was passed,
       // so there is no text for delete last to take.
-      int16_t from = buffer::cur_line;
+      int16_t from = buffer::buffer_state.cur_line;
       buffer::move_lines(1);
-      if (buffer::cur_line == from) extra = -1;
+      if (buffer::buffer_state.cur_line == from) extra = -1;
       screen::redraw_window();
       return finish_found();
     }
@@ -346,8 +345,7 @@ static int find_with(int16_t n, int prompt, int quiet) {
     }
   }
 
-  buffer::cur_pos = old_pos;
-  buffer::cur_line = old_line;
+  buffer::set_cursor(old_line, old_pos);
   if (config::left_column != old_left) {
     // A backward search starts at the line's end, which may have shifted
     // the window sideways: it follows the cursor back.

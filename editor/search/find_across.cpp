@@ -47,7 +47,7 @@ int16_t pattern_line_ends() {
 // out.  With no more input, or a pattern of one line, everything goes.
 // Returns the number of lines kept, or -1 when the write failed.
 int16_t write_all_but_the_tail(int16_t from_line) {
-  const int16_t last = int16_t(buffer::next_line_slot - 1);
+  const int16_t last = int16_t(buffer::buffer_state.next_line_slot - 1);
   int16_t first_kept = int16_t(last - pattern_line_ends() + 1);
   if (first_kept < from_line) first_kept = from_line;
   if (first_kept > last || files::input_eof || files::input_held) {
@@ -69,7 +69,7 @@ constexpr int64_t in_block = int64_t(1) << 32;
 const uint8_t* part_line_text(const match_lines& lines, int64_t line, uint32_t& length) {
   (void)lines;
   if (line < in_block) {
-    const uint8_t* text = buffer::text_store + buffer::line_text(int16_t(line));
+    const uint8_t* text = buffer::buffer_state.text_store + buffer::line_text(int16_t(line));
     length = uint32_t(std::strlen(reinterpret_cast<const char*>(text)));
     return text;
   }
@@ -155,7 +155,7 @@ int send_parts_without_match(int16_t& kept) {
     size_t end = 0;
     int32_t lines = 0;
     if (!files::plain_part_ahead(end, lines) || lines < ends) return sent;
-    const part_view part{int16_t(buffer::next_line_slot - 1), files::ahead_next, end};
+    const part_view part{int16_t(buffer::buffer_state.next_line_slot - 1), files::ahead_next, end};
     if (part_may_match(part)) return sent;
     size_t tail = end;
     for (int16_t k = 0; k < ends; ++k) tail = line_start_at(part, tail - files::line_break_size());
@@ -191,7 +191,7 @@ void show_parts_passed(int32_t parts) {
 // from_line and from_column in the lines kept of the first.
 int search_on(int16_t n, int16_t from_line, uint16_t from_column) {
   for (;;) {
-    const int16_t lines_before = int16_t(buffer::next_line_slot - 1);
+    const int16_t lines_before = int16_t(buffer::buffer_state.next_line_slot - 1);
     // A failed write keeps the text in the buffer; its message is shown and
     // the search ends there rather than reading over unwritten text.
     int16_t kept = write_all_but_the_tail(from_line);
@@ -205,7 +205,7 @@ int search_on(int16_t n, int16_t from_line, uint16_t from_column) {
     if (sent) {
       // The lines kept came back from the read-ahead: only what the fill
       // read past them is new.
-      filled = filled && buffer::next_line_slot - 1 > kept_ahead;
+      filled = filled && buffer::buffer_state.next_line_slot - 1 > kept_ahead;
       kept = kept_ahead;
       from_column = 0;
     }
@@ -223,7 +223,7 @@ int search_on(int16_t n, int16_t from_line, uint16_t from_column) {
     }
     files::progress_step();
     if (kept > 0 && lines_before - kept + 1 == from_line)
-      buffer::cur_pos = uint16_t(buffer::cur_pos + from_column);
+      buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::buffer_state.cur_pos + from_column));
     from_line = 1;
     from_column = 0;
     if (find_quietly(n, 0)) {
@@ -250,9 +250,9 @@ int find_across(int16_t n, int prompt) {
   // from there, no earlier.
   int16_t from_line = 1;
   uint16_t from_column = 0;
-  if (buffer::cur_line >= 1) {
-    from_line = buffer::cur_line;
-    from_column = uint16_t(buffer::cur_pos - buffer::line_text(buffer::cur_line));
+  if (buffer::buffer_state.cur_line >= 1) {
+    from_line = buffer::buffer_state.cur_line;
+    from_column = uint16_t(buffer::buffer_state.cur_pos - buffer::line_text(buffer::buffer_state.cur_line));
   }
   files::progress_begin("Searching");
   int found = search_on(n, from_line, from_column);

@@ -7,15 +7,15 @@ namespace search {
 
 void capture_found_text() {
   found_text[0] = 0;
-  if (buffer::last_chars <= 0 || buffer::cur_line < 1) return;
-  const uint8_t* text = buffer::text_store;
-  int16_t line = buffer::cur_line;
-  uint16_t pos = buffer::cur_pos;
+  if (buffer::buffer_state.last_chars <= 0 || buffer::buffer_state.cur_line < 1) return;
+  const uint8_t* text = buffer::buffer_state.text_store;
+  int16_t line = buffer::buffer_state.cur_line;
+  uint16_t pos = buffer::buffer_state.cur_pos;
 
   // Back over the matched text; a line start steps to the end of the line
   // above, and nothing goes before the start of line 1.
   int steps = 0;
-  while (steps < buffer::last_chars) {
+  while (steps < buffer::buffer_state.last_chars) {
     if (text[pos - 1] == buffer::line_mark) {
       if (line <= 1) break;
       --line;
@@ -31,7 +31,7 @@ void capture_found_text() {
     uint8_t ch = text[pos];
     if (ch == 0) {
       found_text[k++] = 13;
-      if (line + 1 >= buffer::next_line_slot) break;
+      if (line + 1 >= buffer::buffer_state.next_line_slot) break;
       ++line;
       pos = buffer::line_text(line);
     } else {

@@ -72,7 +72,7 @@ void reset_edit_loop() {
   count_defaulted = 1;
   cmd_char = 0;
   cmd_ok = 1;
-  buffer::prev_command = no_command;
+  buffer::set_prev_command(no_command);
   jump_back_line = 0;
   std::fill(std::begin(note_lines), std::end(note_lines), int16_t(0));
 }
@@ -93,8 +93,8 @@ void start_edit_loop() {
   cur_cmd = no_command;
   screen::print_echo = 0;
   cmd_ok = 1;
-  jump_back_line = buffer::cur_line;
-  std::fill(std::begin(note_lines), std::end(note_lines), buffer::cur_line);
+  jump_back_line = buffer::buffer_state.cur_line;
+  std::fill(std::begin(note_lines), std::end(note_lines), buffer::buffer_state.cur_line);
 }
 
 // The count of the opposite direction.  -32768 has no 16-bit opposite; it
@@ -102,25 +102,24 @@ void start_edit_loop() {
 static int16_t opposite(int16_t n) { return n == INT16_MIN ? INT16_MAX : int16_t(-n); }
 
 static int is_buffer_line(int16_t line) {
-  return line >= 1 && line < buffer::next_line_slot;
+  return line >= 1 && line < buffer::buffer_state.next_line_slot;
 }
 
 static void go_to_line_start(int16_t line) {
-  buffer::cur_line = line;
-  buffer::cur_pos = uint16_t(buffer::line_index[line] + 1);
+  buffer::set_cursor(line, uint16_t(buffer::buffer_state.line_index[line] + 1));
   screen::verify_screen(1);
 }
 
 static int note_slot(int16_t n) { return (n >= 1 && n <= 9) ? n : 0; }
 
-static void note_location(int16_t n) { note_lines[note_slot(n)] = buffer::cur_line; }
+static void note_location(int16_t n) { note_lines[note_slot(n)] = buffer::buffer_state.cur_line; }
 
 static void reset_to_note(int16_t n) {
-  int16_t from = buffer::cur_line;
+  int16_t from = buffer::buffer_state.cur_line;
   int slot = note_slot(n);
   if (!is_buffer_line(note_lines[slot])) {
     screen::show_error("Line no longer there ");
-    note_lines[slot] = buffer::cur_line;
+    note_lines[slot] = buffer::buffer_state.cur_line;
     return;
   }
   go_to_line_start(note_lines[slot]);
@@ -128,10 +127,10 @@ static void reset_to_note(int16_t n) {
 }
 
 static void jump_back() {
-  int16_t from = buffer::cur_line;
+  int16_t from = buffer::buffer_state.cur_line;
   if (!is_buffer_line(jump_back_line)) {
     screen::show_error("Line no longer there ");
-    jump_back_line = buffer::cur_line;
+    jump_back_line = buffer::buffer_state.cur_line;
     return;
   }
   go_to_line_start(jump_back_line);
@@ -181,7 +180,9 @@ int dispatch_command(command_code code, int16_t n) {
     case cmd_up_column: buffer::move_column(opposite(n)); break;
     case cmd_delete_previous_character: r = buffer::delete_chars(opposite(n)); break;
     case cmd_kill_character: r = buffer::delete_chars(n); break;
-    case cmd_insert: r = buffer::insert_text(n, count_defaulted); break;
+    case cmd_insert:
+      r = buffer::insert_text(n, count_defaulted ? buffer::insert_mode::until_escape : buffer::insert_mode::one_char);
+      break;
     case cmd_kill_line: buffer::kill_lines(n); break;
     case cmd_delete_to_line_end: buffer::delete_to_line_end(); break;
     case cmd_delete_to_line_beginning: buffer::delete_to_line_begin(); break;
@@ -189,17 +190,17 @@ int dispatch_command(command_code code, int16_t n) {
     case cmd_line_end: buffer::line_end(); break;
     case cmd_find: r = search::find(n, 1); break;
     case cmd_find_across_buffer: r = search::find_across(n, 1); break;
-    case cmd_page: buffer::move_page(n, 0); break;
+    case cmd_page: buffer::move_page(n, buffer::page_size::whole); break;
     case cmd_buffer_beginning: buffer::buffer_begin(); break;
     case cmd_buffer_end: buffer::buffer_end(); break;
     case cmd_file_beginning: r = files::file_beginning(); break;
     case cmd_verify_screen: screen::verify_screen(n); break;
     case cmd_open_line:
       buffer::open_line(n);
-      r = buffer::insert_text(1, 1);
+      r = buffer::insert_text(1, buffer::insert_mode::until_escape);
       break;
     case cmd_delete_last: r = buffer::delete_last(); break;
-    case cmd_save_lines: r = buffer::save_lines(n, 0); break;
+    case cmd_save_lines: r = buffer::save_lines(n, buffer::save_mode::replace); break;
     case cmd_get_save_buffer: r = buffer::get_save_buffer(); break;
     case cmd_write_buffer: r = write_command(n); break;
     case cmd_yank_file: r = files::yank_or_write(n); break;
@@ -212,10 +213,10 @@ int dispatch_command(command_code code, int16_t n) {
     case cmd_unkill_last_line: r = buffer::unkill(); break;
     case cmd_word_right: buffer::move_words(n); break;
     case cmd_word_left: buffer::move_words(opposite(n)); break;
-    case cmd_append_to_save_buffer: r = buffer::save_lines(n, 1); break;
+    case cmd_append_to_save_buffer: r = buffer::save_lines(n, buffer::save_mode::append); break;
     case cmd_print_screen: screen::print_screen(); break;
     case cmd_help: show_help(); break;
-    case cmd_half_page: buffer::move_page(n, 1); break;
+    case cmd_half_page: buffer::move_page(n, buffer::page_size::half); break;
     case cmd_abort: confirm_abort(); break;
     case cmd_change_characters: r = buffer::change_chars(n); break;
     case cmd_jump_back: jump_back(); break;
@@ -240,7 +241,7 @@ int dispatch_command(command_code code, int16_t n) {
 
 // One pass: a command read and carried out.  0 when the edit ends.
 static int run_pass() {
-  buffer::prev_command = cur_cmd;
+  buffer::set_prev_command(cur_cmd);
   if (cmd_ok == 0) screen::screen_updates = 1;
   files::show_change_again();
   count_defaulted = read_command(&cur_cmd, &cmd_count, &cmd_char, cmd_ok);
@@ -254,12 +255,12 @@ static int run_pass() {
     cmd_ok = 0;
     return 1;
   }
-  if (buffer::cur_line < 1 && !allowed_on_empty_buffer(cur_cmd)) {
+  if (buffer::buffer_state.cur_line < 1 && !allowed_on_empty_buffer(cur_cmd)) {
     screen::show_error("Can't, buffer empty. Insert 1st ");
     cmd_ok = 0;
     return 1;
   }
-  if (!keeps_jump_back(cur_cmd)) jump_back_line = buffer::cur_line;
+  if (!keeps_jump_back(cur_cmd)) jump_back_line = buffer::buffer_state.cur_line;
   return dispatch_command(cur_cmd, cmd_count);
 }
 

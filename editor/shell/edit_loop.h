@@ -18,7 +18,7 @@ extern int16_t cmd_count;          // its count: 1 when none was typed
 extern int count_defaulted;        // 1 when no count was typed
 extern uint8_t cmd_char;           // the key as typed, before folding and synonyms
 extern int cmd_ok;                 // result of the last command
-// prev_command, the command of the previous pass, is buffer::prev_command.
+// prev_command, the command of the previous pass, is buffer::buffer_state.prev_command.
 extern int16_t jump_back_line;     // where the last command (but five) started
 extern int16_t note_lines[10];     // the note slots
 

@@ -136,16 +136,16 @@ void write_parameter_lines(int shown_tty) {
 // The store's size (above 30000 as "30000+" and the rest) and the lines.
 void write_memory_line() {
   write_text("Max chars: ");
-  if (buffer::store_size > 30000) {
+  if (buffer::buffer_state.store_size > 30000) {
     write_text("30000+");
-    write_num(int16_t(buffer::store_size - 30000));
+    write_num(int16_t(buffer::buffer_state.store_size - 30000));
   } else {
-    write_num(int16_t(buffer::store_size));
+    write_num(int16_t(buffer::buffer_state.store_size));
   }
   write_text("  Max lines: ");
   write_num(buffer::max_lines);
   write_text("  Cur line: ");
-  write_num(buffer::cur_line);
+  write_num(buffer::buffer_state.cur_line);
   if (config::cfg_ctrlz_eof == 1) write_text("    ^Z for EOF");
   end_line();
 }

@@ -157,22 +157,22 @@ void show_first_notice() {
 // written out to the work file (dropped read-only), as moving on through the
 // file writes them.  1 when the cursor moved from line 1.
 int go_to_start_line(int32_t line) {
-  if (line <= 1 || buffer::cur_line < 1) return 0;
+  if (line <= 1 || buffer::buffer_state.cur_line < 1) return 0;
   int32_t first = 1;  // the file's line number of buffer line 1
   for (;;) {
-    const int16_t last = int16_t(buffer::next_line_slot - 1);
+    const int16_t last = int16_t(buffer::buffer_state.next_line_slot - 1);
     if (line - first < last || last < 2) break;
     if (!files::write_lines_before(last)) break;
     first += last - 1;
     // The last line stays, so the buffer is never empty; what a fill added
     // shows in the store.
     (void)files::fill_buffer();
-    if (buffer::next_line_slot - 1 == 1) break;
+    if (buffer::buffer_state.next_line_slot - 1 == 1) break;
   }
-  const int16_t last = int16_t(buffer::next_line_slot - 1);
+  const int16_t last = int16_t(buffer::buffer_state.next_line_slot - 1);
   const int32_t at = line - first + 1;
-  buffer::cur_line = int16_t(at < last ? at : last);
-  buffer::cur_pos = buffer::line_text(buffer::cur_line);
+  const int16_t shown = int16_t(at < last ? at : last);
+  buffer::set_cursor(shown, buffer::line_text(shown));
   return 1;
 }
 
@@ -187,12 +187,13 @@ void start_editing() {
   if (moved) {
     screen::redraw_window();
   } else {
-    if (buffer::cur_line >= 1) screen::draw_lines(buffer::cur_line, config::cfg_window_lines);
+    if (buffer::buffer_state.cur_line >= 1)
+      screen::draw_lines(buffer::buffer_state.cur_line, config::cfg_window_lines);
     screen::goto_xy(1, 1);
   }
   screen::message_shown = 0;
   screen::window_shown = 1;
-  if (buffer::cur_line < 1) screen::show_message("Buffer empty");
+  if (buffer::buffer_state.cur_line < 1) screen::show_message("Buffer empty");
   show_first_notice();
   edit_loop();
   screen::window_shown = 0;
@@ -298,7 +299,7 @@ int run_edit(int argc, char** argv, int edit) {
   show_final_line();
   screen::term_reset();
   // An edit that was to be written and went read-only has lost its changes.
-  return files::read_only && !read_only_asked && buffer::text_changed ? 1 : 0;
+  return files::read_only && !read_only_asked && buffer::buffer_state.text_changed ? 1 : 0;
 }
 
 }  // namespace

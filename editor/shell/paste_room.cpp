@@ -45,7 +45,7 @@ constexpr int16_t line_slot_margin = 100;
 // 1 when the lines above the cursor hold at least `bytes` bytes.
 int above_holds(uint16_t bytes) {
   uint32_t held = 0;
-  for (int16_t i = 1; i < buffer::cur_line && held < bytes; ++i)
+  for (int16_t i = 1; i < buffer::buffer_state.cur_line && held < bytes; ++i)
     held += buffer::line_length(i) + 2u;
   return held >= bytes;
 }
@@ -55,14 +55,14 @@ int above_holds(uint16_t bytes) {
 // it can grow.
 uint32_t move_needs() {
   using namespace buffer;
-  if (line_end_byte(cur_line) == free_start - 1) return 0;
-  return line_length(cur_line) + 4u;
+  if (line_end_byte(buffer_state.cur_line) == buffer_state.free_start - 1) return 0;
+  return line_length(buffer_state.cur_line) + 4u;
 }
 
 int room_short(int at_line_start) {
   using namespace buffer;
-  if (at_line_start ? max_lines - next_line_slot <= line_slot_margin
-                    : next_line_slot >= max_lines - 1)
+  if (at_line_start ? max_lines - buffer_state.next_line_slot <= line_slot_margin
+                    : buffer_state.next_line_slot >= max_lines - 1)
     return 1;
   if (at_line_start && free_room() < line_start_margin + move_needs() && above_holds(worth_a_write))
     return 1;
@@ -93,7 +93,7 @@ int32_t steps_to(uint16_t start, uint16_t column) {
   if (!text::utf8()) return column;
   int32_t steps = 0;
   for (uint16_t at = 0; at < column; ++steps)
-    at = uint16_t(at + text::char_length(buffer::text_store + start + at, size_t(column - at)));
+    at = uint16_t(at + text::char_length(buffer::buffer_state.text_store + start + at, size_t(column - at)));
   return steps;
 }
 
@@ -117,14 +117,14 @@ void log_room_made(uint16_t start, uint16_t column) {
 
 void make_paste_room() {
   using namespace buffer;
-  if (files::read_only || files::output_failed || cur_line <= 1) return;
-  const uint16_t column = uint16_t(cur_pos - line_text(cur_line));
+  if (files::read_only || files::output_failed || buffer_state.cur_line <= 1) return;
+  const uint16_t column = uint16_t(buffer_state.cur_pos - line_text(buffer_state.cur_line));
   if (!room_short(column == 0)) return;
-  log_room_made(uint16_t(line_text(cur_line)), column);
+  log_room_made(uint16_t(line_text(buffer_state.cur_line)), column);
   // A failed write, or a compaction that gained too little, has said so;
   // the paste then ends where the store is full.
   (void)files::write_buffer(-1);
-  cur_pos = uint16_t(line_text(cur_line) + column);
+  set_cursor(buffer_state.cur_line, uint16_t(line_text(buffer_state.cur_line) + column));
   screen::clear_screen();
   screen::verify_screen(1);
   screen::enter_insert_mode();

@@ -56,7 +56,7 @@ int edit_repeat(int16_t n) {
   if (!check_rpt_number(n)) return 0;
   int16_t b = int16_t(n - 1);
   buffer::line_begin();
-  int16_t line = buffer::cur_line;
+  int16_t line = buffer::buffer_state.cur_line;
 
   // "#k:<" body ">" ESC ESC and a line break: the form ^R reads back.
   uint8_t entry[4 + rpt_size + 3];
@@ -79,21 +79,20 @@ int edit_repeat(int16_t n) {
 
   // The cursor goes back to the start of the line the buffer now stands on
   // (the line break has moved the former line below it).
-  buffer::cur_line = line;
-  buffer::cur_pos = buffer::line_text(line);
+  buffer::set_cursor(line, buffer::line_text(line));
   screen::verify_screen(1);
   return ok;
 }
 
 int restore_repeat() {
   buffer::line_begin();
-  uint16_t at = buffer::cur_pos;
-  if (buffer::text_store[at] != '#') {
+  uint16_t at = buffer::buffer_state.cur_pos;
+  if (buffer::buffer_state.text_store[at] != '#') {
     screen::show_error("Not a valid rpt buff");
     return 0;
   }
   // On a line of one character the end byte stands here, which is no digit.
-  uint8_t digit = buffer::text_store[at + 1];
+  uint8_t digit = buffer::buffer_state.text_store[at + 1];
   int16_t k = int16_t(digit - '0');
   if (!check_rpt_number(k)) return 0;
   // "#0" names the current buffer, as the digit 0 does for # and ^E.
@@ -104,7 +103,7 @@ int restore_repeat() {
   int16_t stored = 0;
   int16_t pos = 0;
   for (;;) {
-    uint8_t ch = buffer::text_store[buffer::cur_pos];
+    uint8_t ch = buffer::buffer_state.text_store[buffer::buffer_state.cur_pos];
     if (ch == esc && pos >= 2 && text[pos - 1] == esc && text[pos - 2] == '>') {
       text[pos - 1] = 0;
       rpt_len[b] = int16_t(pos - 2);

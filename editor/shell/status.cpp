@@ -83,7 +83,7 @@ int status_text_a(char* line, int size) {
   add(counts, " Chrs left:");
   add_room(counts);
   add(counts, " Last line:");
-  add_number(counts, int16_t(buffer::next_line_slot - 1));
+  add_number(counts, int16_t(buffer::buffer_state.next_line_slot - 1));
   add(counts, " Rpt:");
   add_number(counts, int16_t(rpt_current + 1));
   add(counts, "/5");
@@ -115,9 +115,9 @@ int status_text_b(char* line, int size) {
   add(t, " Chrs left:");
   add_room(t);
   add(t, " Last line:");
-  add_number(t, int16_t(buffer::next_line_slot - 1));
+  add_number(t, int16_t(buffer::buffer_state.next_line_slot - 1));
   add(t, " Cur line:");
-  add_number(t, buffer::cur_line);
+  add_number(t, buffer::buffer_state.cur_line);
   return cut_to_screen(t);
 }
 

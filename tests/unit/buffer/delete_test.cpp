@@ -43,7 +43,7 @@ TEST_P(DeleteChars, RemovesAcrossLineEnds) {
   put_cursor(c.line, c.pos);
   EXPECT_EQ(buffer::delete_chars(c.n), c.result);
   EXPECT_EQ(buffer_lines(), c.after);
-  EXPECT_EQ(buffer::cur_line, c.to_line);
+  EXPECT_EQ(buffer::buffer_state.cur_line, c.to_line);
   EXPECT_EQ(cursor_pos(), c.to_pos);
   EXPECT_STORE_SOUND();
   EXPECT_EQ(window_problem(), "");
@@ -109,7 +109,7 @@ TEST(DeleteJoin, BelowTheHomeRowTheWindowIsRedrawn) {
     expected[c.joined - 1] += expected[c.joined];
     expected.erase(expected.begin() + c.joined);
     EXPECT_EQ(buffer_lines(), expected) << "line " << c.line;
-    EXPECT_EQ(buffer::cur_line, c.joined);
+    EXPECT_EQ(buffer::buffer_state.cur_line, c.joined);
     EXPECT_EQ(window_problem(), "") << "line " << c.line;
     EXPECT_STORE_SOUND();
   }
@@ -133,7 +133,7 @@ TEST(DeleteJoin, NearTheEndTheWindowStaysFull) {
     if (c.n > 0) buffer::line_end();
     else buffer::line_begin();
     ASSERT_EQ(buffer::delete_chars(c.n), 1);
-    EXPECT_EQ(buffer::cur_line, c.n > 0 ? 40 - up : 39 - up);
+    EXPECT_EQ(buffer::buffer_state.cur_line, c.n > 0 ? 40 - up : 39 - up);
     EXPECT_EQ(window_problem(), "") << "row " << c.row << " n " << c.n;
     for (int16_t step : {1, 3, -2, 6}) {
       buffer::move_lines(step);
@@ -170,7 +170,7 @@ TEST(DeleteChars, ShiftingTheWindowBackShowsEachLineOnce) {
     ASSERT_EQ(config::left_column, 17) << c.name;
     // To column 30 of the line below or above, which keeps the shift.
     buffer::move_chars(int16_t(c.crossed > 0 ? 12 + 29 : -(90 + 71)));
-    ASSERT_EQ(buffer::cur_line, c.from_line + c.crossed) << c.name;
+    ASSERT_EQ(buffer::buffer_state.cur_line, c.from_line + c.crossed) << c.name;
     ASSERT_EQ(cursor_pos(), 30) << c.name;
     ASSERT_EQ(config::cur_line_row, home + c.crossed) << c.name;
     ASSERT_EQ(config::left_column, 17) << c.name;
@@ -233,7 +233,7 @@ TEST(DeleteJoin, RefusedGoingBackShowsWhatTheLineBelowLost) {
   put_cursor(2, 3);
   EXPECT_EQ(buffer::delete_chars(-3), 0);
   EXPECT_EQ(line_string(2), std::string(300, 'b'));
-  EXPECT_EQ(buffer::cur_line, 1);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 1);
   EXPECT_EQ(window_problem(), "");
   EXPECT_STORE_SOUND();
 }
@@ -275,12 +275,12 @@ TEST_P(KillLines, KillsAndTheWindowFollows) {
   lines expected = numbered(c.buffer_lines);
   if (c.killed) expected = without(expected, c.first_killed, c.killed);
   EXPECT_EQ(buffer_lines(), expected);
-  EXPECT_EQ(buffer::cur_line, c.to_line);
+  EXPECT_EQ(buffer::buffer_state.cur_line, c.to_line);
   if (c.to_line) {
     EXPECT_EQ(cursor_pos(), c.n == 0 ? 3 : 1);
   }
   if (c.unkilled) {
-    EXPECT_STREQ(reinterpret_cast<const char*>(buffer::unkill_line), c.unkilled);
+    EXPECT_STREQ(reinterpret_cast<const char*>(buffer::buffer_state.unkill_line), c.unkilled);
   }
   EXPECT_STORE_SOUND();
   EXPECT_EQ(window_problem(), "");
@@ -335,8 +335,8 @@ TEST(KillLines, AMessageOnTheBottomRowStaysOutOfTheText) {
 TEST(KillLines, OnlyLineLeavesAClearScreen) {
   start_with({"alone"});
   buffer::kill_lines(1);
-  EXPECT_EQ(buffer::next_line_slot, 1);
-  EXPECT_EQ(buffer::cur_pos, 0);
+  EXPECT_EQ(buffer::buffer_state.next_line_slot, 1);
+  EXPECT_EQ(buffer::buffer_state.cur_pos, 0);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(screen_row(row), "") << "row " << row;
   EXPECT_STORE_SOUND();
 }
@@ -361,7 +361,7 @@ TEST(Unkill, PutsBackTheWholeLineAbove) {
     lines expected = c.after_cut;
     expected.insert(expected.begin(), "hello world");
     EXPECT_EQ(buffer_lines(), expected) << c.name;
-    EXPECT_EQ(buffer::cur_line, 2) << c.name;
+    EXPECT_EQ(buffer::buffer_state.cur_line, 2) << c.name;
     EXPECT_EQ(cursor_pos(), 1) << c.name;
     EXPECT_STORE_SOUND();
   }
@@ -382,7 +382,7 @@ TEST(Unkill, KeepsOnlyTheFirst130Characters) {
 template <typename F>
 void as_command(shell::command_code code, F operation) {
   operation();
-  buffer::prev_command = code;
+  buffer::set_prev_command(code);
 }
 
 TEST(DeleteLast, ActsOnlyAfterCommandsThatLeaveALastThing) {
@@ -411,8 +411,8 @@ TEST(DeleteLast, RemovesTheWordsMovedOver) {
     EXPECT_EQ(buffer::delete_last(), 1);
     EXPECT_EQ(line_string(1), c.after);
     EXPECT_EQ(cursor_pos(), 1);
-    EXPECT_EQ(buffer::last_chars, 0);
-    EXPECT_EQ(buffer::last_lines, -1);
+    EXPECT_EQ(buffer::buffer_state.last_chars, 0);
+    EXPECT_EQ(buffer::buffer_state.last_lines, -1);
     EXPECT_STORE_SOUND();
   }
 }

@@ -12,6 +12,7 @@
 #include "editor/buffer/insert.h"
 #include "editor/buffer/invariants.h"
 #include "editor/buffer/motion.h"
+#include "editor/buffer/own_state.h"
 #include "editor/buffer/store.h"
 #include "editor/files/names.h"
 #include "editor/input/command_file.h"
@@ -37,7 +38,7 @@ inline void start_editor(uint16_t store_bytes = 20000) {
   input::reset_repeat_buffers();
   shell::reset_edit_loop();
   (void)buffer::allocate_line_index();
-  if (!buffer::text_store || buffer::store_size != store_bytes) (void)buffer::allocate_store(store_bytes);
+  if (!buffer::buffer_state.text_store || buffer::buffer_state.store_size != store_bytes) (void)buffer::allocate_store(store_bytes);
   buffer::reset_buffer_state();
   buffer::reset_motion_state();
   buffer::reset_insert_state();
@@ -54,23 +55,23 @@ inline void start_editor(uint16_t store_bytes = 20000) {
 // cursor on the first character of line 1; nothing is drawn.
 inline void append_lines(const std::vector<std::string>& lines) {
   for (const std::string& text : lines) {
-    uint16_t at = buffer::free_start;
-    buffer::text_store[at] = buffer::line_mark;
-    for (size_t i = 0; i < text.size(); i++) buffer::text_store[at + 1 + i] = uint8_t(text[i]);
-    buffer::text_store[at + 1 + text.size()] = 0;
-    buffer::line_index[buffer::next_line_slot++] = at;
-    buffer::free_start = uint16_t(at + text.size() + 2);
+    uint16_t at = buffer::buffer_state.free_start;
+    buffer::buffer_state.text_store[at] = buffer::line_mark;
+    for (size_t i = 0; i < text.size(); i++) buffer::buffer_state.text_store[at + 1 + i] = uint8_t(text[i]);
+    buffer::buffer_state.text_store[at + 1 + text.size()] = 0;
+    buffer::own_store.line_index[buffer::own_store.next_line_slot++] = at;
+    buffer::own_store.free_start = uint16_t(at + text.size() + 2);
   }
-  if (buffer::next_line_slot > 1) {
-    buffer::cur_line = 1;
-    buffer::cur_pos = buffer::line_text(1);
+  if (buffer::buffer_state.next_line_slot > 1) {
+    buffer::own_store.cur_line = 1;
+    buffer::set_cursor(buffer::buffer_state.cur_line, buffer::line_text(1));
   }
 }
 
 // append_lines, then the window drawn.
 inline void load_lines(const std::vector<std::string>& lines) {
   append_lines(lines);
-  if (buffer::next_line_slot > 1) screen::redraw_window();
+  if (buffer::buffer_state.next_line_slot > 1) screen::redraw_window();
 }
 
 // The lines as the whole buffer (whatever it held before), the cursor at the
@@ -94,14 +95,14 @@ inline void start_with(const std::vector<std::string>& lines, uint16_t store_byt
 
 inline std::string line_string(int16_t line) {
   std::string text;
-  for (uint16_t p = buffer::line_text(line); buffer::text_store[p] != 0; p++)
-    text += char(buffer::text_store[p]);
+  for (uint16_t p = buffer::line_text(line); buffer::buffer_state.text_store[p] != 0; p++)
+    text += char(buffer::buffer_state.text_store[p]);
   return text;
 }
 
 inline std::vector<std::string> buffer_lines() {
   std::vector<std::string> lines;
-  for (int16_t i = 1; i < buffer::next_line_slot; i++) lines.push_back(line_string(i));
+  for (int16_t i = 1; i < buffer::buffer_state.next_line_slot; i++) lines.push_back(line_string(i));
   return lines;
 }
 
@@ -109,7 +110,7 @@ inline std::vector<std::string> buffer_lines() {
 // one character, as the motions count it.
 inline std::string flat_text() {
   std::string text;
-  for (int16_t i = 1; i < buffer::next_line_slot; i++) {
+  for (int16_t i = 1; i < buffer::buffer_state.next_line_slot; i++) {
     if (i > 1) text += '\n';
     text += line_string(i);
   }
@@ -118,21 +119,21 @@ inline std::string flat_text() {
 
 // The cursor's offset in flat_text().
 inline int flat_cursor() {
-  if (buffer::cur_line < 1) return 0;
+  if (buffer::buffer_state.cur_line < 1) return 0;
   int at = 0;
-  for (int16_t i = 1; i < buffer::cur_line; i++) at += buffer::line_length(i) + 1;
-  return at + (buffer::cur_pos - buffer::line_text(buffer::cur_line));
+  for (int16_t i = 1; i < buffer::buffer_state.cur_line; i++) at += buffer::line_length(i) + 1;
+  return at + (buffer::buffer_state.cur_pos - buffer::line_text(buffer::buffer_state.cur_line));
 }
 
 // Cursor to 1-based character position pos of line.
 inline void put_cursor(int16_t line, int pos) {
-  buffer::cur_line = line;
-  buffer::cur_pos = uint16_t(buffer::line_text(line) + pos - 1);
+  buffer::own_store.cur_line = line;
+  buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::line_text(line) + pos - 1));
   screen::redraw_window();
 }
 
 // Character position (1-based) of the cursor in its line.
-inline int cursor_pos() { return buffer::cur_pos - buffer::line_text(buffer::cur_line) + 1; }
+inline int cursor_pos() { return buffer::buffer_state.cur_pos - buffer::line_text(buffer::buffer_state.cur_line) + 1; }
 
 inline std::string store_problem() {
   std::string why;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "editor/buffer/own_state.h"
 #include "editor/buffer/save.h"
 #include "tests/unit/buffer/edit_fixture.h"
 #include "tests/unit/buffer/window_check.h"
@@ -35,18 +36,18 @@ TEST_P(CountedInsert, PutsInTheCharacterOfTheCount) {
   start_with({"abcd"});
   config::cfg_ctrlz_eof = c.ctrlz_eof;
   put_cursor(1, 3);
-  buffer::last_chars = untouched;
-  EXPECT_EQ(buffer::insert_text(c.code, 0), c.ok);
+  buffer::set_last_chars(untouched);
+  EXPECT_EQ(buffer::insert_text(c.code, buffer::insert_mode::one_char), c.ok);
   EXPECT_EQ(buffer_lines(), c.after);
-  EXPECT_EQ(buffer::cur_line, c.line);
+  EXPECT_EQ(buffer::buffer_state.cur_line, c.line);
   EXPECT_EQ(cursor_pos(), c.pos);
   EXPECT_EQ(store_problem(), "");
   EXPECT_EQ(screen::insert_mode, 0);
   if (c.ok) {
-    EXPECT_EQ(buffer::last_chars, 1);
+    EXPECT_EQ(buffer::buffer_state.last_chars, 1);
     EXPECT_EQ(message_row().find("Insert Mode"), std::string::npos);
   } else {
-    EXPECT_EQ(buffer::last_chars, untouched);
+    EXPECT_EQ(buffer::buffer_state.last_chars, untouched);
     EXPECT_EQ(message_row(), "Can't insert that char");
   }
 }
@@ -86,18 +87,18 @@ TEST_P(InsertMode, TakesKeysUntilEsc) {
   const typed_case& c = GetParam();
   start_with(c.before);
   if (!c.before.empty()) put_cursor(c.line, c.pos);
-  buffer::last_chars = untouched;
-  buffer::last_lines = 5;
+  buffer::set_last_chars(untouched);
+  buffer::set_last_lines(5);
   platform::push_keys(c.keys);
-  EXPECT_EQ(buffer::insert_text(1, 1), c.ok);
+  EXPECT_EQ(buffer::insert_text(1, buffer::insert_mode::until_escape), c.ok);
   platform::clear_pushed_keys();
   EXPECT_EQ(buffer_lines(), c.after);
-  EXPECT_EQ(buffer::cur_line, c.to_line);
+  EXPECT_EQ(buffer::buffer_state.cur_line, c.to_line);
   if (c.to_line > 0) {
     EXPECT_EQ(cursor_pos(), c.to_pos);
   }
-  EXPECT_EQ(buffer::last_chars, c.last_chars);
-  EXPECT_EQ(buffer::last_lines, c.last_chars == untouched ? 5 : -1);
+  EXPECT_EQ(buffer::buffer_state.last_chars, c.last_chars);
+  EXPECT_EQ(buffer::buffer_state.last_lines, c.last_chars == untouched ? 5 : -1);
   EXPECT_EQ(store_problem(), "");
   EXPECT_EQ(screen::insert_mode, 0);
   // The window shows the text as it now is.
@@ -145,11 +146,11 @@ TEST_P(IndentAndWrap, NewLinesTakeTheIndentationAbove) {
   config::cfg_wrap_width = c.wrap_width;
   put_cursor(c.line, c.pos);
   platform::push_keys(c.keys);
-  EXPECT_EQ(buffer::insert_text(1, 1), 1);
+  EXPECT_EQ(buffer::insert_text(1, buffer::insert_mode::until_escape), 1);
   platform::clear_pushed_keys();
   EXPECT_EQ(buffer_lines(), c.after);
-  EXPECT_EQ(buffer::last_chars, c.last_chars);
-  EXPECT_EQ(buffer::show_insert_banner, 1);
+  EXPECT_EQ(buffer::buffer_state.last_chars, c.last_chars);
+  EXPECT_EQ(buffer::buffer_state.show_insert_banner, 1);
   EXPECT_EQ(store_problem(), "");
   EXPECT_EQ(message_row().find("Insert Mode"), std::string::npos);
 }
@@ -198,7 +199,7 @@ TEST(Insert, SplitWhereTheWindowIsRedrawn) {
     buffer::move_lines(29);
     buffer::line_end();
     ASSERT_EQ(buffer::insert_char(13), 1);
-    EXPECT_EQ(buffer::cur_line, 31);
+    EXPECT_EQ(buffer::buffer_state.cur_line, 31);
     EXPECT_EQ(window_problem(), "") << "window " << window;
   }
 }
@@ -218,7 +219,7 @@ TEST(Insert, ASidewaysShiftPutsTheCursorOnTheLinesNewRow) {
        80,
        [] {
          platform::push_keys("xy\x1b");
-         (void)buffer::insert_text(1, 1);
+         (void)buffer::insert_text(1, buffer::insert_mode::until_escape);
        }},
       {"going to the line start", 17, 90, [] { buffer::line_begin(); }},
   };
@@ -228,8 +229,8 @@ TEST(Insert, ASidewaysShiftPutsTheCursorOnTheLinesNewRow) {
     text[19] = std::string(100, 'a');
     append_lines(text);
     screen::scroll_window = 15;
-    buffer::cur_line = 20;
-    buffer::cur_pos = uint16_t(buffer::line_text(20) + c.pos - 1);
+    buffer::own_store.cur_line = 20;
+    buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::line_text(20) + c.pos - 1));
     config::cur_line_row = 5;
     config::left_column = c.left_column;
     screen::clear_screen();
@@ -245,13 +246,13 @@ TEST(Insert, ASidewaysShiftPutsTheCursorOnTheLinesNewRow) {
 TEST(Insert, LineThatIsNotLastMovesOnceToTheEnd) {
   start_with({"aaa", "bbb"});
   put_cursor(1, 2);
-  uint16_t first_place = buffer::line_index[1];
+  uint16_t first_place = buffer::buffer_state.line_index[1];
   ASSERT_EQ(buffer::insert_char('x'), 1);
-  uint16_t moved_to = buffer::line_index[1];
-  EXPECT_GT(moved_to, buffer::line_index[2]);
+  uint16_t moved_to = buffer::buffer_state.line_index[1];
+  EXPECT_GT(moved_to, buffer::buffer_state.line_index[2]);
   ASSERT_EQ(buffer::insert_char('y'), 1);
-  EXPECT_EQ(buffer::line_index[1], moved_to);
-  EXPECT_EQ(buffer::text_store[first_place], buffer::free_mark);
+  EXPECT_EQ(buffer::buffer_state.line_index[1], moved_to);
+  EXPECT_EQ(buffer::buffer_state.text_store[first_place], buffer::free_mark);
   EXPECT_EQ(buffer_lines(), (lines_t{"axyaa", "bbb"}));
   EXPECT_EQ(store_problem(), "");
 }
@@ -287,10 +288,10 @@ INSTANTIATE_TEST_SUITE_P(Insert, InsertRoom, ::testing::ValuesIn(room_cases),
 
 TEST(Insert, NoLineSlotLeft) {
   start_with(lines_t(buffer::max_lines - 1, "l"));
-  ASSERT_EQ(buffer::next_line_slot, buffer::max_lines);
+  ASSERT_EQ(buffer::buffer_state.next_line_slot, buffer::max_lines);
   EXPECT_EQ(buffer::insert_char(13), 0);
   EXPECT_EQ(message_row(), "No more free lines for insert");
-  EXPECT_EQ(buffer::next_line_slot, buffer::max_lines);
+  EXPECT_EQ(buffer::buffer_state.next_line_slot, buffer::max_lines);
   EXPECT_EQ(store_problem(), "");
 }
 
@@ -309,11 +310,11 @@ TEST_P(OpenLine, BreaksTheLineAndStaysAtTheFirstPart) {
   config::cfg_autoindent = 1;
   put_cursor(1, 4);
   buffer::open_line(c.n);
-  EXPECT_EQ(buffer::cur_line, 1);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 1);
   EXPECT_EQ(cursor_pos(), c.pos);
   EXPECT_EQ(int(config::cfg_autoindent), 1);
   platform::push_keys("X\x1b");
-  EXPECT_EQ(buffer::insert_text(1, 1), 1);
+  EXPECT_EQ(buffer::insert_text(1, buffer::insert_mode::until_escape), 1);
   EXPECT_EQ(buffer_lines(), c.after);
   EXPECT_EQ(store_problem(), "");
 }
@@ -333,13 +334,13 @@ TEST(Change, CharactersAreKilledThenTyped) {
   platform::push_keys("XY\x1b");
   EXPECT_EQ(buffer::change_chars(2), 1);
   EXPECT_EQ(buffer_lines(), lines_t{"XYcd"});
-  EXPECT_EQ(buffer::last_chars, 2);
+  EXPECT_EQ(buffer::buffer_state.last_chars, 2);
 }
 
 TEST(Change, LastReplacesTheWordsMovedOver) {
   start_with({"ab, xy"});
   buffer::move_words(1);
-  buffer::prev_command = shell::cmd_word_right;
+  buffer::set_prev_command(shell::cmd_word_right);
   platform::push_keys("Z\x1b");
   EXPECT_EQ(buffer::change_last(), 1);
   EXPECT_EQ(buffer_lines(), lines_t{"Zxy"});
@@ -348,7 +349,7 @@ TEST(Change, LastReplacesTheWordsMovedOver) {
 TEST(Change, LastAfterAnotherCommandStartsNoInsert) {
   start_with({"ab, xy"});
   buffer::move_words(1);
-  buffer::prev_command = shell::cmd_right;
+  buffer::set_prev_command(shell::cmd_right);
   EXPECT_EQ(buffer::change_last(), 0);
   EXPECT_EQ(buffer_lines(), lines_t{"ab, xy"});
   EXPECT_EQ(screen::insert_mode, 0);
@@ -384,7 +385,7 @@ TEST_P(ShortWindowDeathTest, TypedCharactersAreEchoedWithAPlus) {
         config::cfg_window_lines = c.window_lines;
         put_cursor(1, 3);
         platform::push_keys("xy");
-        (void)buffer::insert_text(1, 1);
+        (void)buffer::insert_text(1, buffer::insert_mode::until_escape);
         std::_Exit(2);
       },
       ::testing::ExitedWithCode(0), "");
@@ -403,7 +404,7 @@ TEST(Insert, ShortWindowShowsTheRestAtEsc) {
   config::cfg_window_lines = 14;
   put_cursor(1, 3);
   platform::push_keys("xy\x1b");
-  EXPECT_EQ(buffer::insert_text(1, 1), 1);
+  EXPECT_EQ(buffer::insert_text(1, buffer::insert_mode::until_escape), 1);
   EXPECT_EQ(screen_row(1), "abxycdef");
   uint8_t row, col;
   platform::screen_cursor(row, col);

@@ -36,31 +36,31 @@ TEST(NoAllocation, LongSessionOfMotionAndInsertAllocatesNothing) {
     buffer::buffer_begin();
     buffer::move_lines(int16_t(i % 7 + 1));
     buffer::move_chars(3);
-    succeeded += buffer::insert_text(1, 1);
-    (void)buffer::delete_chars(int16_t(-buffer::last_chars));
-    succeeded += buffer::insert_text(65, 0);
+    succeeded += buffer::insert_text(1, buffer::insert_mode::until_escape);
+    (void)buffer::delete_chars(int16_t(-buffer::buffer_state.last_chars));
+    succeeded += buffer::insert_text(65, buffer::insert_mode::one_char);
     (void)buffer::delete_chars(-1);
     buffer::line_end();
-    succeeded += buffer::insert_text(1, 1);  // wraps: the line is past column 30
-    (void)buffer::delete_chars(int16_t(-buffer::last_chars));
+    succeeded += buffer::insert_text(1, buffer::insert_mode::until_escape);  // wraps: the line is past column 30
+    (void)buffer::delete_chars(int16_t(-buffer::buffer_state.last_chars));
     buffer::line_begin();
     buffer::move_words(1);
-    buffer::prev_command = shell::cmd_word_right;
+    buffer::set_prev_command(shell::cmd_word_right);
     succeeded += buffer::change_last();
     succeeded += buffer::change_chars(2);
     buffer::open_line(2);
-    succeeded += buffer::insert_text(1, 1);
+    succeeded += buffer::insert_text(1, buffer::insert_mode::until_escape);
     buffer::move_lines(1);
     buffer::kill_lines(1);
     buffer::move_lines(-1);
     buffer::line_end();
     (void)buffer::delete_chars(1);
-    buffer::prev_command = shell::cmd_right;
+    buffer::set_prev_command(shell::cmd_right);
     buffer::move_column(3);
-    buffer::prev_command = shell::cmd_down_column;
+    buffer::set_prev_command(shell::cmd_down_column);
     buffer::move_column(-2);
-    buffer::move_page(1, 0);
-    buffer::move_page(-1, 1);
+    buffer::move_page(1, buffer::page_size::whole);
+    buffer::move_page(-1, buffer::page_size::half);
     buffer::move_words(-3);
     buffer::buffer_end();
     buffer::line_begin();
@@ -70,7 +70,7 @@ TEST(NoAllocation, LongSessionOfMotionAndInsertAllocatesNothing) {
   EXPECT_EQ(allocations, 0);
   EXPECT_EQ(succeeded, cycles * inserts_per_cycle);
   EXPECT_EQ(store_problem(), "");
-  EXPECT_EQ(buffer::next_line_slot - 1, 30);
+  EXPECT_EQ(buffer::buffer_state.next_line_slot - 1, 30);
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ void run(motion what, int16_t n) {
     case to_line_end: buffer::line_end(); break;
     case to_buffer_end: buffer::buffer_end(); break;
     case to_buffer_begin: buffer::buffer_begin(); break;
-    case page: buffer::move_page(n, 0); break;
-    case half_page: buffer::move_page(n, 1); break;
+    case page: buffer::move_page(n, buffer::page_size::whole); break;
+    case half_page: buffer::move_page(n, buffer::page_size::half); break;
   }
 }
 
@@ -40,7 +40,7 @@ TEST_P(MotionEdges, StopsWhereTheBufferEnds) {
   start_with({"first", "second line", "3", "", "last"});
   put_cursor(c.from_line, c.from_pos);
   run(c.what, c.n);
-  EXPECT_EQ(buffer::cur_line, c.to_line);
+  EXPECT_EQ(buffer::buffer_state.cur_line, c.to_line);
   EXPECT_EQ(cursor_pos(), c.to_pos);
   EXPECT_EQ(store_problem(), "");
 }
@@ -74,23 +74,23 @@ INSTANTIATE_TEST_SUITE_P(Motion, MotionEdges, ::testing::ValuesIn(edge_cases),
 TEST(MotionColumn, HoldsThePositionAcrossAShortLine) {
   start_with({"abcdefghijklmnopqrst", "abc", "abcdefghijklmnopqrst"});
   put_cursor(1, 10);
-  buffer::prev_command = shell::cmd_right;
+  buffer::set_prev_command(shell::cmd_right);
   buffer::move_column(1);
-  EXPECT_EQ(buffer::cur_line, 2);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 2);
   EXPECT_EQ(cursor_pos(), 4);  // the end of "abc"
-  buffer::prev_command = shell::cmd_down_column;
+  buffer::set_prev_command(shell::cmd_down_column);
   buffer::move_column(1);
-  EXPECT_EQ(buffer::cur_line, 3);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 3);
   EXPECT_EQ(cursor_pos(), 10);
   // Another command in between forgets the column: from the short line's
   // end the next column move keeps position 4.
   put_cursor(2, 4);
-  buffer::prev_command = shell::cmd_right;
+  buffer::set_prev_command(shell::cmd_right);
   buffer::move_column(1);
   EXPECT_EQ(cursor_pos(), 4);
-  buffer::prev_command = shell::cmd_down_column;
+  buffer::set_prev_command(shell::cmd_down_column);
   buffer::move_column(-2);
-  EXPECT_EQ(buffer::cur_line, 1);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 1);
   EXPECT_EQ(cursor_pos(), 4);
 }
 
@@ -101,9 +101,9 @@ TEST(MotionColumn, ShiftedWindowIsRedrawnOnceAtTheEnd) {
   put_cursor(1, 96);
   EXPECT_EQ(buffer::cursor_column(), 80);
   ASSERT_EQ(config::left_column, 17);
-  buffer::prev_command = shell::cmd_right;
+  buffer::set_prev_command(shell::cmd_right);
   buffer::move_column(2);
-  EXPECT_EQ(buffer::cur_line, 3);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 3);
   EXPECT_EQ(cursor_pos(), 6);
   EXPECT_EQ(config::left_column, 1);
   EXPECT_EQ(screen::screen_updates, 1);
@@ -126,12 +126,12 @@ TEST_P(Words, StepOverWordsAndSeparators) {
   const word_case& c = GetParam();
   start_with({"ab, xy", "next"});
   put_cursor(1, c.from_pos);
-  buffer::last_lines = 3;
+  buffer::set_last_lines(3);
   buffer::move_words(c.n);
-  EXPECT_EQ(buffer::cur_line, c.to_line);
+  EXPECT_EQ(buffer::buffer_state.cur_line, c.to_line);
   EXPECT_EQ(cursor_pos(), c.to_pos);
-  EXPECT_EQ(buffer::last_chars, c.moved);
-  EXPECT_EQ(buffer::last_lines, -1);
+  EXPECT_EQ(buffer::buffer_state.last_chars, c.moved);
+  EXPECT_EQ(buffer::buffer_state.last_lines, -1);
 }
 
 const word_case word_cases[] = {
@@ -152,9 +152,9 @@ TEST(Words, LeftFromALineStartCrossesThenMovesToTheWordStart) {
   start_with({"ab, xy", "next"});
   put_cursor(2, 1);
   buffer::move_words(-1);
-  EXPECT_EQ(buffer::cur_line, 1);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 1);
   EXPECT_EQ(cursor_pos(), 5);
-  EXPECT_EQ(buffer::last_chars, -3);
+  EXPECT_EQ(buffer::buffer_state.last_chars, -3);
   buffer::move_words(-1);
   EXPECT_EQ(cursor_pos(), 1);
 }

@@ -28,7 +28,7 @@ TEST(NoAllocation, DeletionSaveAndTidyAllocateNothing) {
   platform::push_keys("y");
 
   alloc_counter::scope counted;
-  auto as = [](shell::command_code code) { buffer::prev_command = code; };
+  auto as = [](shell::command_code code) { buffer::set_prev_command(code); };
   buffer::move_lines(5);
   buffer::move_chars(3);
   (void)buffer::delete_chars(3);
@@ -49,9 +49,9 @@ TEST(NoAllocation, DeletionSaveAndTidyAllocateNothing) {
   as(shell::cmd_word_left);
   (void)buffer::delete_last();
   as(shell::cmd_delete_last);
-  (void)buffer::save_lines(3, 0);
+  (void)buffer::save_lines(3, buffer::save_mode::replace);
   as(shell::cmd_save_lines);
-  (void)buffer::save_lines(1, 0);
+  (void)buffer::save_lines(1, buffer::save_mode::replace);
   as(shell::cmd_save_lines);
   (void)buffer::delete_last();
   as(shell::cmd_delete_last);
@@ -60,9 +60,9 @@ TEST(NoAllocation, DeletionSaveAndTidyAllocateNothing) {
   as(shell::cmd_get_save_buffer);
   (void)buffer::delete_last();
   as(shell::cmd_delete_last);
-  (void)buffer::save_lines(0, 0);
+  (void)buffer::save_lines(0, buffer::save_mode::replace);
   as(shell::cmd_save_lines);
-  (void)buffer::save_lines(2, 1);
+  (void)buffer::save_lines(2, buffer::save_mode::append);
   as(shell::cmd_append_to_save_buffer);
   (void)buffer::tidy(10);
   (void)buffer::replace_chars(1, '-');
@@ -78,8 +78,8 @@ TEST(NoAllocation, DeletionSaveAndTidyAllocateNothing) {
 
   EXPECT_EQ(allocations, 0);
   EXPECT_EQ(store_problem(), "");
-  EXPECT_EQ(buffer::saved_lines, 2);
-  EXPECT_EQ(buffer::cur_line, 2);
+  EXPECT_EQ(buffer::buffer_state.saved_lines, 2);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 2);
 }
 
 }  // namespace

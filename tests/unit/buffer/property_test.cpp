@@ -74,9 +74,9 @@ std::string window_mismatch() {
   if (!shape.empty()) return shape;
   for (int row = 1; row <= config::cfg_window_lines; ++row) {
     if (row == config::cfg_screen_lines && screen::message_shown) continue;
-    int line = buffer::cur_line - config::cur_line_row + row;
+    int line = buffer::buffer_state.cur_line - config::cur_line_row + row;
     std::string want;
-    if (buffer::cur_line >= 1 && line >= 1 && line < buffer::next_line_slot) {
+    if (buffer::buffer_state.cur_line >= 1 && line >= 1 && line < buffer::buffer_state.next_line_slot) {
       std::string text = line_string(int16_t(line));
       if (form_depends_on_drawing(text)) continue;
       want = display_form(text, screen::image_columns);
@@ -86,19 +86,19 @@ std::string window_mismatch() {
     if (screen_row(row) != want)
       return "row " + std::to_string(row) + " shows \"" + screen_row(row) + "\", not \"" + want + "\"";
   }
-  if (buffer::cur_line < 1 || form_depends_on_drawing(line_string(buffer::cur_line))) return "";
+  if (buffer::buffer_state.cur_line < 1 || form_depends_on_drawing(line_string(buffer::buffer_state.cur_line))) return "";
   return cursor_problem();
 }
 
 // The window rows and the lines that belong there, for a failure report.
 std::string window_dump() {
-  std::string dump = "cur_line " + std::to_string(buffer::cur_line) + " on row " +
+  std::string dump = "cur_line " + std::to_string(buffer::buffer_state.cur_line) + " on row " +
                      std::to_string(int(config::cur_line_row)) + ", lines " +
-                     std::to_string(buffer::next_line_slot - 1) + ", left_column " +
+                     std::to_string(buffer::buffer_state.next_line_slot - 1) + ", left_column " +
                      std::to_string(int(config::left_column)) + "\n";
   for (int row = 1; row <= config::cfg_window_lines; ++row) {
-    int line = buffer::cur_line - config::cur_line_row + row;
-    std::string want = line >= 1 && line < buffer::next_line_slot ? line_string(int16_t(line)) : "";
+    int line = buffer::buffer_state.cur_line - config::cur_line_row + row;
+    std::string want = line >= 1 && line < buffer::buffer_state.next_line_slot ? line_string(int16_t(line)) : "";
     dump += std::to_string(row) + " |" + screen_row(row).substr(0, 30) + "|  line " + std::to_string(line) + " |" +
             want.substr(0, 30) + "|\n";
   }
@@ -188,7 +188,7 @@ class Session {
     for (int i = 0; i < n; i++) {
       lines.push_back(random_line());
       bytes += int(lines.back().size()) + 2;
-      if (bytes > buffer::store_size / 2) break;
+      if (bytes > buffer::buffer_state.store_size / 2) break;
     }
     load_lines(lines);
     log = "session start with " + std::to_string(lines.size()) + " lines\n";
@@ -264,9 +264,9 @@ class Session {
     note("move_words " + std::to_string(n));
     if (!check("move_words")) return false;
     int to = flat_cursor();
-    if (!expect(buffer::last_chars == to - from, "move_words counted other steps than it moved"))
+    if (!expect(buffer::buffer_state.last_chars == to - from, "move_words counted other steps than it moved"))
       return false;
-    buffer::prev_command = n > 0 ? shell::cmd_word_right : shell::cmd_word_left;
+    buffer::set_prev_command(n > 0 ? shell::cmd_word_right : shell::cmd_word_left);
     answer_prompts('y');
     int ok = buffer::delete_last();
     platform::clear_pushed_keys();
@@ -284,9 +284,9 @@ class Session {
     std::string expected;
     std::string keys = typed_text(expected);
     // ESC as the first key leaves the last thing as it was.
-    int16_t want_count = keys[0] == '\x1b' ? buffer::last_chars : int16_t(expected.size());
+    int16_t want_count = keys[0] == '\x1b' ? buffer::buffer_state.last_chars : int16_t(expected.size());
     platform::push_keys(keys);
-    int ok = buffer::insert_text(1, 1);
+    int ok = buffer::insert_text(1, buffer::insert_mode::until_escape);
     platform::clear_pushed_keys();
     note("insert " + std::to_string(expected.size()) + " characters");
     bool good = check("insert");
@@ -294,7 +294,7 @@ class Session {
       good = expect(flat_text() == before.substr(0, at) + expected + before.substr(at),
                     "insert put in other text") &&
              expect(flat_cursor() == at + int(expected.size()), "insert left the cursor elsewhere") &&
-             expect(buffer::last_chars == want_count, "insert counted other characters");
+             expect(buffer::buffer_state.last_chars == want_count, "insert counted other characters");
       if (good && !expected.empty()) {
         answer_prompts('y');
         int deleted = buffer::delete_chars(int16_t(-expected.size()));
@@ -304,9 +304,9 @@ class Session {
         if (!deleted) {
           // Deleting back over a line break joins two lines, which needs
           // room for both; only a full store may refuse it.
-          int16_t line = buffer::cur_line;
+          int16_t line = buffer::buffer_state.cur_line;
           int need = buffer::line_length(line) + 2 +
-                     (line + 1 < buffer::next_line_slot ? buffer::line_length(int16_t(line + 1)) : 0);
+                     (line + 1 < buffer::buffer_state.next_line_slot ? buffer::line_length(int16_t(line + 1)) : 0);
           return expect(buffer::free_room() < 300 || buffer::free_room() < need,
                         "deleting the insert back failed with room to spare");
         }
@@ -318,23 +318,23 @@ class Session {
   }
 
   bool cut_and_paste_round_trip() {
-    if (buffer::cur_line < 1) return true;
-    int lines = buffer::next_line_slot - 1;
+    if (buffer::buffer_state.cur_line < 1) return true;
+    int lines = buffer::buffer_state.next_line_slot - 1;
     int n = pick(1, 4);
-    if (buffer::cur_line + n - 1 >= lines) return true;  // the last line takes another road
+    if (buffer::buffer_state.cur_line + n - 1 >= lines) return true;  // the last line takes another road
     buffer::line_begin();
     std::vector<std::string> before = buffer_lines();
-    buffer::prev_command = shell::cmd_right;
-    int saved = buffer::save_lines(int16_t(n), 0);
+    buffer::set_prev_command(shell::cmd_right);
+    int saved = buffer::save_lines(int16_t(n), buffer::save_mode::replace);
     note("save_lines " + std::to_string(n));
     if (!check("save_lines") || !saved) return failure.empty();
-    buffer::prev_command = shell::cmd_save_lines;
+    buffer::set_prev_command(shell::cmd_save_lines);
     int deleted = buffer::delete_last();
     note("delete_last after save");
     if (!check("delete_last after save")) return false;
     if (!expect(deleted == 1, "delete last after save failed")) return false;
     std::vector<std::string> cut = before;
-    int first = buffer::cur_line;
+    int first = buffer::buffer_state.cur_line;
     cut.erase(cut.begin() + first - 1, cut.begin() + first - 1 + n);
     if (!expect(buffer_lines() == cut, "delete last after save removed other lines")) return false;
     int got = buffer::get_save_buffer();
@@ -343,8 +343,8 @@ class Session {
   }
 
   bool kill_round_trip() {
-    if (buffer::cur_line < 1 || buffer::cur_line == buffer::next_line_slot - 1) return true;
-    if (buffer::line_length(buffer::cur_line) > 130) return true;
+    if (buffer::buffer_state.cur_line < 1 || buffer::buffer_state.cur_line == buffer::buffer_state.next_line_slot - 1) return true;
+    if (buffer::line_length(buffer::buffer_state.cur_line) > 130) return true;
     plain_typing plain;
     buffer::line_begin();
     std::vector<std::string> before = buffer_lines();
@@ -357,15 +357,15 @@ class Session {
   }
 
   bool open_line_round_trip() {
-    if (buffer::cur_line < 1) return true;
+    if (buffer::buffer_state.cur_line < 1) return true;
     std::string before = flat_text();
     int at = flat_cursor();
-    int16_t slots = buffer::next_line_slot;
+    int16_t slots = buffer::buffer_state.next_line_slot;
     int m = pick(0, 3);
     buffer::open_line(int16_t(chance(50) ? m : -m));
     note("open_line " + std::to_string(m));
     if (!check("open_line")) return false;
-    if (buffer::next_line_slot != slots + m) return true;  // ran out of room or slots
+    if (buffer::buffer_state.next_line_slot != slots + m) return true;  // ran out of room or slots
     std::string want = before.substr(0, at) + std::string(m, '\n') + before.substr(at);
     if (m == 0) {  // only to the end of the line
       return expect(flat_text() == before, "open line 0 changed the text");
@@ -389,11 +389,11 @@ class Session {
       case 3: buffer::line_end(); code = shell::cmd_line_end; name = "line_end"; break;
       case 4: buffer::buffer_begin(); code = shell::cmd_buffer_beginning; name = "buffer_begin"; break;
       case 5: buffer::buffer_end(); code = shell::cmd_buffer_end; name = "buffer_end"; break;
-      case 6: buffer::move_page(n, chance(50)); code = shell::cmd_page; name = "page"; break;
+      case 6: buffer::move_page(n, chance(50) ? buffer::page_size::half : buffer::page_size::whole); code = shell::cmd_page; name = "page"; break;
       case 7: {
         int16_t c = chance(80) ? int16_t(uint8_t(text_char())) : int16_t(pick(0, 300));
         if (chance(10)) c = 13;
-        (void)buffer::insert_text(c, 0);
+        (void)buffer::insert_text(c, buffer::insert_mode::one_char);
         code = shell::cmd_insert;
         name = "insert char " + std::to_string(c);
         break;
@@ -404,7 +404,7 @@ class Session {
         config::cfg_wrap_width = int16_t(chance(70) ? 0 : pick(2, 30));
         platform::clear_pushed_keys();
         platform::push_keys(typed_text(ignored) + "\b\b");
-        (void)buffer::insert_text(1, 1);
+        (void)buffer::insert_text(1, buffer::insert_mode::until_escape);
         code = shell::cmd_insert;
         name = "insert mode";
         break;
@@ -415,8 +415,8 @@ class Session {
       case 12: buffer::delete_to_line_begin(); code = shell::cmd_delete_to_line_beginning; name = "delete_to_line_begin"; break;
       case 13: (void)buffer::unkill(); code = shell::cmd_unkill_last_line; name = "unkill"; break;
       case 14: (void)buffer::delete_last(); code = shell::cmd_delete_last; name = "delete_last"; break;
-      case 15: (void)buffer::save_lines(n, 0); code = shell::cmd_save_lines; name = "save_lines"; break;
-      case 16: (void)buffer::save_lines(n, 1); code = shell::cmd_append_to_save_buffer; name = "append"; break;
+      case 15: (void)buffer::save_lines(n, buffer::save_mode::replace); code = shell::cmd_save_lines; name = "save_lines"; break;
+      case 16: (void)buffer::save_lines(n, buffer::save_mode::append); code = shell::cmd_append_to_save_buffer; name = "append"; break;
       case 17: (void)buffer::get_save_buffer(); code = shell::cmd_get_save_buffer; name = "get"; break;
       case 18: buffer::move_words(n); code = n > 0 ? shell::cmd_word_right : shell::cmd_word_left; name = "move_words"; break;
       case 19: {
@@ -456,7 +456,7 @@ class Session {
         platform::clear_pushed_keys();
         platform::push_keys("q\x1b");
         buffer::open_line(n);
-        (void)buffer::insert_text(1, 1);
+        (void)buffer::insert_text(1, buffer::insert_mode::until_escape);
         code = shell::cmd_open_line;
         name = "open_line";
         break;
@@ -464,12 +464,12 @@ class Session {
     }
     platform::clear_pushed_keys();
     note(name + " " + std::to_string(n));
-    buffer::prev_command = code;
+    buffer::set_prev_command(code);
     check(name.c_str());
   }
 
   // The commands that may run on an empty buffer, as the edit loop allows.
-  bool allowed_now(int kind) { return buffer::cur_line >= 1 || kind == 2; }
+  bool allowed_now(int kind) { return buffer::buffer_state.cur_line >= 1 || kind == 2; }
 
   bool step() {
     // As the edit loop does once the next command has been read.
@@ -487,7 +487,7 @@ class Session {
       case 4: return kill_round_trip();
       case 5: return open_line_round_trip();
       default:
-        if (buffer::cur_line < 1) return insert_round_trip();
+        if (buffer::buffer_state.cur_line < 1) return insert_round_trip();
         plain_command();
         return failure.empty();
     }

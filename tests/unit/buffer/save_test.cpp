@@ -16,10 +16,10 @@ namespace {
 // The save buffer's lines, read downward from the top of the store.
 lines saved_text() {
   lines saved;
-  uint16_t p = buffer::store_size;
-  for (int16_t k = 0; k < buffer::saved_lines; ++k) {
+  uint16_t p = buffer::buffer_state.store_size;
+  for (int16_t k = 0; k < buffer::buffer_state.saved_lines; ++k) {
     std::string text;
-    while (buffer::text_store[p] != 0) text += char(buffer::text_store[p--]);
+    while (buffer::buffer_state.text_store[p] != 0) text += char(buffer::buffer_state.text_store[p--]);
     --p;
     saved.push_back(text);
   }
@@ -31,15 +31,15 @@ lines saved_text() {
 int command(shell::command_code code, int16_t n) {
   int r = 1;
   switch (code) {
-    case shell::cmd_save_lines: r = buffer::save_lines(n, 0); break;
-    case shell::cmd_append_to_save_buffer: r = buffer::save_lines(n, 1); break;
+    case shell::cmd_save_lines: r = buffer::save_lines(n, buffer::save_mode::replace); break;
+    case shell::cmd_append_to_save_buffer: r = buffer::save_lines(n, buffer::save_mode::append); break;
     case shell::cmd_get_save_buffer: r = buffer::get_save_buffer(); break;
     case shell::cmd_delete_last: r = buffer::delete_last(); break;
     case shell::cmd_down_line: buffer::move_lines(n); break;
     case shell::cmd_kill_line: buffer::kill_lines(n); break;
     default: ADD_FAILURE() << "no such command in this test: " << code;
   }
-  buffer::prev_command = code;
+  buffer::set_prev_command(code);
   return r;
 }
 
@@ -50,29 +50,29 @@ TEST(SaveLines, ThreeSavesCutThenGetPastes) {
   put_cursor(2, 1);
   for (int i = 0; i < 3; ++i) ASSERT_EQ(command(shell::cmd_save_lines, 1), 1);
   EXPECT_EQ(saved_text(), (lines{"L2", "L3", "L4"}));
-  EXPECT_EQ(buffer::cur_line, 5);
-  EXPECT_EQ(buffer::last_lines, 3);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 5);
+  EXPECT_EQ(buffer::buffer_state.last_lines, 3);
 
   EXPECT_EQ(command(shell::cmd_delete_last, 1), 1);
   EXPECT_EQ(buffer_lines(), (lines{"L1", "L5", "L6"}));
-  EXPECT_EQ(buffer::cur_line, 2);
-  EXPECT_EQ(buffer::last_lines, -1);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 2);
+  EXPECT_EQ(buffer::buffer_state.last_lines, -1);
   EXPECT_STORE_SOUND();
   EXPECT_EQ(window_problem(), "");
 
   put_cursor(3, 1);
   EXPECT_EQ(command(shell::cmd_get_save_buffer, 1), 1);
   EXPECT_EQ(buffer_lines(), (lines{"L1", "L5", "L2", "L3", "L4", "L6"}));
-  EXPECT_EQ(buffer::cur_line, 6);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 6);
   EXPECT_EQ(cursor_pos(), 1);
-  EXPECT_EQ(buffer::last_lines, 3);
+  EXPECT_EQ(buffer::buffer_state.last_lines, 3);
   EXPECT_STORE_SOUND();
   EXPECT_EQ(window_problem(), "");
 
   // The save buffer stays: the same lines come again, and delete last
   // takes back exactly the ones just got.
   EXPECT_EQ(command(shell::cmd_get_save_buffer, 1), 1);
-  EXPECT_EQ(buffer::next_line_slot, 10);
+  EXPECT_EQ(buffer::buffer_state.next_line_slot, 10);
   EXPECT_EQ(command(shell::cmd_delete_last, 1), 1);
   EXPECT_EQ(buffer_lines(), (lines{"L1", "L5", "L2", "L3", "L4", "L6"}));
   EXPECT_STORE_SOUND();
@@ -83,8 +83,8 @@ TEST(SaveLines, LastLineOnlyOnce) {
   put_cursor(4, 2);
   EXPECT_EQ(command(shell::cmd_save_lines, 3), 1);
   EXPECT_EQ(saved_text(), (lines{"L4", "L5", "L6"}));
-  EXPECT_EQ(buffer::cur_line, 6);
-  EXPECT_EQ(buffer::last_line_saved, 1);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 6);
+  EXPECT_EQ(buffer::buffer_state.last_line_saved, 1);
   EXPECT_EQ(command(shell::cmd_save_lines, 1), 0);
   EXPECT_EQ(message_row(), "Can't save last line twice!");
   EXPECT_EQ(command(shell::cmd_append_to_save_buffer, 1), 0);
@@ -96,7 +96,7 @@ TEST(SaveLines, LastLineOnlyOnce) {
   ASSERT_EQ(command(shell::cmd_save_lines, 3), 1);
   EXPECT_EQ(command(shell::cmd_delete_last, 1), 1);
   EXPECT_EQ(buffer_lines(), (lines{"L1", "L2", "L3"}));
-  EXPECT_EQ(buffer::cur_line, 3);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 3);
   EXPECT_STORE_SOUND();
   EXPECT_EQ(window_problem(), "");
 }
@@ -107,7 +107,7 @@ TEST(SaveLines, DeleteLastAfterGetOnTheLastLineTakesTheGotLines) {
   start_with({"A", "B", "C"});
   put_cursor(2, 1);
   ASSERT_EQ(command(shell::cmd_save_lines, 2), 1);
-  ASSERT_EQ(buffer::last_line_saved, 1);
+  ASSERT_EQ(buffer::buffer_state.last_line_saved, 1);
   ASSERT_EQ(command(shell::cmd_get_save_buffer, 1), 1);
   EXPECT_EQ(buffer_lines(), (lines{"A", "B", "B", "C", "C"}));
   EXPECT_EQ(command(shell::cmd_delete_last, 1), 1);
@@ -123,7 +123,7 @@ TEST(SaveLines, DeleteLastAfterAnAppendOntoTheLastLineTakesTheAppendedLine) {
   ASSERT_EQ(command(shell::cmd_save_lines, 1), 1);
   command(shell::cmd_down_line, -1);
   ASSERT_EQ(command(shell::cmd_append_to_save_buffer, 1), 1);
-  ASSERT_EQ(buffer::cur_line, 3);
+  ASSERT_EQ(buffer::buffer_state.cur_line, 3);
   EXPECT_EQ(command(shell::cmd_delete_last, 1), 1);
   EXPECT_EQ(buffer_lines(), (lines{"A", "C"}));
   EXPECT_STORE_SOUND();
@@ -149,7 +149,7 @@ TEST(SaveLines, NewBufferOrAppend) {
     command(shell::cmd_down_line, 1);
     EXPECT_EQ(command(c.second, c.second_count), c.second_count >= 0) << c.name;
     EXPECT_EQ(saved_text(), c.saved) << c.name;
-    EXPECT_EQ(buffer::last_lines, c.last_lines) << c.name;
+    EXPECT_EQ(buffer::buffer_state.last_lines, c.last_lines) << c.name;
     EXPECT_STORE_SOUND();
   }
 }
@@ -169,7 +169,7 @@ TEST(GetSaveBuffer, InTheMiddleOfALineBreaksItFirst) {
   put_cursor(3, 4);
   EXPECT_EQ(command(shell::cmd_get_save_buffer, 1), 1);
   EXPECT_EQ(buffer_lines(), (lines{"X", "Y", "abc", "X", "Y", "def"}));
-  EXPECT_EQ(buffer::cur_line, 6);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 6);
   EXPECT_EQ(cursor_pos(), 1);
   EXPECT_STORE_SOUND();
   EXPECT_EQ(window_problem(), "");
@@ -180,10 +180,10 @@ TEST(GetSaveBuffer, OnAnEmptyBufferMakesTheWholeBuffer) {
   ASSERT_EQ(command(shell::cmd_save_lines, 2), 1);
   command(shell::cmd_kill_line, -1);
   command(shell::cmd_kill_line, 1);
-  ASSERT_EQ(buffer::cur_line, 0);
+  ASSERT_EQ(buffer::buffer_state.cur_line, 0);
   EXPECT_EQ(command(shell::cmd_get_save_buffer, 1), 1);
   EXPECT_EQ(buffer_lines(), (lines{"one", "two"}));
-  EXPECT_EQ(buffer::cur_line, 2);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 2);
   EXPECT_EQ(cursor_pos(), 1);
   EXPECT_STORE_SOUND();
   EXPECT_EQ(window_problem(), "");
@@ -196,7 +196,7 @@ TEST(SaveLines, StopsWhenTheStoreIsFull) {
   EXPECT_EQ(command(shell::cmd_save_lines, 3), 0);
   EXPECT_EQ(message_row(), "No save room");
   EXPECT_EQ(saved_text(), (lines{std::string(150, 'a'), std::string(150, 'b')}));
-  EXPECT_EQ(buffer::cur_line, 3);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 3);
   EXPECT_STORE_SOUND();
 }
 
@@ -209,17 +209,17 @@ TEST(GetSaveBuffer, RefusedWithoutRoomOrLineSlots) {
   ASSERT_EQ(buffer::free_room(), 89);
   EXPECT_EQ(command(shell::cmd_get_save_buffer, 1), 0);
   EXPECT_EQ(message_row(), "No get room");
-  EXPECT_EQ(buffer::next_line_slot, 5);
+  EXPECT_EQ(buffer::buffer_state.next_line_slot, 5);
   EXPECT_STORE_SOUND();
 
   // Not enough line slots: one line to get, one slot left short of the limit.
   start_editor(20000);
   load_lines(lines(buffer::max_lines - 2, ""));
-  ASSERT_EQ(buffer::next_line_slot, buffer::max_lines - 1);
+  ASSERT_EQ(buffer::buffer_state.next_line_slot, buffer::max_lines - 1);
   ASSERT_EQ(command(shell::cmd_save_lines, 1), 1);
   EXPECT_EQ(command(shell::cmd_get_save_buffer, 1), 0);
   EXPECT_EQ(message_row(), "No get room");
-  EXPECT_EQ(buffer::next_line_slot, buffer::max_lines - 1);
+  EXPECT_EQ(buffer::buffer_state.next_line_slot, buffer::max_lines - 1);
   EXPECT_STORE_SOUND();
 }
 

@@ -4,13 +4,13 @@
 
 #include <cstring>
 
+#include "editor/buffer/save.h"
 #include "tests/unit/buffer/edit_fixture.h"
 
 using namespace edit_fixture;
 using buffer::free_mark;
-using buffer::line_index;
+using buffer::buffer_state;
 using buffer::line_mark;
-using buffer::text_store;
 
 namespace {
 
@@ -18,8 +18,8 @@ namespace {
 
 // Moves line to the end of the used area, as the first insert into it does.
 void move_to_end(int16_t line) {
-  buffer::cur_line = line;
-  buffer::cur_pos = buffer::line_text(line);
+  buffer::own_store.cur_line = line;
+  buffer::set_cursor(buffer::buffer_state.cur_line, buffer::line_text(line));
   ASSERT_EQ(buffer::relocate_for_growth(), 1);
 }
 
@@ -32,30 +32,69 @@ void leave_room(uint16_t room) {
 
 TEST(StoreStart, EmptyStoreIsAllFree) {
   start_editor(1000);
-  EXPECT_EQ(buffer::store_size, 1000);
-  for (int p = 0; p < 1000; ++p) ASSERT_EQ(text_store[p], free_mark) << "offset " << p;
-  EXPECT_EQ(text_store[1000], 0);
-  EXPECT_EQ(buffer::free_start, 1);
-  EXPECT_EQ(buffer::save_bottom, 1000);
-  EXPECT_EQ(buffer::next_line_slot, 1);
-  EXPECT_EQ(buffer::cur_line, 0);
-  EXPECT_EQ(buffer::cur_pos, 0);
-  EXPECT_EQ(buffer::saved_lines, 0);
-  EXPECT_EQ(buffer::last_line_saved, 0);
-  EXPECT_EQ(buffer::last_chars, 0);
-  EXPECT_EQ(buffer::last_lines, -1);
+  EXPECT_EQ(buffer::buffer_state.store_size, 1000);
+  for (int p = 0; p < 1000; ++p) ASSERT_EQ(buffer_state.text_store[p], free_mark) << "offset " << p;
+  EXPECT_EQ(buffer_state.text_store[1000], 0);
+  EXPECT_EQ(buffer::buffer_state.free_start, 1);
+  EXPECT_EQ(buffer::buffer_state.save_bottom, 1000);
+  EXPECT_EQ(buffer::buffer_state.next_line_slot, 1);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 0);
+  EXPECT_EQ(buffer::buffer_state.cur_pos, 0);
+  EXPECT_EQ(buffer::buffer_state.saved_lines, 0);
+  EXPECT_EQ(buffer::buffer_state.last_line_saved, 0);
+  EXPECT_EQ(buffer::buffer_state.last_chars, 0);
+  EXPECT_EQ(buffer::buffer_state.last_lines, -1);
   EXPECT_EQ(buffer::free_room(), 999);
+  EXPECT_STORE_SOUND();
+}
+
+// A reset is the start of a new edit: whatever the last one left in the
+// store, the save buffer, the last thing, the unkill line and the command
+// memory, nothing of it may carry over; the arrays stay allocated.
+TEST(StoreStart, AResetLeavesNothingOfTheLastEdit) {
+  start_with({"alpha beta", "gamma", "delta", "omega"}, 1000);
+  ASSERT_EQ(buffer::save_lines(1, buffer::save_mode::replace), 1);
+  buffer::move_column(1);
+  buffer::kill_lines(1);
+  ASSERT_EQ(buffer::insert_char('x'), 1);
+  buffer::set_prev_command(shell::cmd_save_lines);
+  const uint8_t* store = buffer_state.text_store;
+  const uint16_t* index = buffer_state.line_index;
+
+  buffer::reset_buffer_state();
+
+  const buffer::edit_store start;
+  EXPECT_EQ(buffer_state.text_store, store);
+  EXPECT_EQ(buffer_state.line_index, index);
+  EXPECT_EQ(buffer_state.store_size, 1000);
+  EXPECT_EQ(buffer_state.save_bottom, 1000);
+  EXPECT_EQ(buffer_state.next_line_slot, start.next_line_slot);
+  EXPECT_EQ(buffer_state.free_start, start.free_start);
+  EXPECT_EQ(buffer_state.saved_lines, start.saved_lines);
+  EXPECT_EQ(buffer_state.cur_line, start.cur_line);
+  EXPECT_EQ(buffer_state.cur_pos, start.cur_pos);
+  EXPECT_EQ(buffer_state.last_chars, start.last_chars);
+  EXPECT_EQ(buffer_state.last_lines, start.last_lines);
+  EXPECT_EQ(buffer_state.last_line_saved, start.last_line_saved);
+  EXPECT_EQ(buffer_state.save_ended_on_last_line, start.save_ended_on_last_line);
+  EXPECT_EQ(buffer_state.text_changed, start.text_changed);
+  EXPECT_EQ(buffer_state.unkill_line[0], 0);
+  EXPECT_EQ(buffer_state.deleted_char, start.deleted_char);
+  EXPECT_EQ(buffer_state.deleted_count, start.deleted_count);
+  EXPECT_EQ(buffer_state.prev_command, config::no_command);
+  EXPECT_EQ(buffer_state.remembered_column, start.remembered_column);
+  EXPECT_TRUE(buffer_state.show_insert_banner);
   EXPECT_STORE_SOUND();
 }
 
 TEST(StoreStart, FirstLineLandsAtOffsetOne) {
   start_editor(1000);
   ASSERT_EQ(buffer::insert_char('x'), 1);
-  EXPECT_EQ(line_index[1], 1);
-  EXPECT_EQ(text_store[1], line_mark);
-  EXPECT_EQ(text_store[2], 'x');
-  EXPECT_EQ(text_store[3], 0);
-  EXPECT_EQ(buffer::free_start, 4);
+  EXPECT_EQ(buffer_state.line_index[1], 1);
+  EXPECT_EQ(buffer_state.text_store[1], line_mark);
+  EXPECT_EQ(buffer_state.text_store[2], 'x');
+  EXPECT_EQ(buffer_state.text_store[3], 0);
+  EXPECT_EQ(buffer::buffer_state.free_start, 4);
   EXPECT_STORE_SOUND();
 }
 
@@ -67,19 +106,19 @@ TEST(StoreHelpers, LineGeometry) {
   EXPECT_EQ(buffer::line_length(2), 0);
   EXPECT_EQ(buffer::line_end_byte(2), buffer::line_text(2));
   EXPECT_EQ(buffer::line_length(3), 5);
-  buffer::cur_line = 2;
+  buffer::own_store.cur_line = 2;
   EXPECT_EQ(buffer::on_last_line(), 0);
-  buffer::cur_line = 3;
+  buffer::own_store.cur_line = 3;
   EXPECT_EQ(buffer::on_last_line(), 1);
 }
 
 TEST(StoreCompaction, NothingToMove) {
   start_with({"one", "two", "three"});
-  std::vector<uint8_t> before(text_store, text_store + buffer::store_size + 1);
-  uint16_t free_start = buffer::free_start;
+  std::vector<uint8_t> before(buffer_state.text_store, buffer_state.text_store + buffer::buffer_state.store_size + 1);
+  uint16_t free_start = buffer::buffer_state.free_start;
   EXPECT_EQ(buffer::compact_store(), 1);
-  EXPECT_EQ(buffer::free_start, free_start);
-  EXPECT_TRUE(std::equal(before.begin(), before.end(), text_store));
+  EXPECT_EQ(buffer::buffer_state.free_start, free_start);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), buffer_state.text_store));
   EXPECT_EQ(message_row(), "Compactor done");
   EXPECT_STORE_SOUND();
 }
@@ -100,19 +139,19 @@ TEST(StoreCompaction, SucceedsOnlyWithFiftyBytesLeft) {
 
 TEST(StoreCompaction, PacksLinesStoredOutOfOrder) {
   start_with({"alpha", "beta", "gamma", "delta"});
-  uint16_t used = buffer::free_start;  // the packed size, offset 0 included
+  uint16_t used = buffer::buffer_state.free_start;  // the packed size, offset 0 included
   move_to_end(1);
   move_to_end(3);
   ASSERT_EQ(buffer::compact_store(), 1);
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"alpha", "beta", "gamma", "delta"}));
-  EXPECT_EQ(buffer::free_start, used);
-  for (uint16_t p = buffer::free_start; p < buffer::save_bottom; ++p)
-    ASSERT_EQ(text_store[p], free_mark) << "offset " << p;
+  EXPECT_EQ(buffer::buffer_state.free_start, used);
+  for (uint16_t p = buffer::buffer_state.free_start; p < buffer::buffer_state.save_bottom; ++p)
+    ASSERT_EQ(buffer_state.text_store[p], free_mark) << "offset " << p;
   // Store order is now beta, delta, alpha, gamma, packed from offset 1.
-  EXPECT_EQ(line_index[2], 1);
-  EXPECT_EQ(line_index[4], 7);
-  EXPECT_EQ(line_index[1], 14);
-  EXPECT_EQ(line_index[3], 21);
+  EXPECT_EQ(buffer_state.line_index[2], 1);
+  EXPECT_EQ(buffer_state.line_index[4], 7);
+  EXPECT_EQ(buffer_state.line_index[1], 14);
+  EXPECT_EQ(buffer_state.line_index[3], 21);
   EXPECT_STORE_SOUND();
 }
 
@@ -125,13 +164,13 @@ TEST(StoreCompaction, CursorStaysOnItsCharacter) {
     start_with({"abcd", "efgh", "ijkl"});
     move_to_end(2);
     move_to_end(1);
-    buffer::cur_line = c.line;
-    buffer::cur_pos = uint16_t(buffer::line_text(c.line) + c.pos - 1);
-    uint8_t under = text_store[buffer::cur_pos];
+    buffer::own_store.cur_line = c.line;
+    buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::line_text(c.line) + c.pos - 1));
+    uint8_t under = buffer_state.text_store[buffer::buffer_state.cur_pos];
     ASSERT_EQ(buffer::compact_store(), 1);
-    EXPECT_EQ(buffer::cur_line, c.line);
+    EXPECT_EQ(buffer::buffer_state.cur_line, c.line);
     EXPECT_EQ(cursor_pos(), c.pos) << "line " << c.line << " pos " << c.pos;
-    EXPECT_EQ(text_store[buffer::cur_pos], under);
+    EXPECT_EQ(buffer_state.text_store[buffer::buffer_state.cur_pos], under);
     EXPECT_STORE_SOUND();
   }
 }
@@ -141,16 +180,16 @@ TEST(StoreCompaction, BrokenStoreIsReported) {
     const char* name;
     void (*spoil)();
   } cases[] = {
-      {"free mark in text", [] { text_store[buffer::line_text(2) + 1] = free_mark; }},
-      {"end byte in text", [] { text_store[buffer::line_text(2) + 1] = 0; }},
-      {"stale byte in a hole", [] { text_store[3] = 'x'; }},
-      {"unindexed line", [] { --buffer::next_line_slot; }},
+      {"free mark in text", [] { buffer_state.text_store[buffer::line_text(2) + 1] = free_mark; }},
+      {"end byte in text", [] { buffer_state.text_store[buffer::line_text(2) + 1] = 0; }},
+      {"stale byte in a hole", [] { buffer_state.text_store[3] = 'x'; }},
+      {"unindexed line", [] { --buffer::own_store.next_line_slot; }},
   };
   for (const broken_case& c : cases) {
     start_with({"one", "two", "three", "four"});
     move_to_end(1);  // leaves a hole at offsets 1 to 5
-    buffer::cur_line = 2;
-    buffer::cur_pos = buffer::line_text(2);
+    buffer::own_store.cur_line = 2;
+    buffer::set_cursor(buffer::buffer_state.cur_line, buffer::line_text(2));
     c.spoil();
     EXPECT_NE(store_problem(), "") << c.name;
     EXPECT_EQ(buffer::compact_store(), 0) << c.name;
@@ -164,11 +203,11 @@ TEST(StoreCompaction, BrokenStoreIsReported) {
 // store, the cursor on its character; a rest that is not sound is still
 // reported, as with lines moved one by one.
 void kill_first_lines(int16_t n, int16_t cursor_line, int pos) {
-  buffer::cur_line = int16_t(n + 1);
-  buffer::cur_pos = buffer::line_text(buffer::cur_line);
+  buffer::own_store.cur_line = int16_t(n + 1);
+  buffer::set_cursor(buffer::buffer_state.cur_line, buffer::line_text(buffer::buffer_state.cur_line));
   buffer::kill_lines(int16_t(-n));
-  buffer::cur_line = cursor_line;
-  buffer::cur_pos = uint16_t(buffer::line_text(cursor_line) + pos - 1);
+  buffer::own_store.cur_line = cursor_line;
+  buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::line_text(cursor_line) + pos - 1));
 }
 
 TEST(StoreCompaction, ARestInOrderMovesDownWhole) {
@@ -178,19 +217,19 @@ TEST(StoreCompaction, ARestInOrderMovesDownWhole) {
     start_with(lines, 60000);
     const int16_t left = int16_t(300 - killed);
     kill_first_lines(killed, int16_t(left > 3 ? 3 : 1), 2);
-    const uint8_t under = text_store[buffer::cur_pos];
-    const int16_t cursor_line = buffer::cur_line;
+    const uint8_t under = buffer_state.text_store[buffer::buffer_state.cur_pos];
+    const int16_t cursor_line = buffer::buffer_state.cur_line;
     ASSERT_EQ(buffer::compact_store(), 1) << killed;
     EXPECT_EQ(buffer_lines(), std::vector<std::string>(lines.begin() + killed, lines.end())) << killed;
     uint16_t at = 1;
     for (int16_t i = 1; i <= left; ++i) {
-      EXPECT_EQ(line_index[i], at) << killed << ", line " << i;
+      EXPECT_EQ(buffer_state.line_index[i], at) << killed << ", line " << i;
       at = uint16_t(at + buffer::line_length(i) + 2);
     }
-    EXPECT_EQ(buffer::free_start, at) << killed;
-    EXPECT_EQ(buffer::cur_line, cursor_line);
+    EXPECT_EQ(buffer::buffer_state.free_start, at) << killed;
+    EXPECT_EQ(buffer::buffer_state.cur_line, cursor_line);
     EXPECT_EQ(cursor_pos(), 2) << killed;
-    EXPECT_EQ(text_store[buffer::cur_pos], under) << killed;
+    EXPECT_EQ(buffer_state.text_store[buffer::buffer_state.cur_pos], under) << killed;
     EXPECT_STORE_SOUND();
   }
 }
@@ -200,11 +239,11 @@ TEST(StoreCompaction, ABrokenRestInOrderIsReported) {
     const char* name;
     void (*spoil)();
   } cases[] = {
-      {"free mark in text", [] { text_store[buffer::line_text(2) + 1] = free_mark; }},
-      {"end byte in text", [] { text_store[buffer::line_text(2) + 1] = 0; }},
-      {"mark in text", [] { text_store[buffer::line_text(2) + 1] = line_mark; }},
-      {"unindexed line", [] { --buffer::next_line_slot; }},
-      {"two slots for one line", [] { line_index[3] = line_index[2]; }},
+      {"free mark in text", [] { buffer_state.text_store[buffer::line_text(2) + 1] = free_mark; }},
+      {"end byte in text", [] { buffer_state.text_store[buffer::line_text(2) + 1] = 0; }},
+      {"mark in text", [] { buffer_state.text_store[buffer::line_text(2) + 1] = line_mark; }},
+      {"unindexed line", [] { --buffer::own_store.next_line_slot; }},
+      {"two slots for one line", [] { buffer_state.line_index[3] = buffer_state.line_index[2]; }},
   };
   for (const broken_case& c : cases) {
     start_with({"one", "two", "three", "four", "five", "a longer sixth line to go past sixteen bytes"});
@@ -238,7 +277,7 @@ TEST(StoreCompaction, MessagesInOrder) {
       {"nothing to move", [] {}, 1, {">Compacting buffer <", ">Compactor done<"}},
       {"lines moved", [] { move_to_end(1); }, 1, {">Compacting buffer <", ">Compactor done<"}},
       {"too little room", [] { leave_room(20); }, 0, {">Compacting buffer <", ">Compactor done<"}},
-      {"broken store", [] { text_store[buffer::line_text(2)] = free_mark; }, 0,
+      {"broken store", [] { buffer_state.text_store[buffer::line_text(2)] = free_mark; }, 0,
        {">Compacting buffer <", ">Compactor lost. Quit NOW! <"}},
   };
   for (const message_case& c : cases) {
@@ -252,24 +291,24 @@ TEST(StoreCompaction, MessagesInOrder) {
 
 TEST(StoreGrowth, LineMovesToTheEndAndFreesItsOldBytes) {
   start_with({"first", "second", "third"});
-  uint16_t old_mark = line_index[2];
-  uint16_t old_free = buffer::free_start;
-  buffer::cur_line = 2;
-  buffer::cur_pos = uint16_t(buffer::line_text(2) + 3);
+  uint16_t old_mark = buffer_state.line_index[2];
+  uint16_t old_free = buffer::buffer_state.free_start;
+  buffer::own_store.cur_line = 2;
+  buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::line_text(2) + 3));
   ASSERT_EQ(buffer::relocate_for_growth(), 1);
-  EXPECT_EQ(line_index[2], old_free);
-  EXPECT_EQ(buffer::free_start, old_free + 8);
-  EXPECT_EQ(buffer::line_end_byte(2), buffer::free_start - 1);
+  EXPECT_EQ(buffer_state.line_index[2], old_free);
+  EXPECT_EQ(buffer::buffer_state.free_start, old_free + 8);
+  EXPECT_EQ(buffer::line_end_byte(2), buffer::buffer_state.free_start - 1);
   EXPECT_EQ(cursor_pos(), 4);
-  for (uint16_t p = old_mark; p < old_mark + 8; ++p) EXPECT_EQ(text_store[p], free_mark) << "offset " << p;
+  for (uint16_t p = old_mark; p < old_mark + 8; ++p) EXPECT_EQ(buffer_state.text_store[p], free_mark) << "offset " << p;
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"first", "second", "third"}));
   EXPECT_STORE_SOUND();
 
   // Already the last run: nothing moves.
-  uint16_t mark = line_index[2];
+  uint16_t mark = buffer_state.line_index[2];
   ASSERT_EQ(buffer::relocate_for_growth(), 1);
-  EXPECT_EQ(line_index[2], mark);
-  EXPECT_EQ(buffer::free_start, old_free + 8);
+  EXPECT_EQ(buffer_state.line_index[2], mark);
+  EXPECT_EQ(buffer::buffer_state.free_start, old_free + 8);
 }
 
 TEST(StoreGrowth, RefusedWithoutRoomForLineAndTwoMore) {
@@ -282,8 +321,8 @@ TEST(StoreGrowth, RefusedWithoutRoomForLineAndTwoMore) {
     start_editor(2000);
     load_lines({std::string(300, 's'), "x"});
     leave_room(c.room);
-    buffer::cur_line = 1;
-    buffer::cur_pos = buffer::line_text(1);
+    buffer::own_store.cur_line = 1;
+    buffer::set_cursor(buffer::buffer_state.cur_line, buffer::line_text(1));
     EXPECT_EQ(buffer::relocate_for_growth(), c.result) << "room " << c.room;
     if (!c.result) {
       EXPECT_EQ(message_row(), "Can't insert that char");
@@ -311,20 +350,20 @@ TEST(StoreRoom, CompactsOnlyBelowThreeHundredBytes) {
 
 TEST(StoreFree, FreeLineAndCopyRun) {
   start_with({"abc", "de"});
-  uint16_t to = buffer::free_start;
-  buffer::copy_run(line_index[1], to);
-  EXPECT_EQ(text_store[to], 0);
-  EXPECT_EQ(to, buffer::free_start + 4);
+  uint16_t to = buffer::buffer_state.free_start;
+  buffer::copy_run(buffer_state.line_index[1], to);
+  EXPECT_EQ(buffer_state.text_store[to], 0);
+  EXPECT_EQ(to, buffer::buffer_state.free_start + 4);
   // A second copy appends over the end byte.
   buffer::copy_run(buffer::line_text(2), to);
-  EXPECT_EQ(0, std::memcmp(text_store + buffer::free_start, "\xf6" "abcde", 6));
-  EXPECT_EQ(text_store[to], 0);
-  EXPECT_EQ(to, buffer::free_start + 6);
+  EXPECT_EQ(0, std::memcmp(buffer_state.text_store + buffer::buffer_state.free_start, "\xf6" "abcde", 6));
+  EXPECT_EQ(buffer_state.text_store[to], 0);
+  EXPECT_EQ(to, buffer::buffer_state.free_start + 6);
 
-  uint16_t mark = line_index[1];
+  uint16_t mark = buffer_state.line_index[1];
   buffer::free_line_bytes(mark);
-  for (uint16_t p = mark; p < mark + 5; ++p) EXPECT_EQ(text_store[p], free_mark);
-  EXPECT_EQ(text_store[mark + 5], line_mark);
+  for (uint16_t p = mark; p < mark + 5; ++p) EXPECT_EQ(buffer_state.text_store[p], free_mark);
+  EXPECT_EQ(buffer_state.text_store[mark + 5], line_mark);
 }
 
 TEST(StoreInvariants, EachViolationIsNamed) {
@@ -332,24 +371,24 @@ TEST(StoreInvariants, EachViolationIsNamed) {
     const char* name;
     void (*spoil)();
   } cases[] = {
-      {"index outside the used area", [] { line_index[2] = buffer::free_start; }},
-      {"index not on a mark", [] { line_index[2] = uint16_t(line_index[2] + 1); }},
-      {"two entries on one line", [] { line_index[2] = line_index[1]; }},
-      {"line mark inside text", [] { text_store[buffer::line_text(1)] = line_mark; }},
-      {"free mark inside text", [] { text_store[buffer::line_text(1)] = free_mark; }},
-      {"stale byte below free_start", [] { --buffer::next_line_slot; }},
-      {"byte in the free area", [] { text_store[buffer::free_start + 3] = 'x'; }},
-      {"line count over the limit", [] { buffer::next_line_slot = buffer::max_lines + 1; }},
-      {"cursor line beyond the buffer", [] { buffer::cur_line = 4; }},
-      {"cursor before its line", [] { buffer::cur_pos = line_index[1]; }},
-      {"cursor past the end byte", [] { buffer::cur_pos = uint16_t(buffer::line_end_byte(1) + 1); }},
+      {"index outside the used area", [] { buffer_state.line_index[2] = buffer::buffer_state.free_start; }},
+      {"index not on a mark", [] { buffer_state.line_index[2] = uint16_t(buffer_state.line_index[2] + 1); }},
+      {"two entries on one line", [] { buffer_state.line_index[2] = buffer_state.line_index[1]; }},
+      {"line mark inside text", [] { buffer_state.text_store[buffer::line_text(1)] = line_mark; }},
+      {"free mark inside text", [] { buffer_state.text_store[buffer::line_text(1)] = free_mark; }},
+      {"stale byte below free_start", [] { --buffer::own_store.next_line_slot; }},
+      {"byte in the free area", [] { buffer_state.text_store[buffer::buffer_state.free_start + 3] = 'x'; }},
+      {"line count over the limit", [] { buffer::own_store.next_line_slot = buffer::max_lines + 1; }},
+      {"cursor line beyond the buffer", [] { buffer::own_store.cur_line = 4; }},
+      {"cursor before its line", [] { buffer::set_cursor(buffer::buffer_state.cur_line, buffer::buffer_state.line_index[1]); }},
+      {"cursor past the end byte", [] { buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::line_end_byte(1) + 1)); }},
       {"cursor on an empty buffer", [] {
-         buffer::next_line_slot = 1;
-         for (uint16_t p = 1; p < buffer::free_start; ++p) text_store[p] = free_mark;
+         buffer::own_store.next_line_slot = 1;
+         for (uint16_t p = 1; p < buffer::buffer_state.free_start; ++p) buffer_state.text_store[p] = free_mark;
        }},
-      {"free area overrun", [] { buffer::save_bottom = uint16_t(buffer::free_start - 1); }},
-      {"saved line count wrong", [] { buffer::saved_lines = 1; }},
-      {"offset 0 used", [] { text_store[0] = 'x'; }},
+      {"free area overrun", [] { buffer::own_store.save_bottom = uint16_t(buffer::own_store.free_start - 1); }},
+      {"saved line count wrong", [] { buffer::own_store.saved_lines = 1; }},
+      {"offset 0 used", [] { buffer_state.text_store[0] = 'x'; }},
   };
   for (const violation_case& c : cases) {
     start_with({"one", "two", "three"});

@@ -40,9 +40,9 @@ inline std::string display_form(const std::string& text, size_t columns = std::s
 // line stay blank only while line 1 is on the top row.  Scrolling and the
 // choice of the cursor row rely on it.
 inline std::string window_shape_problem() {
-  if (buffer::cur_line < 1) return "";
-  int top = buffer::cur_line - config::cur_line_row + 1;
-  if (top > 1 && top + config::cfg_window_lines - 1 >= buffer::next_line_slot)
+  if (buffer::buffer_state.cur_line < 1) return "";
+  int top = buffer::buffer_state.cur_line - config::cur_line_row + 1;
+  if (top > 1 && top + config::cfg_window_lines - 1 >= buffer::buffer_state.next_line_slot)
     return "blank rows below the last line while line " + std::to_string(top) + " is on the top row";
   return "";
 }
@@ -52,7 +52,7 @@ inline std::string window_shape_problem() {
 inline std::string cursor_problem() {
   uint8_t row = 0, col = 0;
   platform::screen_cursor(row, col);
-  std::string before = line_string(buffer::cur_line).substr(0, buffer::cur_pos - buffer::line_text(buffer::cur_line));
+  std::string before = line_string(buffer::buffer_state.cur_line).substr(0, buffer::buffer_state.cur_pos - buffer::line_text(buffer::buffer_state.cur_line));
   int want_col = int(display_form(before).size()) + 2 - config::left_column;
   if (row + 1 != config::cur_line_row || col + 1 != want_col)
     return "cursor at row " + std::to_string(row + 1) + " column " + std::to_string(col + 1) + ", not row " +
@@ -66,9 +66,9 @@ inline std::string window_problem() {
   int16_t window = config::cfg_window_lines;
   for (int row = 1; row <= window; ++row) {
     if (row == config::cfg_screen_lines && screen::message_shown) continue;
-    int line = buffer::cur_line - config::cur_line_row + row;
+    int line = buffer::buffer_state.cur_line - config::cur_line_row + row;
     std::string want;
-    if (buffer::cur_line >= 1 && line >= 1 && line < buffer::next_line_slot)
+    if (buffer::buffer_state.cur_line >= 1 && line >= 1 && line < buffer::buffer_state.next_line_slot)
       want = display_form(line_string(int16_t(line)), screen::image_columns);
     want = want.size() >= size_t(config::left_column) ? want.substr(config::left_column - 1, 80) : "";
     while (!want.empty() && want.back() == ' ') want.pop_back();
@@ -81,7 +81,7 @@ inline std::string window_problem() {
   // the message row.
   for (int row = window + 1; row < config::cfg_screen_lines; ++row)
     if (!screen_row(row).empty()) return "row " + std::to_string(row) + " below the window shows \"" + screen_row(row) + "\"";
-  if (buffer::cur_line < 1) return "";
+  if (buffer::buffer_state.cur_line < 1) return "";
   return cursor_problem();
 }
 

@@ -33,8 +33,8 @@ TEST_P(ReadBytes, LinesEndAtCarriageReturns) {
   EXPECT_EQ(files::input_eof, 1);
   EXPECT_EQ(store_problem(), "");
   if (!c.lines.empty()) {
-    EXPECT_EQ(buffer::cur_line, 1);
-    EXPECT_EQ(buffer::cur_pos, buffer::line_text(1));
+    EXPECT_EQ(buffer::buffer_state.cur_line, 1);
+    EXPECT_EQ(buffer::buffer_state.cur_pos, buffer::line_text(1));
   }
 }
 
@@ -152,7 +152,7 @@ TEST_P(ReadReserve, StopsBetweenLinesAtTheReserve) {
   std::vector<std::string> args = {"F.TXT"};
   if (c.option[0]) args.push_back(c.option);
   EXPECT_EQ(begin(args), 1);
-  EXPECT_EQ(buffer::next_line_slot - 1, c.lines_read);
+  EXPECT_EQ(buffer::buffer_state.next_line_slot - 1, c.lines_read);
   EXPECT_EQ(files::input_eof, 0);
   EXPECT_EQ(store_problem(), "");
 }
@@ -172,7 +172,7 @@ TEST_F(FilesTest, LineBegunAboveTheReserveIsReadToItsEnd) {
   std::string long_line(2500, 'x');
   write_file("F.TXT", file + long_line + "\r\nnext\r\n");
   begin({"F.TXT"});
-  ASSERT_EQ(buffer::next_line_slot, 102);
+  ASSERT_EQ(buffer::buffer_state.next_line_slot, 102);
   EXPECT_EQ(edit_fixture::line_string(101), long_line);
   EXPECT_EQ(store_problem(), "");
 }
@@ -185,10 +185,10 @@ TEST_F(FilesTest, LineSlotsStopAtSeventyFiveLeft) {
   for (int i = 0; i < 4000; ++i) file += "\r\n";
   write_file("F.TXT", file);
   EXPECT_EQ(begin({"F.TXT"}), 1);
-  EXPECT_EQ(buffer::next_line_slot, 3425);
+  EXPECT_EQ(buffer::buffer_state.next_line_slot, 3425);
   screen::message_shown = 0;
   EXPECT_EQ(files::fill_buffer(), 0);
-  EXPECT_EQ(buffer::next_line_slot, 3425);
+  EXPECT_EQ(buffer::buffer_state.next_line_slot, 3425);
   EXPECT_EQ(screen::message_shown, 0);
 }
 
@@ -212,12 +212,12 @@ TEST_P(LinesFilled, RefusesOnlyBeyondTheLimits) {
   edit_fixture::load_lines(lines_t(size_t(c.lines), ""));
   if (c.free_start_below_end >= 0) {
     // One long line brings free_start where the case wants it.
-    uint16_t want = uint16_t(buffer::store_size - c.free_start_below_end);
-    std::string text(size_t(want - buffer::free_start - 2), 'x');
+    uint16_t want = uint16_t(buffer::buffer_state.store_size - c.free_start_below_end);
+    std::string text(size_t(want - buffer::buffer_state.free_start - 2), 'x');
     edit_fixture::load_lines({text});
-    ASSERT_EQ(buffer::free_start, want);
+    ASSERT_EQ(buffer::buffer_state.free_start, want);
   }
-  buffer::save_bottom = buffer::store_size;
+  buffer::set_save_buffer(buffer::buffer_state.store_size, buffer::buffer_state.saved_lines);
   platform::reset_screen();
   int r = files::fill_buffer();
   EXPECT_EQ(r, 0);
@@ -241,7 +241,7 @@ TEST_F(FilesTest, LaterFillsContinueAtTheNextLine) {
   int fills = 0;
   do {
     ++fills;
-    EXPECT_EQ(buffer::cur_line, 1);
+    EXPECT_EQ(buffer::buffer_state.cur_line, 1);
     for (const std::string& line : buffer_lines()) seen += line + "\r\n";
     (void)files::write_buffer(1);
   } while (files::fill_buffer() == 1 && fills < 1000);
@@ -253,12 +253,12 @@ TEST_F(FilesTest, AppendPutsTheCursorOnLineOne) {
   start(4000);
   write_file("F.TXT", numbered_lines(1, 300));
   begin({"F.TXT"});
-  int16_t had = int16_t(buffer::next_line_slot - 1);
+  int16_t had = int16_t(buffer::buffer_state.next_line_slot - 1);
   buffer::move_lines(5);
   (void)files::write_buffer(-1);  // lines 1 to 5 out: room for more
   ASSERT_EQ(files::fill_buffer(), 1);
-  EXPECT_GT(buffer::next_line_slot - 1, had - 5);
-  EXPECT_EQ(buffer::cur_line, 1);
+  EXPECT_GT(buffer::buffer_state.next_line_slot - 1, had - 5);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 1);
   EXPECT_EQ(edit_fixture::line_string(1), "line 0006");
 }
 
@@ -266,7 +266,7 @@ TEST_F(FilesTest, NewFileReadsNothing) {
   platform::push_keys("y");
   EXPECT_EQ(begin({"NEW.TXT"}), 0);
   EXPECT_EQ(files::new_file, 1);
-  EXPECT_EQ(buffer::next_line_slot, 1);
+  EXPECT_EQ(buffer::buffer_state.next_line_slot, 1);
   EXPECT_EQ(message_row(), "");
 }
 
@@ -365,7 +365,7 @@ TEST_F(FilesTest, LongLineWaitsForAnEmptierBuffer) {
   std::string file = numbered_lines(1, 400) + long_line + "\r\n" + numbered_lines(401, 3);
   write_file("F.TXT", file);
   begin({"F.TXT"});
-  EXPECT_EQ(buffer::next_line_slot, 401);
+  EXPECT_EQ(buffer::buffer_state.next_line_slot, 401);
   EXPECT_EQ(files::input_eof, 0);
   EXPECT_EQ(store_problem(), "");
   (void)files::write_buffer(1);
@@ -382,7 +382,7 @@ TEST_F(FilesTest, LineLongerThanTheStoreIsKeptOrShownInParts) {
   write_file("F.TXT", file);
   platform::push_keys("n");
   begin({"F.TXT"});
-  EXPECT_EQ(buffer::next_line_slot, 1);
+  EXPECT_EQ(buffer::buffer_state.next_line_slot, 1);
   EXPECT_EQ(files::input_held, 1);
   (void)buffer::insert_char('N');  // a new first line
   finish();

@@ -31,15 +31,15 @@ TEST_F(FilesTest, PartialWriteOnLineTenKeepsTheRestAndReadsOn) {
   std::string file = numbered_lines(1, 300);
   write_file("F.TXT", file);
   begin({"F.TXT"});
-  int16_t had = int16_t(buffer::next_line_slot - 1);
+  int16_t had = int16_t(buffer::buffer_state.next_line_slot - 1);
   ASSERT_LT(had, 300);
   buffer::move_lines(9);
-  ASSERT_EQ(buffer::cur_line, 10);
+  ASSERT_EQ(buffer::buffer_state.cur_line, 10);
   EXPECT_EQ(write_command(-1), 1);
-  EXPECT_EQ(buffer::cur_line, 1);
-  EXPECT_EQ(buffer::cur_pos, buffer::line_text(1));
+  EXPECT_EQ(buffer::buffer_state.cur_line, 1);
+  EXPECT_EQ(buffer::buffer_state.cur_pos, buffer::line_text(1));
   EXPECT_EQ(line_string(1), "line 0010");
-  EXPECT_GT(buffer::next_line_slot - 1, had - 9);  // more input came in
+  EXPECT_GT(buffer::buffer_state.next_line_slot - 1, had - 9);  // more input came in
   EXPECT_EQ(line_string(int16_t(had - 8)), "line " + std::to_string(had + 1).insert(0, 4 - std::to_string(had + 1).size(), '0'));
   EXPECT_EQ(store_problem(), "");
   finish();
@@ -63,7 +63,7 @@ TEST_F(FilesTest, ReadOnlyWriteDiscardsWithoutWriting) {
   ASSERT_EQ(files::read_only, 1);
   (void)files::write_buffer(1);
   EXPECT_EQ(message_row().find("Empty buffer"), 0u) << message_row();
-  EXPECT_EQ(buffer::next_line_slot, 1);
+  EXPECT_EQ(buffer::buffer_state.next_line_slot, 1);
   EXPECT_EQ(files::fill_buffer(), 1);
   EXPECT_NE(line_string(1), "line 0001");  // the text that was there is gone
   buffer::move_lines(4);
@@ -346,7 +346,7 @@ TEST_F(FilesTest, AFullSaveBufferDoesNotCutTheCopyThrough) {
     std::string file = numbered_lines(1, 3000);
     write_file("F.TXT", file);
     begin({"F.TXT", "-s"});  // a reserve of 9000, more than this store holds
-    ASSERT_EQ(buffer::next_line_slot, 1);
+    ASSERT_EQ(buffer::buffer_state.next_line_slot, 1);
     if (begin_first) (void)files::file_beginning();
     finish();
     EXPECT_TRUE(read_file("F.TXT") == file);

@@ -56,7 +56,7 @@ class Yank : public ::testing::Test {
 // The save buffer's bytes from its top down, as the yank stored them.
 std::string save_buffer_bytes() {
   std::string bytes;
-  for (int p = buffer::store_size; p > buffer::save_bottom; p--) bytes += char(buffer::text_store[p]);
+  for (int p = buffer::buffer_state.store_size; p > buffer::buffer_state.save_bottom; p--) bytes += char(buffer::buffer_state.text_store[p]);
   return bytes;
 }
 
@@ -75,11 +75,11 @@ TEST_P(YankCases, CountsLinesByTheirCarriageReturns) {
   const yank_case& c = GetParam();
   config::cfg_ctrlz_eof = c.ctrlz_eof;
   write_file("in.txt", c.file);
-  buffer::last_lines = 4;
+  buffer::set_last_lines(4);
   EXPECT_EQ(yank("in.txt"), 1);
-  EXPECT_EQ(buffer::saved_lines, c.saved_lines);
+  EXPECT_EQ(buffer::buffer_state.saved_lines, c.saved_lines);
   EXPECT_EQ(save_buffer_bytes(), c.stored);
-  EXPECT_EQ(buffer::last_lines, 0);
+  EXPECT_EQ(buffer::buffer_state.last_lines, 0);
   EXPECT_EQ(buffer_lines(), (lines_t{"one", "two"}));
   EXPECT_EQ(store_problem(), "");
   if (c.stored.empty()) return;
@@ -135,13 +135,13 @@ TEST_F(Yank, ThenGetPutsTheFileIntoTheText) {
 // yank continues from the file's last whole line.
 TEST_F(Yank, ReplacesTheSaveBufferAndAppendFollows) {
   start_with({std::string(60, 's'), std::string(60, 't'), "three"});
-  ASSERT_EQ(buffer::save_lines(2, 0), 1);
+  ASSERT_EQ(buffer::save_lines(2, buffer::save_mode::replace), 1);
   write_file("in.txt", "x1\r\nx2");
   ASSERT_EQ(yank("in.txt"), 1);
   EXPECT_EQ(store_problem(), "");
-  buffer::prev_command = shell::cmd_yank_file;
-  ASSERT_EQ(buffer::save_lines(1, 1), 1);
-  EXPECT_EQ(buffer::saved_lines, 2);
+  buffer::set_prev_command(shell::cmd_yank_file);
+  ASSERT_EQ(buffer::save_lines(1, buffer::save_mode::append), 1);
+  EXPECT_EQ(buffer::buffer_state.saved_lines, 2);
   put_cursor(1, 1);
   ASSERT_EQ(buffer::get_save_buffer(), 1);
   EXPECT_EQ(buffer_lines(), (lines_t{"x1", "three", std::string(60, 's'), std::string(60, 't'), "three"}));
@@ -160,18 +160,18 @@ TEST_F(Yank, IntoAnEmptyBufferThenGet) {
 }
 
 TEST_F(Yank, SavedLinesWrittenOut) {
-  ASSERT_EQ(buffer::save_lines(2, 0), 1);
+  ASSERT_EQ(buffer::save_lines(2, buffer::save_mode::replace), 1);
   EXPECT_EQ(write_out("out.txt"), 1);
   EXPECT_EQ(read_file("out.txt"), "one\r\ntwo\r\n");
 }
 
 TEST_F(Yank, MissingFileKeepsTheSaveBuffer) {
-  ASSERT_EQ(buffer::save_lines(1, 0), 1);
+  ASSERT_EQ(buffer::save_lines(1, buffer::save_mode::replace), 1);
   std::string before = save_buffer_bytes();
   EXPECT_EQ(yank("missing.txt"), 0);
   EXPECT_NE(message_row().find("Unable to open yank file"), std::string::npos);
   EXPECT_EQ(save_buffer_bytes(), before);
-  EXPECT_EQ(buffer::saved_lines, 1);
+  EXPECT_EQ(buffer::buffer_state.saved_lines, 1);
   EXPECT_EQ(screen_row(1), "one");  // the window is back
 }
 
@@ -180,7 +180,7 @@ TEST_F(Yank, EmptyReplyOpensNothing) {
   EXPECT_EQ(files::yank_or_write(0), 0);
   EXPECT_NE(message_row().find("Unable to open yank file"), std::string::npos);
   platform::push_keys("\r");
-  ASSERT_EQ(buffer::save_lines(1, 0), 1);
+  ASSERT_EQ(buffer::save_lines(1, buffer::save_mode::replace), 1);
   EXPECT_EQ(files::yank_or_write(-1), 0);
   EXPECT_NE(message_row().find("Unable to open external file"), std::string::npos);
 }
@@ -193,7 +193,7 @@ TEST_F(Yank, SpecialFilesAreRefusedWithTheReason) {
   alarm(20);
   ASSERT_EQ(mkfifo(path("pipe").c_str(), 0644), 0);
   ASSERT_EQ(symlink("/dev/null", path("null").c_str()), 0);
-  ASSERT_EQ(buffer::save_lines(1, 0), 1);
+  ASSERT_EQ(buffer::save_lines(1, buffer::save_mode::replace), 1);
   const std::string before = save_buffer_bytes();
   for (const char* name : {"pipe", "null"}) {
     EXPECT_EQ(yank(name), 0) << name;
@@ -216,7 +216,7 @@ TEST_F(Yank, WriteWithAnEmptySaveBufferAsksNothing) {
 }
 
 TEST_F(Yank, WriteFailures) {
-  ASSERT_EQ(buffer::save_lines(1, 0), 1);
+  ASSERT_EQ(buffer::save_lines(1, buffer::save_mode::replace), 1);
   platform::push_keys(dir + "/no/such/dir.txt\r");
   EXPECT_EQ(files::yank_or_write(-1), 0);
   EXPECT_NE(message_row().find("Unable to open external file"), std::string::npos);
@@ -236,8 +236,8 @@ TEST_F(Yank, LargeFileIsOnlyPartlyRead) {
   EXPECT_NE(message_row().find("File only partly read"), std::string::npos);
   // Down to 300 bytes below the middle: 4300 bytes hold 390 lines of 10
   // characters and their end bytes; the piece of the 391st is not kept.
-  EXPECT_EQ(buffer::saved_lines, 390);
-  EXPECT_GE(buffer::save_bottom, 8000 / 2 - 300);
+  EXPECT_EQ(buffer::buffer_state.saved_lines, 390);
+  EXPECT_GE(buffer::buffer_state.save_bottom, 8000 / 2 - 300);
   EXPECT_EQ(buffer_lines(), (lines_t{"one", "two"}));
   EXPECT_EQ(store_problem(), "");
 }
@@ -247,13 +247,13 @@ TEST_F(Yank, LargeFileIsOnlyPartlyRead) {
 TEST_F(Yank, LargeFileStopsAboveALargeText) {
   lines_t text(50, std::string(98, 't'));
   start_with(text, 8000);
-  ASSERT_GT(buffer::free_start, 8000 / 2);
+  ASSERT_GT(buffer::buffer_state.free_start, 8000 / 2);
   std::string file;
   for (int i = 0; i < 600; i++) file += "0123456789\r\n";
   write_file("big.txt", file);
   EXPECT_EQ(yank("big.txt"), 1);
   EXPECT_NE(message_row().find("File only partly read"), std::string::npos);
-  EXPECT_GE(buffer::save_bottom, buffer::free_start + 300);
+  EXPECT_GE(buffer::buffer_state.save_bottom, buffer::buffer_state.free_start + 300);
   EXPECT_EQ(buffer_lines(), text);
   EXPECT_EQ(store_problem(), "");
 }
@@ -265,8 +265,8 @@ TEST_F(Yank, FullStoreTakesNothing) {
   write_file("in.txt", "x1\r\nx2\r\n");
   EXPECT_EQ(yank("in.txt"), 1);
   EXPECT_NE(message_row().find("File only partly read"), std::string::npos);
-  EXPECT_EQ(buffer::saved_lines, 0);
-  EXPECT_EQ(buffer::save_bottom, buffer::store_size);
+  EXPECT_EQ(buffer::buffer_state.saved_lines, 0);
+  EXPECT_EQ(buffer::buffer_state.save_bottom, buffer::buffer_state.store_size);
   EXPECT_EQ(buffer_lines(), text);
   EXPECT_EQ(store_problem(), "");
 }

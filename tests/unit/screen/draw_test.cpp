@@ -63,7 +63,7 @@ TEST_F(DrawTest, LongLineAndTheSidewaysShift) {
       {241, 177, 65},  // beyond the image: nothing after column 240 is shown
   };
   for (const auto& s : steps) {
-    buffer::cur_pos = uint16_t(buffer::line_index[1] + s.column);
+    buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::buffer_state.line_index[1] + s.column));
     screen::place_cursor();
     EXPECT_EQ(config::left_column, s.left_column) << "column " << s.column;
     EXPECT_EQ(screen_cursor(), (cursor_at{s.screen_col, 1})) << "column " << s.column;
@@ -77,8 +77,8 @@ TEST_F(DrawTest, RestOfALineFromTheCursor) {
   store_lines({"hello world", "next"});
   screen::redraw_window();
   // The line changed from column 7 on; only its rest is drawn again.
-  uint16_t at = uint16_t(buffer::line_index[1] + 7);
-  buffer::text_store[at] = 'W';
+  uint16_t at = uint16_t(buffer::buffer_state.line_index[1] + 7);
+  buffer::buffer_state.text_store[at] = 'W';
   screen::goto_xy(7, 1);
   uint32_t cells = platform::screen_cells_written();
   screen::redraw_line_rest(at);
@@ -90,7 +90,7 @@ TEST_F(DrawTest, RestOfALineFromTheCursor) {
   store_lines({ruler(100)});
   screen::redraw_window();
   screen::goto_xy(75, 1);
-  screen::redraw_line_rest(uint16_t(buffer::line_index[1] + 11));  // text column 11 on
+  screen::redraw_line_rest(uint16_t(buffer::buffer_state.line_index[1] + 11));  // text column 11 on
   EXPECT_EQ(screen::last_drawn_col, 80);
   EXPECT_EQ(screen_row(1), ruler(74) + ruler(16).substr(10, 6));
   EXPECT_EQ(screen_row(2), "");
@@ -104,14 +104,14 @@ TEST_F(DrawTest, RestOfAShiftedLineKeepsItsTabStops) {
     SetUp();
     config::cfg_tab_width = tab;
     store_lines({std::string(90, 'a') + "\tX\tY"});
-    buffer::cur_pos = uint16_t(buffer::line_index[1] + 85);  // text column 85
+    buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::buffer_state.line_index[1] + 85));  // text column 85
     screen::redraw_window();
     ASSERT_GT(config::left_column, 1);
     std::string whole = screen_row(1);
     int16_t col = buffer::cursor_column();
     screen::goto_xy(col, 1);
     screen::erase_eol();
-    screen::redraw_line_rest(buffer::cur_pos);
+    screen::redraw_line_rest(buffer::buffer_state.cur_pos);
     EXPECT_EQ(screen_row(1), whole) << "tab width " << tab;
   }
 }

@@ -48,8 +48,7 @@ inline void load_numbered(int count) {
 
 // Current line n, cursor on its first character.
 inline void go_to_line(int n) {
-  buffer::cur_line = int16_t(n);
-  buffer::cur_pos = uint16_t(buffer::line_index[n] + 1);
+  buffer::set_cursor(int16_t(n), uint16_t(buffer::buffer_state.line_index[n] + 1));
 }
 
 class ScreenTest : public ::testing::Test {

@@ -38,16 +38,16 @@ TEST_F(TtyTest, VerifyPrintsLinesAroundTheCursor) {
     SetUp();
     store_lines(text);
     go_to_line(c.line);
-    buffer::cur_pos = uint16_t(buffer::cur_pos + c.cursor_offset);
-    uint16_t pos = buffer::cur_pos;
+    buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::buffer_state.cur_pos + c.cursor_offset));
+    uint16_t pos = buffer::buffer_state.cur_pos;
     start_teletype();
     screen::verify_screen(int16_t(c.n));
     for (size_t i = 0; i < c.printed.size(); ++i) EXPECT_EQ(screen_row(int(i) + 1), c.printed[i]);
     EXPECT_EQ(screen_row(int(c.printed.size()) + 1), "");
     EXPECT_EQ(screen_cursor(), (cursor_at{1, int(c.printed.size()) + 1}));
     EXPECT_EQ(screen::tty_mode, 1);
-    EXPECT_EQ(buffer::cur_pos, pos);
-    EXPECT_EQ(buffer::cur_line, c.line);
+    EXPECT_EQ(buffer::buffer_state.cur_pos, pos);
+    EXPECT_EQ(buffer::buffer_state.cur_line, c.line);
   }
 }
 
@@ -56,7 +56,7 @@ TEST_F(TtyTest, LongLinesContinueWithAnUnderscore) {
   for (int i = 0; i < 100; ++i) line += char('a' + i % 26);
   store_lines({line});
   start_teletype();
-  buffer::cur_pos = uint16_t(buffer::cur_pos + 90);  // the mark on the second teletype line
+  buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::buffer_state.cur_pos + 90));  // the mark on the second teletype line
   screen::verify_screen(1);
   EXPECT_EQ(screen_row(1), line.substr(0, 79));
   EXPECT_EQ(screen_row(2), std::string("_").append(line, 79, 11).append("/\\").append(line, 90));
@@ -69,7 +69,7 @@ TEST_F(TtyTest, TheCursorMarkBreaksTheLineToo) {
   line += "yz";
   store_lines({line});
   start_teletype();
-  buffer::cur_pos = uint16_t(buffer::cur_pos + 77);
+  buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::buffer_state.cur_pos + 77));
   screen::verify_screen(1);
   EXPECT_EQ(screen_row(1), std::string(77, 'x'));
   EXPECT_EQ(screen_row(2), "_/\\yz");
@@ -79,7 +79,7 @@ TEST_F(TtyTest, ControlAndHighBytesTakeACaret) {
   // 127 is printed as it is; 128 and above wrap round like control bytes.
   store_lines({std::string("a\x01\t\x7f\x80", 5)});
   screen::goto_xy(1, 1);
-  buffer::cur_pos = 0;
+  buffer::set_cursor(buffer::buffer_state.cur_line, 0);
   screen::tty_show_line(1);
   std::string expected = "a^A^I\x7f^";
   expected += char(0xC0);

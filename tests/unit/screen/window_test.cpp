@@ -198,10 +198,10 @@ TEST_F(WindowTest, AnySequenceOfMovesKeepsTheScreenTrue) {
       // a redisplay.
       if (step % 40 == 39) screen::scroll_window = int16_t(next(s.window < s.home ? s.window : s.home));
       int n = next(4) == 0 ? next(61) - 30 : next(5) - 2;  // mostly short steps
-      int target = buffer::cur_line + n;
+      int target = buffer::buffer_state.cur_line + n;
       if (target < 1) target = 1;
       if (target > s.lines) target = s.lines;
-      n = target - buffer::cur_line;
+      n = target - buffer::buffer_state.cur_line;
       go_to_line(target);
       screen::follow_vertical_move(int16_t(n));
       ASSERT_GE(config::cur_line_row, 1);
@@ -239,7 +239,7 @@ TEST_F(WindowTest, OneLineMoveInALongBufferCostsOneLine) {
   for (int step = 0; step < 10; ++step) {
     uint32_t cells = platform::screen_cells_written();
     uint32_t scrolled = platform::screen_rows_scrolled();
-    go_to_line(buffer::cur_line + 1);
+    go_to_line(buffer::buffer_state.cur_line + 1);
     screen::follow_vertical_move(1);
     EXPECT_EQ(platform::screen_cells_written() - cells, 9u);
     EXPECT_EQ(platform::screen_rows_scrolled() - scrolled, 1u);

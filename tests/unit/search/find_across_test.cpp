@@ -90,15 +90,15 @@ int across_typed(const std::string& keys, int16_t n = 1) {
 }
 
 TEST_F(FindAcross, FindsTextInTheThirdPartOfTheFile) {
-  int per_buffer = buffer::next_line_slot - 1;
+  int per_buffer = buffer::buffer_state.next_line_slot - 1;
   ASSERT_LT(2 * per_buffer, 300);
   ASSERT_GE(3 * per_buffer, 300);
 
   EXPECT_EQ(across_typed("line 300\x1b"), 1);
-  EXPECT_EQ(line_string(buffer::cur_line), numbered_line(300));
+  EXPECT_EQ(line_string(buffer::buffer_state.cur_line), numbered_line(300));
   EXPECT_EQ(cursor_pos(), 9);
   EXPECT_EQ(found(), "line 300");
-  EXPECT_EQ(buffer::last_chars, 8);
+  EXPECT_EQ(buffer::buffer_state.last_chars, 8);
   // Two buffers went out before the one that holds the match.
   EXPECT_EQ(line_string(1), numbered_line(2 * per_buffer + 1));
   EXPECT_EQ(screen_row(config::cur_line_row), numbered_line(300));
@@ -108,26 +108,26 @@ TEST_F(FindAcross, FindsTextInTheThirdPartOfTheFile) {
 TEST_F(FindAcross, FailsAtTheEndOfTheFileWithEverythingWrittenOut) {
   EXPECT_EQ(across_typed("no such text\x1b"), 0);
   EXPECT_EQ(message_row(), "Search fails");
-  EXPECT_EQ(buffer::next_line_slot, 1);
-  EXPECT_EQ(buffer::cur_line, 0);
+  EXPECT_EQ(buffer::buffer_state.next_line_slot, 1);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 0);
   EXPECT_EQ(found(), "");
   EXPECT_EQ(work_file(), file_text(1, file_lines));
 }
 
 TEST_F(FindAcross, NegativeCountFailsAtOnce) {
   put_cursor(3, 2);
-  int16_t lines = buffer::next_line_slot;
+  int16_t lines = buffer::buffer_state.next_line_slot;
   EXPECT_EQ(search::find_across(-1, 1), 0);
   EXPECT_EQ(message_row(), "Search fails");
-  EXPECT_EQ(buffer::next_line_slot, lines);
-  EXPECT_EQ(buffer::cur_line, 3);
+  EXPECT_EQ(buffer::buffer_state.next_line_slot, lines);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 3);
   EXPECT_EQ(cursor_pos(), 2);
   EXPECT_EQ(work_file(), "");
 }
 
 TEST_F(FindAcross, AMatchInTheBufferWritesNothing) {
   EXPECT_EQ(across_typed("line 005\x1b"), 1);
-  EXPECT_EQ(buffer::cur_line, 5);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 5);
   EXPECT_EQ(line_string(1), numbered_line(1));
   EXPECT_EQ(work_file(), "");
 }
@@ -179,18 +179,18 @@ class FindAcrossParts : public FindAcross {
   // An edit of the short-line file, its first part read.
   void open_short_file() {
     open_edit("neb_find_parts_", "SHORT", short_text(1, short_file_lines), roomy_store);
-    ASSERT_EQ(buffer::next_line_slot - 1, part_lines);
+    ASSERT_EQ(buffer::buffer_state.next_line_slot - 1, part_lines);
   }
 
   // The work file followed by the buffer, line by line, must be the file
   // from its start: nothing lost, nothing twice.
   void expect_output_and_buffer_are_the_file_so_far() {
-    if (buffer::next_line_slot == 1) {
+    if (buffer::buffer_state.next_line_slot == 1) {
       ADD_FAILURE() << "the buffer is empty";
       return;
     }
     int first = std::atoi(line_string(1).substr(0, 4).c_str());
-    int lines = buffer::next_line_slot - 1;
+    int lines = buffer::buffer_state.next_line_slot - 1;
     std::string buffer_text;
     for (int16_t i = 1; i <= lines; ++i) buffer_text += line_string(i) + "\r\n";
     EXPECT_EQ(difference(buffer_text, short_text(first, first + lines - 1)), "");
@@ -214,10 +214,10 @@ TEST_F(FindAcrossParts, PatternsOverLineEndsAreFoundAroundEachPartBoundary) {
     open_short_file();
     const std::string pattern = spanning_pattern(c.first, c.ends);
     EXPECT_EQ(across_typed(pattern + "\x1b"), 1);
-    EXPECT_EQ(line_string(buffer::cur_line), short_line(c.first + c.ends));
+    EXPECT_EQ(line_string(buffer::buffer_state.cur_line), short_line(c.first + c.ends));
     EXPECT_EQ(cursor_pos(), 5);
     EXPECT_EQ(found(), pattern);
-    EXPECT_EQ(buffer::last_chars, int16_t(pattern.size()));
+    EXPECT_EQ(buffer::buffer_state.last_chars, int16_t(pattern.size()));
     EXPECT_EQ(store_problem(), "");
     expect_output_and_buffer_are_the_file_so_far();
     TearDown();
@@ -235,7 +235,7 @@ TEST_F(FindAcrossParts, APatternNotInTheFileFailsWithTheWholeFileWrittenOut) {
     open_short_file();
     EXPECT_EQ(across_typed(pattern + "\x1b"), 0);
     EXPECT_EQ(message_row(), "Search fails");
-    EXPECT_EQ(buffer::next_line_slot, 1);
+    EXPECT_EQ(buffer::buffer_state.next_line_slot, 1);
     EXPECT_EQ(difference(work_file(), short_text(1, short_file_lines)), "");
     TearDown();
   }
@@ -260,7 +260,7 @@ TEST_F(FindAcrossParts, TheLinesKeptAreSearchedFromTheCursorOn) {
     put_cursor(part_lines, c.column);
     EXPECT_EQ(across_typed(c.pattern + "\x1b"), c.found);
     if (c.found) {
-      EXPECT_EQ(line_string(buffer::cur_line), short_line(part_lines + 1));
+      EXPECT_EQ(line_string(buffer::buffer_state.cur_line), short_line(part_lines + 1));
       EXPECT_EQ(cursor_pos(), 5);
       expect_output_and_buffer_are_the_file_so_far();
     } else {
@@ -278,7 +278,7 @@ TEST_F(FindAcrossParts, ReadOnlyAMatchOverAPartBoundaryIsFoundWithNothingWritten
   files::read_only = 1;
   const std::string pattern = spanning_pattern(part_lines - 1, 2);
   EXPECT_EQ(across_typed(pattern + "\x1b"), 1);
-  EXPECT_EQ(line_string(buffer::cur_line), short_line(part_lines + 1));
+  EXPECT_EQ(line_string(buffer::buffer_state.cur_line), short_line(part_lines + 1));
   EXPECT_EQ(cursor_pos(), 5);
   EXPECT_EQ(line_string(1), short_line(part_lines - 1));
   EXPECT_EQ(store_problem(), "");
@@ -293,12 +293,12 @@ TEST_F(FindAcrossParts, EditedLinesKeptForTheNextPartKeepTheirText) {
   ASSERT_EQ(buffer::insert_char('B'), 1);
   put_cursor(part_lines - 1, 8);
   ASSERT_EQ(buffer::insert_char('A'), 1);
-  ASSERT_LT(buffer::line_index[part_lines], buffer::line_index[part_lines - 1]) << "not out of order";
+  ASSERT_LT(buffer::buffer_state.line_index[part_lines], buffer::buffer_state.line_index[part_lines - 1]) << "not out of order";
   put_cursor(1, 1);
   const std::string pattern =
       short_line(part_lines - 1) + "A\r" + short_line(part_lines) + "B\r" + short_line(part_lines + 1).substr(0, 4);
   EXPECT_EQ(across_typed(pattern + "\x1b"), 1);
-  EXPECT_EQ(line_string(buffer::cur_line), short_line(part_lines + 1));
+  EXPECT_EQ(line_string(buffer::buffer_state.cur_line), short_line(part_lines + 1));
   EXPECT_EQ(line_string(1), short_line(part_lines - 1) + "A");
   EXPECT_EQ(line_string(2), short_line(part_lines) + "B");
   EXPECT_EQ(line_string(3), short_line(part_lines + 1));
@@ -336,10 +336,10 @@ std::string show(const find_result& r) {
 }
 
 find_result result_of(int found_it) {
-  find_result r{found_it, files::input_line_number, buffer::cur_line, 0, "", buffer::last_chars, found(), message_row(),
+  find_result r{found_it, files::input_line_number, buffer::buffer_state.cur_line, 0, "", buffer::buffer_state.last_chars, found(), message_row(),
                 config::left_column, ""};
   for (int row = 1; row <= config::cfg_screen_lines; ++row) r.screen += screen_row(row) + "\n";
-  if (buffer::next_line_slot > 1) r.first_line = line_string(1);
+  if (buffer::buffer_state.next_line_slot > 1) r.first_line = line_string(1);
   if (found_it) r.column = cursor_pos();
   return r;
 }

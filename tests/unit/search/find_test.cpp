@@ -42,7 +42,7 @@ TEST(Find, LetterCaseFollowsTheFindCaseFlag) {
     start_with({c.text});
     search::find_exact = c.exact;
     EXPECT_EQ(find_typed(c.keys), c.found);
-    EXPECT_EQ(buffer::cur_line, 1);
+    EXPECT_EQ(buffer::buffer_state.cur_line, 1);
     EXPECT_EQ(cursor_pos(), c.pos);
     if (!c.found) {
       EXPECT_EQ(message_row(), "Not found");
@@ -54,17 +54,17 @@ TEST(Find, PatternOfOneLineEndGoesToTheNextLine) {
   start_with({"abc", "def"});
   put_cursor(1, 2);
   EXPECT_EQ(find_typed("\r" + esc), 1);
-  EXPECT_EQ(buffer::cur_line, 2);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 2);
   EXPECT_EQ(cursor_pos(), 1);
-  EXPECT_EQ(buffer::last_chars, 1);
+  EXPECT_EQ(buffer::buffer_state.last_chars, 1);
   EXPECT_EQ(found(), "\r");
 
   // On the last line it goes to the end of the line and takes no text.
   put_cursor(2, 2);
   EXPECT_EQ(find_typed("\r" + esc), 1);
   EXPECT_EQ(cursor_pos(), 4);
-  EXPECT_EQ(buffer::last_chars, 0);
-  buffer::prev_command = shell::cmd_find;
+  EXPECT_EQ(buffer::buffer_state.last_chars, 0);
+  buffer::set_prev_command(shell::cmd_find);
   EXPECT_EQ(buffer::delete_last(), 1);
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"abc", "def"}));
 }
@@ -72,12 +72,12 @@ TEST(Find, PatternOfOneLineEndGoesToTheNextLine) {
 TEST(Find, MatchAcrossALineEndThenDeleteLastJoinsTheLines) {
   start_with({"xxab", "xyz", "ab"});
   ASSERT_EQ(find_typed("ab\rx" + esc), 1);
-  EXPECT_EQ(buffer::cur_line, 2);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 2);
   EXPECT_EQ(cursor_pos(), 2);
-  EXPECT_EQ(buffer::last_chars, 4);
-  EXPECT_EQ(buffer::last_lines, -1);
+  EXPECT_EQ(buffer::buffer_state.last_chars, 4);
+  EXPECT_EQ(buffer::buffer_state.last_lines, -1);
   EXPECT_EQ(found(), "ab\rx");
-  buffer::prev_command = shell::cmd_find;
+  buffer::set_prev_command(shell::cmd_find);
   EXPECT_EQ(buffer::delete_last(), 1);
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"xxyz", "ab"}));
   EXPECT_EQ(cursor_pos(), 3);
@@ -88,9 +88,9 @@ TEST(Find, ALineEndAtTheEndOfTheLastLineMatchesNoText) {
   start_with({"abc"});
   ASSERT_EQ(find_typed("c\r" + esc), 1);
   EXPECT_EQ(cursor_pos(), 4);
-  EXPECT_EQ(buffer::last_chars, 1);
+  EXPECT_EQ(buffer::buffer_state.last_chars, 1);
   EXPECT_EQ(found(), "c");
-  buffer::prev_command = shell::cmd_find;
+  buffer::set_prev_command(shell::cmd_find);
   EXPECT_EQ(buffer::delete_last(), 1);
   EXPECT_EQ(buffer_lines(), std::vector<std::string>{"ab"});
 }
@@ -98,7 +98,7 @@ TEST(Find, ALineEndAtTheEndOfTheLastLineMatchesNoText) {
 TEST(Find, ChangeLastReplacesTheFoundText) {
   start_with({"one two three"});
   ASSERT_EQ(find_typed("two" + esc), 1);
-  buffer::prev_command = shell::cmd_find;
+  buffer::set_prev_command(shell::cmd_find);
   platform::push_keys("2" + esc);
   EXPECT_EQ(buffer::change_last(), 1);
   EXPECT_EQ(line_string(1), "one 2 three");
@@ -140,7 +140,7 @@ TEST(Find, WildCardsAndPrefixes) {
     EXPECT_EQ(cursor_pos(), c.pos);
     EXPECT_EQ(found(), c.found ? c.found : "");
     if (c.found) {
-      EXPECT_EQ(buffer::last_chars, int16_t(std::string(c.found).size()));
+      EXPECT_EQ(buffer::buffer_state.last_chars, int16_t(std::string(c.found).size()));
     }
   }
 }
@@ -149,32 +149,32 @@ TEST(Find, WildCardRunStopsAtTheLineEnd) {
   start_with({"ab", "cd"});
   EXPECT_EQ(find_typed("\x17\x0c" + esc), 1);
   EXPECT_EQ(found(), "ab");
-  EXPECT_EQ(buffer::cur_line, 1);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 1);
 }
 
 TEST(Find, FindAgainContinuesAfterAMatchAtALineEnd) {
   start_with({"abc", "xabc", "c"});
   ASSERT_EQ(find_typed("c" + esc), 1);
-  EXPECT_EQ(buffer::cur_line, 1);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 1);
   EXPECT_EQ(cursor_pos(), 4);
   EXPECT_EQ(search::find(1, 0), 1);
-  EXPECT_EQ(buffer::cur_line, 2);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 2);
   EXPECT_EQ(cursor_pos(), 5);
   EXPECT_EQ(search::find(7, 0), 1);  // only the sign of the count counts
-  EXPECT_EQ(buffer::cur_line, 3);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 3);
 }
 
 TEST(Find, BackwardSkipsTheCurrentLine) {
   start_with({"foo bar foo", "x", "foo here"});
   put_cursor(3, 5);
   EXPECT_EQ(find_typed("foo" + esc, -1), 1);
-  EXPECT_EQ(buffer::cur_line, 1);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 1);
   EXPECT_EQ(cursor_pos(), 4);
 
   start_with({"a", "foo"});
   put_cursor(2, 1);
   EXPECT_EQ(find_typed("foo" + esc, -1), 0);
-  EXPECT_EQ(buffer::cur_line, 2);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 2);
   EXPECT_EQ(cursor_pos(), 1);
   EXPECT_EQ(message_row(), "Not found");
 }
@@ -190,7 +190,7 @@ TEST(Find, TheWindowFollowsTheMatch) {
   for (const auto& m : moves) {
     SCOPED_TRACE(m.keys);
     ASSERT_EQ(find_typed(m.keys, m.n), 1);
-    EXPECT_EQ(buffer::cur_line, m.line);
+    EXPECT_EQ(buffer::buffer_state.cur_line, m.line);
     EXPECT_EQ(screen_row(config::cur_line_row), line_string(m.line));
     uint8_t row, col;
     platform::screen_cursor(row, col);
@@ -238,7 +238,7 @@ TEST(PatternEntry, AnEntryCutShortByTheEndOfALoopBodySearchesNothing) {
   ASSERT_EQ(shell::edit_pass(), 1);
   EXPECT_EQ(shell::cmd_ok, 0);
   EXPECT_EQ(search::pattern_len, 0);
-  EXPECT_EQ(buffer::cur_line, 1);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 1);
   EXPECT_EQ(cursor_pos(), 1);
   // The failure stops the loop; the next key is a command again.
   ASSERT_EQ(shell::edit_pass(), 1);
@@ -270,7 +270,7 @@ TEST(FoundText, KeepsOnlyTheFirstHundredCharactersOfALongMatch) {
   for (int i = 0; i < 150; ++i) word += char('a' + i % 26);
   start_with({"1 " + word + " 2"});
   ASSERT_EQ(find_typed("\x17\x0c" + esc), 1);
-  EXPECT_EQ(buffer::last_chars, 150);
+  EXPECT_EQ(buffer::buffer_state.last_chars, 150);
   EXPECT_EQ(cursor_pos(), 153);
   EXPECT_EQ(found(), word.substr(0, 100));
 }
@@ -304,7 +304,7 @@ TEST(Find, ThePairOfFirstCharactersAtEveryPlaceInALine) {
     std::string line = std::string(size_t(at), 'x') + "aBc" + std::string(7, 'a');
     start_with({"xa", "bc", line});
     EXPECT_EQ(find_typed("abc\x1b"), 1);
-    EXPECT_EQ(buffer::cur_line, 3);
+    EXPECT_EQ(buffer::buffer_state.cur_line, 3);
     EXPECT_EQ(cursor_pos(), at + 4);
     start_with({line});
     search::find_exact = 1;

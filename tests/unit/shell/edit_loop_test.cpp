@@ -80,7 +80,7 @@ TEST_F(EditLoop, CaseFoldingAndTheBuiltInSynonyms) {
   for (const Case& c : cases) {
     start({"ab cd", "second"});
     run_keys(c.keys, c.passes);
-    EXPECT_EQ(buffer::cur_line, c.line) << c.keys;
+    EXPECT_EQ(buffer::buffer_state.cur_line, c.line) << c.keys;
     EXPECT_EQ(edit_fixture::cursor_pos(), c.pos) << c.keys;
   }
 }
@@ -88,7 +88,7 @@ TEST_F(EditLoop, CaseFoldingAndTheBuiltInSynonyms) {
 TEST_F(EditLoop, TheLargestNegativeCountStillReversesTheDirection) {
   start({"ab cd", "second"});
   run_keys("-32768l");  // 32768 wraps to -32768, which has no 16-bit opposite
-  EXPECT_EQ(buffer::cur_line, 2);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 2);
   EXPECT_EQ(edit_fixture::cursor_pos(), 7);
 }
 
@@ -105,7 +105,7 @@ TEST_F(EditLoop, PageMovesByWindowHeightsWithinTheBuffer) {
   for (const Case& c : cases) {
     start(numbered_lines(c.lines));
     run_keys(c.keys, c.passes);
-    EXPECT_EQ(buffer::cur_line, c.line) << c.keys;
+    EXPECT_EQ(buffer::buffer_state.cur_line, c.line) << c.keys;
   }
 }
 
@@ -119,23 +119,23 @@ TEST_F(EditLoop, NoteSlotsAndResetToThem) {
   run_keys("12n", 1);  // slot 0 again
   run_keys("b", 1);
   run_keys("\x0e", 1);  // ^N without a count: slot 1
-  EXPECT_EQ(buffer::cur_line, 6);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 6);
   run_keys("0\x0e", 1);
-  EXPECT_EQ(buffer::cur_line, 16);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 16);
   EXPECT_EQ(edit_fixture::cursor_pos(), 1);
 }
 
 TEST_F(EditLoop, JumpBackReturnsAndReturnsAgain) {
   start(numbered_lines(150));
   run_keys("100d");
-  EXPECT_EQ(buffer::cur_line, 101);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 101);
   run_keys("j");
-  EXPECT_EQ(buffer::cur_line, 1);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 1);
   run_keys("j");
-  EXPECT_EQ(buffer::cur_line, 101);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 101);
   run_keys("m");  // memory status leaves the jump-back line alone
   run_keys("j");
-  EXPECT_EQ(buffer::cur_line, 1);
+  EXPECT_EQ(buffer::buffer_state.cur_line, 1);
 }
 
 TEST_F(EditLoop, ANoteOnADeletedLineIsNoLongerThere) {
@@ -146,7 +146,7 @@ TEST_F(EditLoop, ANoteOnADeletedLineIsNoLongerThere) {
   run_keys("3\x0e");
   EXPECT_EQ(message_row(), "Line no longer there");
   EXPECT_EQ(shell::cmd_ok, 1);
-  EXPECT_EQ(shell::note_lines[3], buffer::cur_line);
+  EXPECT_EQ(shell::note_lines[3], buffer::buffer_state.cur_line);
 }
 
 TEST_F(EditLoop, ReservedCommandsDoNothingAndSucceed) {
@@ -174,13 +174,13 @@ TEST_F(EditLoop, TheExitCommandEndsTheLoop) {
 TEST_F(EditLoop, ACommandThatBreaksTheStoreStopsTheCheckingBuild) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   start({"one", "two"});
-  uint8_t& spoiled = buffer::text_store[buffer::free_start + 1];
+  uint8_t& spoiled = buffer::buffer_state.text_store[buffer::buffer_state.free_start + 1];
   const uint8_t was = spoiled;
   spoiled = 'x';
   EXPECT_DEATH(run_keys("r"), "text store is broken after command 1 \\(right\\)");
   spoiled = was;
   run_keys("r");  // a sound store passes the same check
-  EXPECT_EQ(buffer::cur_pos, buffer::line_text(1) + 1);
+  EXPECT_EQ(buffer::buffer_state.cur_pos, buffer::line_text(1) + 1);
 }
 #endif
 

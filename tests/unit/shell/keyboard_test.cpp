@@ -226,7 +226,7 @@ TEST_F(KeyboardTest, ReplayedLogRepeatsTheEdit) {
   ASSERT_EQ(shell::edit_pass(), 1);
   ASSERT_EQ(shell::edit_pass(), 1);
   EXPECT_EQ(buffer_lines(), std::vector<std::string>{"abzz"});
-  EXPECT_EQ(buffer::cur_pos, buffer::line_text(1) + 4);
+  EXPECT_EQ(buffer::buffer_state.cur_pos, buffer::line_text(1) + 4);
   ASSERT_EQ(shell::edit_pass(), 1);
   EXPECT_EQ(screen_row(25), "Bad command: ^@");
   EXPECT_EQ(shell::cmd_ok, 0);

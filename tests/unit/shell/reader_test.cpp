@@ -380,8 +380,8 @@ TEST_F(ReaderTest, EditAndRestoreRoundTrip) {
 
   ASSERT_EQ(shell::edit_repeat(2), 1);
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"#2:<ifoo\x1b>\x1b\x1b", "abc", "def"}));
-  EXPECT_EQ(buffer::cur_line, 1);
-  EXPECT_EQ(buffer::cur_pos, buffer::line_text(1));
+  EXPECT_EQ(buffer::buffer_state.cur_line, 1);
+  EXPECT_EQ(buffer::buffer_state.cur_pos, buffer::line_text(1));
   expect_store_sound();
 
   input::close_repeat_body(1, 0);
@@ -439,7 +439,7 @@ TEST_F(ReaderTest, EditRepeatWithACharacterTheTextRefuses) {
   ASSERT_EQ(read().code, shell::cmd_down_line);
   EXPECT_EQ(shell::edit_repeat(1), 0);
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"#1:<ab>\x1b\x1b", "abc"}));
-  EXPECT_EQ(buffer::cur_pos, buffer::line_text(1));
+  EXPECT_EQ(buffer::buffer_state.cur_pos, buffer::line_text(1));
   expect_store_sound();
 }
 

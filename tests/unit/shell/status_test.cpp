@@ -20,7 +20,7 @@ void start_status(const char* name, uint16_t free_bytes) {
   start_editor(60000);
   std::vector<std::string> lines(150, "text");
   load_lines(lines);
-  buffer::save_bottom = uint16_t(buffer::free_start + free_bytes);
+  buffer::set_save_buffer(uint16_t(buffer::buffer_state.free_start + free_bytes), buffer::buffer_state.saved_lines);
   std::snprintf(files::dest_name, sizeof files::dest_name, "%s", name);
 }
 
