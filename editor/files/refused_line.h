@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-namespace files {
+#include "editor/files/state.h"
 
-enum class why_refused { bytes, length };
+namespace files {
 
 // Line number `line` cannot be held.  At the first fill of an edit
 // (first_fill 1) the user is asked whether to go on read-only; on yes the
