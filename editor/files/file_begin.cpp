@@ -32,8 +32,8 @@ void report_reopen_failure(const char* failed, int held = 0) {
 
 // Nothing will be written any more; in_name keeps the finished edits.
 void continue_read_only() {
-  own_files.reopen_failed = 1;
-  own_files.read_only = 1;
+  own_files.reopen_failed = true;
+  own_files.read_only = true;
   own_files.work_name[0] = 0;
   own_files.dest_name[0] = 0;
   own_files.out_file = nullptr;
@@ -56,7 +56,7 @@ int file_beginning() {
   own_files.in_file = nullptr;
   // Only a work file complete on disk may become the input.
   if (!close_work_file()) {
-    own_files.input_eof = 1;
+    own_files.input_eof = true;
     return 0;
   }
   // One that another program removed is first written again from what this
@@ -64,12 +64,12 @@ int file_beginning() {
   // what this edit holds goes to a recovery file, which the edit reads on.
   char kept[name_max + 16] = {0};
   if (!platform::dos_keep_held(own_files.work_name) && !keep_held_output(kept, sizeof kept)) {
-    own_files.input_eof = 1;
+    own_files.input_eof = true;
     continue_read_only();
     screen::show_error("The work file was replaced by another program: read only");
     return 0;
   }
-  own_files.new_file = 0;
+  own_files.new_file = false;
   std::snprintf(own_files.in_name, name_max + 1, "%s", kept[0] ? kept : own_files.work_name);
   // The old work name is never empty, so the other of .$$1 and .$$2 can
   // always be formed.
@@ -78,13 +78,13 @@ int file_beginning() {
   forget_input_state();
   own_files.in_file = platform::dos_open(own_files.in_name);
   if (own_files.in_file == nullptr) {
-    own_files.input_eof = 1;
+    own_files.input_eof = true;
     continue_read_only();
     screen::redraw_window();
     report_reopen_failure(own_files.in_name);
     return 0;
   }
-  own_files.input_eof = 0;
+  own_files.input_eof = false;
   // After the first cycle this name is the previous input, now superseded;
   // a file of that name that another running edit holds is left alone.
   own_files.out_file = platform::dos_create_new(own_files.work_name);

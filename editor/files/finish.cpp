@@ -164,18 +164,21 @@ int settle_output_name() {
   }
   // A copy made by a file beginning stays too: nothing is deleted on this
   // way out.
-  if (std::strcmp(own_files.in_name, own_files.orig_name) != 0 && std::strcmp(own_files.in_name, own_files.changed_name) != 0) {
+  if (std::strcmp(own_files.in_name, own_files.orig_name) != 0 &&
+      std::strcmp(own_files.in_name, own_files.changed_name) != 0) {
     screen::write_string("Edits up to the last file beginning are in ");
     screen::write_line(own_files.in_name);
   }
   // What the kept output holds: the edit so far, when the change was found
   // before the input was read to its end.
-  std::string holds = std::string(own_files.input_cut_short ? "The output so far" : "The output of the edit") + " is in " + kept;
+  std::string holds =
+      std::string(own_files.input_cut_short ? "The output so far" : "The output of the edit") + " is in " + kept;
   if (own_files.input_cut_short) holds += std::string("; the rest of ") + own_files.changed_name + " was not read";
   screen::write_line(holds.c_str());
   if (!platform::keyboard_is_terminal())
     std::fprintf(stderr, "neb: %s was changed by another program during the edit; %s is left as it is; %s\n",
-                 platform::shown_safely(own_files.changed_name).c_str(), platform::shown_safely(own_files.orig_name).c_str(),
+                 platform::shown_safely(own_files.changed_name).c_str(),
+                 platform::shown_safely(own_files.orig_name).c_str(),
                  platform::shown_safely(("t" + holds.substr(1)).c_str()).c_str());
   screen::term_reset();
   platform::end_edit(1);
@@ -392,7 +395,8 @@ static int rename_into_place(char* backup, int replace_existing) {
     return 0;
   }
   if (!to_start && replace_existing) platform::dos_delete(own_files.dest_name);
-  int placed = linked ? platform::dos_replace(own_files.work_name, own_files.dest_name) : platform::dos_rename(own_files.work_name, own_files.dest_name);
+  int placed = linked ? platform::dos_replace(own_files.work_name, own_files.dest_name)
+                      : platform::dos_rename(own_files.work_name, own_files.dest_name);
   const int refused = !placed && to_start && linked && rename_refused_for_place();
   if (!placed && !to_start) placed = move_across(replace_existing);
   if (!placed) {

@@ -20,7 +20,7 @@ int same_file(platform::dos_file* file) {
   if (!platform::dos_state(file, now)) return 1;
   if (!own_files.check.state_taken) {
     own_files.check.first_state = now;
-    own_files.check.state_taken = 1;
+    own_files.check.state_taken = true;
     if (!own_files.check.start_id_taken && std::strcmp(own_files.in_name, own_files.orig_name) == 0)
       own_files.check.start_id_taken = platform::dos_file_id_of(file, own_files.check.start_id);
     return 1;
@@ -29,18 +29,19 @@ int same_file(platform::dos_file* file) {
   // worth comparing; a file that was empty only counts as changed once it
   // has text.
   if (own_files.check.first_state.size == 0) return now.size == 0;
-  return now.size == own_files.check.first_state.size && now.changed_ns == own_files.check.first_state.changed_ns && now.size >= now.read_to;
+  return now.size == own_files.check.first_state.size && now.changed_ns == own_files.check.first_state.changed_ns &&
+         now.size >= now.read_to;
 }
 
 void note_changed() {
-  own_files.input_changed = 1;
-  own_files.check.this_input_changed = 1;
+  own_files.input_changed = true;
+  own_files.check.this_input_changed = true;
   std::snprintf(own_files.changed_name, sizeof own_files.changed_name, "%s", own_files.in_name);
 }
 
 void tell_changed() {
   note_changed();
-  own_files.input_cut_short = 1;
+  own_files.input_cut_short = true;
   char text[name_max + 80];
   std::snprintf(text, sizeof text, "%s was changed by another program; no more is read from it", own_files.in_name);
   // Shown as an error, which also goes to standard error when nothing is
@@ -48,7 +49,7 @@ void tell_changed() {
   // Cut at the width of the message line.
   std::snprintf(own_files.check.change_message, sizeof own_files.check.change_message, "%.78s ", text);
   screen::show_error(own_files.check.change_message);
-  own_files.check.change_message_pending = 1;
+  own_files.check.change_message_pending = true;
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ void check_input() {
   if (same_file(own_files.in_file)) return;
   tell_changed();
   start_new_input();
-  own_files.input_eof = 1;
+  own_files.input_eof = true;
 }
 
 void check_input_at_end() {
@@ -72,10 +73,10 @@ int starting_file_moved() {
   platform::dos_file_id now;
   // A starting file removed meanwhile leaves nothing to keep or to lose.
   if (!platform::dos_name_id(own_files.orig_name, now)) return 0;
-  if (now.device == own_files.check.start_id.device && now.inode == own_files.check.start_id.inode && now.size == own_files.check.start_id.size &&
-      now.changed_ns == own_files.check.start_id.changed_ns)
+  if (now.device == own_files.check.start_id.device && now.inode == own_files.check.start_id.inode &&
+      now.size == own_files.check.start_id.size && now.changed_ns == own_files.check.start_id.changed_ns)
     return 0;
-  own_files.input_changed = 1;
+  own_files.input_changed = true;
   std::snprintf(own_files.changed_name, sizeof own_files.changed_name, "%s", own_files.orig_name);
   return 1;
 }
@@ -96,13 +97,13 @@ size_t read_input_block(platform::dos_file* file, uint8_t* out, size_t max) {
 
 void show_change_again() {
   if (!own_files.check.change_message_pending) return;
-  own_files.check.change_message_pending = 0;
+  own_files.check.change_message_pending = false;
   screen::show_error(own_files.check.change_message);
 }
 
 void forget_input_state() {
-  own_files.check.state_taken = 0;
-  own_files.check.this_input_changed = 0;
+  own_files.check.state_taken = false;
+  own_files.check.this_input_changed = false;
   own_files.check.first_state = {};
 }
 

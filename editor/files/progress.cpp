@@ -35,7 +35,8 @@ void write_row(const uint8_t* chars, uint8_t attr, int width) {
 void keep_last_row() {
   int row = platform::screen_rows - 1;
   own_files.progress.kept_width = platform::screen_columns;
-  for (int c = 0; c < own_files.progress.kept_width; ++c) own_files.progress.kept[c] = platform::screen_cell_at(row, c);
+  for (int c = 0; c < own_files.progress.kept_width; ++c)
+    own_files.progress.kept[c] = platform::screen_cell_at(row, c);
 }
 
 int last_row_still_drawn() {
@@ -64,7 +65,7 @@ void draw_line() {
   // What the row holds now is what it must hold again after the job, unless
   // it is still the line drawn last time.
   if (!own_files.progress.shown || !last_row_still_drawn()) keep_last_row();
-  own_files.progress.shown = 1;
+  own_files.progress.shown = true;
   uint8_t crow, ccol;
   platform::screen_cursor(crow, ccol);
   write_row(row_chars, 0x07, width);
@@ -82,7 +83,7 @@ const char* progress_line() { return own_files.progress.shown ? own_files.progre
 void progress_begin(const char* what) {
   own_files.progress.job = what;
   own_files.progress.blocks = 0;
-  own_files.progress.shown = 0;
+  own_files.progress.shown = false;
   own_files.progress.started = platform::clock_ms();
 }
 
@@ -92,7 +93,9 @@ void progress_step() {
   // Teletype lines have no message row to show it on.
   if (screen::tty_mode || own_files.in_file == nullptr) return;
   uint64_t now = platform::clock_ms();
-  if (now - own_files.progress.started < quiet_ms || (own_files.progress.shown && now - own_files.progress.shown_at < update_ms)) return;
+  if (now - own_files.progress.started < quiet_ms ||
+      (own_files.progress.shown && now - own_files.progress.shown_at < update_ms))
+    return;
   own_files.progress.shown_at = now;
   draw_line();
 }
@@ -107,11 +110,12 @@ void progress_end() {
   if (own_files.progress.shown && last_row_still_drawn()) {
     uint8_t crow, ccol;
     platform::screen_cursor(crow, ccol);
-    for (int c = 0; c < own_files.progress.kept_width; ++c) platform::screen_put_cell(platform::screen_rows - 1, c, own_files.progress.kept[c]);
+    for (int c = 0; c < own_files.progress.kept_width; ++c)
+      platform::screen_put_cell(platform::screen_rows - 1, c, own_files.progress.kept[c]);
     platform::bios_set_cursor(0, crow, ccol);
   }
   own_files.progress.job = nullptr;
-  own_files.progress.shown = 0;
+  own_files.progress.shown = false;
 }
 
 }  // namespace files

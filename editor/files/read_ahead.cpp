@@ -167,12 +167,15 @@ int map_stops(const uint8_t* bytes, size_t n, uint8_t line_end, uint64_t* map, u
 
 void map_ahead() {
   // CR LF text also needs its LFs, to check a word of lines at a time.
-  own_files.ahead.only_line_ends = map_stops(own_files.ahead.bytes, own_files.ahead.end, line_end_byte(), own_files.ahead.stops, own_files.ends == line_ends::lf ? nullptr : own_files.ahead.lfs);
+  own_files.ahead.only_line_ends =
+      map_stops(own_files.ahead.bytes, own_files.ahead.end, line_end_byte(), own_files.ahead.stops,
+                own_files.ends == line_ends::lf ? nullptr : own_files.ahead.lfs);
 }
 
 int fetch_ahead() {
   const size_t kept = own_files.ahead.end - own_files.ahead.next;
-  if (kept != 0 && own_files.ahead.next != 0) std::memmove(own_files.ahead.bytes, own_files.ahead.bytes + own_files.ahead.next, kept);
+  if (kept != 0 && own_files.ahead.next != 0)
+    std::memmove(own_files.ahead.bytes, own_files.ahead.bytes + own_files.ahead.next, kept);
   const size_t wanted = ahead_size - kept;
   const size_t n = read_input_block(own_files.in_file, own_files.ahead.bytes + kept, wanted);
   own_files.ahead.next = 0;
@@ -181,7 +184,7 @@ int fetch_ahead() {
   // A read error looks like the end of the file; it must not pass for one,
   // or the rest of the file would silently go missing from the output.
   if (n < wanted && platform::dos_read_failed(own_files.in_file) && !own_files.ahead.read_error_seen) {
-    own_files.ahead.read_error_seen = 1;
+    own_files.ahead.read_error_seen = true;
     input_read_failed();
   }
   return n != 0;
@@ -189,7 +192,7 @@ int fetch_ahead() {
 
 void start_ahead() {
   own_files.ahead.next = own_files.ahead.end = 0;
-  own_files.ahead.read_error_seen = 0;
+  own_files.ahead.read_error_seen = false;
 }
 
 }  // namespace files

@@ -83,7 +83,8 @@ int read_plain_lines(int ctrlz_ends) {
     if (end == own_files.ahead.end) break;
     if (!own_files.ahead.only_line_ends) {
       // A ^Z that does not end the input is text.
-      while (end < own_files.ahead.end && own_files.ahead.bytes[end] == 26 && !ctrlz_ends) end = own_next_stop(end + 1);
+      while (end < own_files.ahead.end && own_files.ahead.bytes[end] == 26 && !ctrlz_ends)
+        end = own_next_stop(end + 1);
       if (end == own_files.ahead.end || own_files.ahead.bytes[end] != 13) break;
     }
     size_t n = end - s;
@@ -123,11 +124,13 @@ int read_plain_lf_lines(int ctrlz_ends) {
   size_t s = own_files.ahead.next;
   uint16_t mark = buffer::free_start;
   int16_t slot = first_slot;
-  while (buffer::max_lines - slot > 75 && uint16_t(buffer::save_bottom - mark) > own_files.read_reserve && s < own_files.ahead.end) {
+  while (buffer::max_lines - slot > 75 && uint16_t(buffer::save_bottom - mark) > own_files.read_reserve &&
+         s < own_files.ahead.end) {
     size_t end = own_next_stop(s);
     if (end == own_files.ahead.end) break;
     if (!own_files.ahead.only_line_ends) {
-      while (end < own_files.ahead.end && own_files.ahead.bytes[end] == 26 && !ctrlz_ends) end = own_next_stop(end + 1);
+      while (end < own_files.ahead.end && own_files.ahead.bytes[end] == 26 && !ctrlz_ends)
+        end = own_next_stop(end + 1);
       if (end == own_files.ahead.end || own_files.ahead.bytes[end] != 10) break;
     }
     size_t n = end - s;
@@ -271,7 +274,8 @@ void choose_line_ends() {
   // The first fill reads the starting file from its beginning, so the
   // block's end is that far into the file.
   if (lf_text_allowed() && n == ahead_size && own_files.ahead.next == 0 && std::memchr(block, 10, n) == nullptr) {
-    const int beyond = lf_text_in_file(own_files.in_file, int64_t(n), block[n - 1], std::memchr(block, 13, n) != nullptr);
+    const int beyond =
+        lf_text_in_file(own_files.in_file, int64_t(n), block[n - 1], std::memchr(block, 13, n) != nullptr);
     if (beyond >= 0) lf = beyond;
   }
   if (lf) {
@@ -286,7 +290,7 @@ void hold_line(uint16_t mark, uint16_t end) {
   uint32_t n = uint32_t(end - mark - 1);
   std::memmove(own_files.held_text, text_store + mark + 1, n);
   own_files.held_length = n;
-  own_files.line_pending = 1;
+  own_files.line_pending = true;
   std::memset(text_store + mark, buffer::free_mark, size_t(end - mark));
   buffer::free_start = mark;
 }
@@ -311,7 +315,7 @@ int restore_held(uint16_t& p, uint32_t room) {
   }
   if (n == own_files.held_length) {
     own_files.held_length = 0;
-    own_files.line_pending = 0;
+    own_files.line_pending = false;
     return 1;
   }
   // Read-only: the rest of the held text begins the next line.
@@ -320,15 +324,18 @@ int restore_held(uint16_t& p, uint32_t room) {
   return 0;
 }
 
-// Ends the line begun at mark with its end byte at p.  A line split in
-// read-only mode goes on in the next line (continued = 1).
-read_result end_line(uint16_t mark, uint16_t p, int continued) {
+// Whether a line ended in the store is the whole line of the file, or a
+// part of it (split in read-only mode) that goes on in the next line.
+enum class line_part { whole, continued };
+
+// Ends the line begun at mark with its end byte at p.
+read_result end_line(uint16_t mark, uint16_t p, line_part part) {
   text_store[p++] = 0;
   buffer::line_index[buffer::next_line_slot] = mark;
   buffer::free_start = p;
   ++buffer::next_line_slot;
-  if (continued) {
-    own_files.line_pending = 1;  // with what is left of held_text, perhaps nothing
+  if (part == line_part::continued) {
+    own_files.line_pending = true;  // with what is left of held_text, perhaps nothing
   } else {
     ++own_files.input_line_number;
   }
@@ -339,7 +346,7 @@ read_result end_line(uint16_t mark, uint16_t p, int continued) {
 // for an emptier buffer, or (in an empty one) is shown in parts read-only
 // or refused.
 read_result line_too_long(uint16_t mark, uint16_t p, int buffer_empty) {
-  if (buffer_empty && own_files.read_only) return end_line(mark, p, 1);
+  if (buffer_empty && own_files.read_only) return end_line(mark, p, line_part::continued);
   hold_line(mark, p);
   if (!buffer_empty) return read_result::stop;
   return refuse(why_refused::length);
@@ -349,12 +356,12 @@ read_result line_too_long(uint16_t mark, uint16_t p, int buffer_empty) {
 // the LF of a CR LF pair, which is passed over (none), or a line (line).
 read_result next_line_start(int ctrlz_ends) {
   if (own_files.ahead.next == own_files.ahead.end && !fetch_ahead()) {
-    own_files.input_eof = 1;
+    own_files.input_eof = true;
     return read_result::stop;
   }
   uint8_t first = own_files.ahead.bytes[own_files.ahead.next];
   if (first == 26 && ctrlz_ends) {
-    own_files.input_eof = 1;
+    own_files.input_eof = true;
     return read_result::stop;
   }
   if (first == 10 && own_files.ends != line_ends::lf) {
@@ -385,12 +392,12 @@ read_result read_line_text() {
       if (!own_files.read_only) return refuse(why_refused::length);
     }
     text_store[mark] = buffer::line_mark;
-    if (!restore_held(p, uint32_t(limit - p))) return end_line(mark, p, 1);
+    if (!restore_held(p, uint32_t(limit - p))) return end_line(mark, p, line_part::continued);
   }
   text_store[mark] = buffer::line_mark;
   for (;;) {
     if (own_files.ahead.next == own_files.ahead.end && !fetch_ahead()) {
-      own_files.input_eof = 1;
+      own_files.input_eof = true;
       break;
     }
     const uint8_t* from = own_files.ahead.bytes + own_files.ahead.next;
@@ -414,7 +421,7 @@ read_result read_line_text() {
     ++own_files.ahead.next;
     if (ch == line_end) break;
     if (ch == 26 && ctrlz_ends) {
-      own_files.input_eof = 1;
+      own_files.input_eof = true;
       break;
     }
     // A byte the store cannot hold.
@@ -425,13 +432,13 @@ read_result read_line_text() {
     }
     if (p >= limit) {
       --own_files.ahead.next;  // it begins the next part of the line
-      if (buffer_empty) return end_line(mark, p, 1);
+      if (buffer_empty) return end_line(mark, p, line_part::continued);
       hold_line(mark, p);
       return read_result::stop;
     }
     text_store[p++] = shown_for_unstorable;
   }
-  return end_line(mark, p, 0);
+  return end_line(mark, p, line_part::whole);
 }
 
 // Reads one line; the room and slot checks before a line have been made by
@@ -441,7 +448,8 @@ read_result read_line() {
   for (;;) {
     const read_result r = read_line_text();
     if (r != read_result::refused) return r;
-    if (!refuse_line(own_files.refused_why, own_files.input_line_number + 1, own_files.first_fill)) return read_result::stop;
+    if (!refuse_line(own_files.refused_why, own_files.input_line_number + 1, own_files.first_fill))
+      return read_result::stop;
   }
 }
 
@@ -451,7 +459,7 @@ int read_text_char(platform::dos_file* file) { return next_byte(file, config::cf
 
 int fill_buffer() {
   own_files.first_fill = own_files.first_fill_pending;
-  own_files.first_fill_pending = 0;
+  own_files.first_fill_pending = false;
   if (own_files.first_fill) choose_line_ends();
   if (own_files.new_file) return 0;
   check_input();
@@ -466,7 +474,8 @@ int fill_buffer() {
     if (buffer::max_lines - buffer::next_line_slot <= 75) break;
     if (uint16_t(buffer::save_bottom - buffer::free_start) <= own_files.read_reserve) break;
     if (own_files.input_eof || own_files.input_held || own_files.in_file == nullptr) break;
-    if (int lines = own_files.ends == line_ends::lf ? read_plain_lf_lines(ctrlz_ends) : read_plain_lines(ctrlz_ends)) {
+    const int lf = own_files.ends == line_ends::lf;
+    if (int lines = lf ? read_plain_lf_lines(ctrlz_ends) : read_plain_lines(ctrlz_ends)) {
       lines_read += lines;
       continue;
     }
@@ -476,7 +485,7 @@ int fill_buffer() {
   }
   // Asked for more when there is no more to edit: the user hears why.
   if (own_files.input_held && lines_read == 0 && !own_files.first_fill) show_held_reason();
-  own_files.first_fill = 0;
+  own_files.first_fill = false;
   if (buffer::next_line_slot > 1) {
     buffer::cur_line = 1;
     buffer::cur_pos = uint16_t(buffer::line_index[1] + 1);
@@ -488,7 +497,9 @@ int copy_plain_lines() {
   // What was read ahead of the buffer counts only while the input is the
   // file it was read from.
   check_input();
-  if (own_files.line_pending || own_files.input_held || own_files.input_eof || own_files.in_file == nullptr || own_files.read_only || own_files.output_failed) return 1;
+  if (own_files.line_pending || own_files.input_held || own_files.input_eof || own_files.in_file == nullptr ||
+      own_files.read_only || own_files.output_failed)
+    return 1;
   if (buffer::next_line_slot != 1 || buffer::free_start != 1) return 1;
   // A fill of the empty buffer would read no line at all: copy_held_input
   // takes the rest as it stands.
@@ -569,10 +580,10 @@ int copy_held_input() {
   // more: a save buffer that leaves no more than the read reserve in an
   // empty buffer.  It goes to the output as it stands rather than be lost.
   if (!own_files.input_held && (own_files.input_eof || own_files.in_file == nullptr)) return 1;
-  own_files.input_held = 0;
+  own_files.input_held = false;
   int ok = write_out(own_files.held_text, own_files.held_length);
   own_files.held_length = 0;
-  own_files.line_pending = 0;
+  own_files.line_pending = false;
   // Then the read-ahead and the rest of the file, up to a ^Z that ends it.
   const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
   while (ok && (own_files.ahead.next < own_files.ahead.end || fetch_ahead())) {
@@ -585,13 +596,15 @@ int copy_held_input() {
     own_files.ahead.next = own_files.ahead.end;
     if (z != nullptr) break;
   }
-  own_files.input_eof = 1;
+  own_files.input_eof = true;
   return ok;
 }
 
 int plain_part_ahead(size_t& end_of_part, int32_t& part_lines) {
   check_input();
-  if (own_files.line_pending || own_files.input_held || own_files.input_eof || own_files.in_file == nullptr || own_files.new_file || own_files.output_failed) return 0;
+  if (own_files.line_pending || own_files.input_held || own_files.input_eof || own_files.in_file == nullptr ||
+      own_files.new_file || own_files.output_failed)
+    return 0;
   if (buffer::next_line_slot > buffer::max_lines || buffer::free_start > uint16_t(buffer::store_size - 130)) return 0;
   for (int tries = 0; tries < 3; ++tries) {
     const part_walk walk = walk_part(end_of_part, part_lines);
@@ -616,10 +629,10 @@ int send_ahead(size_t to, int32_t lines) {
 
 void start_new_input() {
   start_ahead();
-  own_files.input_held = 0;
+  own_files.input_held = false;
   own_files.input_line_number = 0;
   own_files.held_length = 0;
-  own_files.line_pending = 0;
+  own_files.line_pending = false;
 }
 
 }  // namespace files

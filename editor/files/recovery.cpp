@@ -113,12 +113,14 @@ int keep_recovery_file(char* out, size_t size) {
   copy_out("", out, size);
   // Read-only, or before the work file exists or the text was touched:
   // the starting file holds all there is.
-  if (own_files.read_only || own_files.work_name[0] == 0 || own_files.recovery_stem[0] == 0 || !buffer::text_changed) return 0;
+  if (own_files.read_only || own_files.work_name[0] == 0 || own_files.recovery_stem[0] == 0 || !buffer::text_changed)
+    return 0;
   platform::hold_signals();
   int kept = -1;
   if (complete_work_file()) {
     std::string made;
-    if (!own_files.new_file && own_files.orig_name[0] && platform::dos_same_contents(own_files.work_name, own_files.orig_name)) {
+    if (!own_files.new_file && own_files.orig_name[0] &&
+        platform::dos_same_contents(own_files.work_name, own_files.orig_name)) {
       // Changed and changed back: nothing to keep.
       platform::dos_delete(own_files.work_name);
       kept = 0;

@@ -45,17 +45,17 @@ void switch_to_read_only() {
   if (own_files.work_name[0]) platform::dos_delete(own_files.work_name);
   own_files.work_name[0] = 0;
   own_files.dest_name[0] = 0;
-  own_files.read_only = 1;
+  own_files.read_only = true;
 }
 
 }  // namespace
 
-int refuse_line(why_refused why, int32_t line, int first_fill) {
+int refuse_line(why_refused why, int32_t line, bool first_fill) {
   if (first_fill && ask_read_only(why, line)) {
     switch_to_read_only();
     return 1;
   }
-  own_files.input_held = 1;
+  own_files.input_held = true;
   char number[16];
   format_line_number(number, sizeof number, line);
   char* text = own_files.held_message;

@@ -155,7 +155,7 @@ const char* write_failed_text() {
 
 void work_file_failed() {
   if (!own_files.output_failed) {
-    own_files.output_failed = 1;
+    own_files.output_failed = true;
     screen::show_error(write_failed_text());
   }
 }
@@ -166,7 +166,7 @@ void input_read_failed() {
     return;
   }
   if (!own_files.output_failed) {
-    own_files.output_failed = 1;
+    own_files.output_failed = true;
     screen::show_error("Read error: output would be incomplete, your file is kept unchanged ");
   }
 }

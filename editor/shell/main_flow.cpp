@@ -223,7 +223,8 @@ void show_final_line() {
   // edited file to speak of, only what has been typed of its name; at the
   // questions of the end the input is closed, but the file is still there,
   // untouched.
-  const int editing = files::files_state.in_file != nullptr || (files::edit_name_settled() && !files::files_state.new_file);
+  const int editing =
+      files::files_state.in_file != nullptr || (files::edit_name_settled() && !files::files_state.new_file);
   // A signal does not throw the edit away; the end of piped keys does, as
   // an abort would.
   char kept[files::name_max + 16] = {0};

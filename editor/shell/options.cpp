@@ -528,7 +528,8 @@ void read_options(int argc, char** argv, int edit) {
   read_only_asked = files::files_state.read_only;
   startup_notice[0] = 0;
   // Only a starting file that the output replaces must be writable.
-  if (!files::files_state.read_only && !files::files_state.new_file && std::strcmp(files::files_state.dest_name, files::files_state.orig_name) == 0)
+  if (!files::files_state.read_only && !files::files_state.new_file &&
+      std::strcmp(files::files_state.dest_name, files::files_state.orig_name) == 0)
     check_writable(files::files_state.orig_name);
   // A FIFO, a device or a directory as the output would be replaced by a
   // regular file: it is refused as a file that cannot be written.

@@ -216,7 +216,8 @@ TEST_F(FilesTest, ReadErrorNeverPassesForTheEnd) {
   // Another file put in the input's place is a changed input; here it is
   // to be read as the input itself.
   files::forget_input_state();
-  for (int i = 0; i < 100 && !files::files_state.input_eof; ++i) (void)shell::dispatch_command(shell::cmd_write_buffer, 1);
+  for (int i = 0; i < 100 && !files::files_state.input_eof; ++i)
+    (void)shell::dispatch_command(shell::cmd_write_buffer, 1);
   EXPECT_EQ(files::files_state.output_failed, 1);
   EXPECT_EQ(files::file_beginning(), 0);
   EXPECT_EXIT(finish(), ::testing::ExitedWithCode(1), "");

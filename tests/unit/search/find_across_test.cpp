@@ -337,8 +337,8 @@ std::string show(const find_result& r) {
 }
 
 find_result result_of(int found_it) {
-  find_result r{found_it, files::files_state.input_line_number, buffer::cur_line, 0, "", buffer::last_chars, found(), message_row(),
-                config::left_column, ""};
+  find_result r{found_it, files::files_state.input_line_number, buffer::cur_line, 0, "", buffer::last_chars,
+                found(), message_row(), config::left_column, ""};
   for (int row = 1; row <= config::cfg_screen_lines; ++row) r.screen += screen_row(row) + "\n";
   if (buffer::next_line_slot > 1) r.first_line = line_string(1);
   if (found_it) r.column = cursor_pos();
