@@ -124,7 +124,7 @@ int dos_move_across(const char* from, const char* to, int replace) {
   if (temp == nullptr) return 0;
   dos_release(temp);
   (void)unlink(dos_path(made.c_str()).c_str());
-  if (!dos_copy_file(from, made.c_str(), 0)) {
+  if (!dos_copy_file(from, made.c_str(), copy_into::new_file)) {
     (void)unlink(dos_path(made.c_str()).c_str());
     return 0;
   }

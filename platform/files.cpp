@@ -808,7 +808,8 @@ int copy_bytes(int in, int out) {
 
 }  // namespace
 
-int dos_copy_file(const char* from, const char* to, int in_place) {
+int dos_copy_file(const char* from, const char* to, copy_into target) {
+  const bool in_place = target == copy_into::in_place;
   if (from == nullptr || to == nullptr) return 0;
   std::string in_path = dos_path(from), out_path = dos_path(to);
   if (in_path.empty() || out_path.empty()) return 0;

@@ -396,10 +396,11 @@ int dos_name_count(const char* name);  // the file's names (hard links); 0 when 
 // among them); 1 when it has them all, also when the file system keeps none.
 [[nodiscard]] int dos_take_attributes(const char* file, const char* like);
 // Copies every byte of `from` into `to` and onto the disk; 1 on success.
-// in_place = 0: `to` is a new file (it must not exist) with the mode, and
-// where it may, the owner of `from`; in_place = 1: the existing file `to` is
+// new_file: `to` is a new file (it must not exist) with the mode, and where
+// it may, the owner of `from`; in_place: the existing file `to` is
 // rewritten from its start, keeping its names, owner and permissions.
-[[nodiscard]] int dos_copy_file(const char* from, const char* to, int in_place);
+enum class copy_into { new_file, in_place };
+[[nodiscard]] int dos_copy_file(const char* from, const char* to, copy_into target);
 
 // A new file beside `name` (NAME.PID-N.tmp), created for writing only if no
 // file has that name yet; its name goes to `made`.  nullptr on failure.

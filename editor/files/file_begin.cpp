@@ -7,6 +7,7 @@
 #include "editor/buffer/store.h"
 #include "editor/files/input_check.h"
 #include "editor/files/names.h"
+#include "editor/files/own_state.h"
 #include "editor/files/reader.h"
 #include "editor/files/recovery.h"
 #include "editor/files/work_file.h"
@@ -24,74 +25,74 @@ void report_reopen_failure(const char* failed, int held = 0) {
   // The message line holds 79 characters; long names are cut there.
   char text[2 * name_max + 96];
   std::snprintf(text, sizeof text, "Error re-opening %s%s: read only, edits in %s ", failed,
-                held ? ", held by another edit" : "", in_name);
+                held ? ", held by another edit" : "", own_files.in_name);
   text[79] = 0;
   screen::show_error(text);
 }
 
 // Nothing will be written any more; in_name keeps the finished edits.
 void continue_read_only() {
-  reopen_failed = 1;
-  read_only = 1;
-  work_name[0] = 0;
-  dest_name[0] = 0;
-  out_file = nullptr;
+  own_files.reopen_failed = true;
+  own_files.read_only = true;
+  own_files.work_name[0] = 0;
+  own_files.dest_name[0] = 0;
+  own_files.out_file = nullptr;
 }
 
 }  // namespace
 
 int file_beginning() {
-  if (read_only) {
+  if (own_files.read_only) {
     screen::show_error("Can't: R/O");
     return 0;
   }
-  if (output_failed) {
+  if (own_files.output_failed) {
     screen::show_error(write_failed_text());
     return 0;
   }
   copy_rest();
-  if (output_failed) return 0;
-  if (!new_file) platform::dos_release(in_file);
-  in_file = nullptr;
+  if (own_files.output_failed) return 0;
+  if (!own_files.new_file) platform::dos_release(own_files.in_file);
+  own_files.in_file = nullptr;
   // Only a work file complete on disk may become the input.
   if (!close_work_file()) {
-    input_eof = 1;
+    own_files.input_eof = true;
     return 0;
   }
   // One that another program removed is first written again from what this
   // edit holds of it; one that another program replaced is not the edit's:
   // what this edit holds goes to a recovery file, which the edit reads on.
   char kept[name_max + 16] = {0};
-  if (!platform::dos_keep_held(work_name) && !keep_held_output(kept, sizeof kept)) {
-    input_eof = 1;
+  if (!platform::dos_keep_held(own_files.work_name) && !keep_held_output(kept, sizeof kept)) {
+    own_files.input_eof = true;
     continue_read_only();
     screen::show_error("The work file was replaced by another program: read only");
     return 0;
   }
-  new_file = 0;
-  std::snprintf(in_name, name_max + 1, "%s", kept[0] ? kept : work_name);
+  own_files.new_file = false;
+  std::snprintf(own_files.in_name, name_max + 1, "%s", kept[0] ? kept : own_files.work_name);
   // The old work name is never empty, so the other of .$$1 and .$$2 can
   // always be formed.
-  (void)files::make_work_name(work_name, 0);
+  (void)files::make_work_name(own_files.work_name, work_name_step::next);
   start_new_input();
   forget_input_state();
-  in_file = platform::dos_open(in_name);
-  if (in_file == nullptr) {
-    input_eof = 1;
+  own_files.in_file = platform::dos_open(own_files.in_name);
+  if (own_files.in_file == nullptr) {
+    own_files.input_eof = true;
     continue_read_only();
     screen::redraw_window();
-    report_reopen_failure(in_name);
+    report_reopen_failure(own_files.in_name);
     return 0;
   }
-  input_eof = 0;
+  own_files.input_eof = false;
   // After the first cycle this name is the previous input, now superseded;
   // a file of that name that another running edit holds is left alone.
-  out_file = platform::dos_create_new(work_name);
-  if (out_file != nullptr && work_elsewhere) platform::dos_make_private(out_file);
-  if (out_file == nullptr) {
+  own_files.out_file = platform::dos_create_new(own_files.work_name);
+  if (own_files.out_file != nullptr && own_files.work_elsewhere) platform::dos_make_private(own_files.out_file);
+  if (own_files.out_file == nullptr) {
     const int held = errno == EBUSY;
     char failed[name_max + 1];
-    std::strcpy(failed, work_name);
+    std::strcpy(failed, own_files.work_name);
     continue_read_only();
     (void)fill_buffer();  // read-only from here: the buffer shows what it could read
     screen::redraw_window();

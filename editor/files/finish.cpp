@@ -16,6 +16,7 @@
 #include "editor/files/input_check.h"
 #include "editor/files/links.h"
 #include "editor/files/names.h"
+#include "editor/files/own_state.h"
 #include "editor/files/reader.h"
 #include "editor/files/recovery.h"
 #include "editor/files/work_file.h"
@@ -39,9 +40,9 @@ void say_line(const char* text, const char* more = "") {
 // Where the starting file and the edits before the last file beginning are,
 // when nothing was renamed.
 void say_starting_file_kept() {
-  if (orig_name[0]) say_line(orig_name, " is unchanged.");
-  if (in_name[0] && std::strcmp(in_name, orig_name) != 0)
-    say_line("Edits up to the last file beginning are in ", in_name);
+  if (own_files.orig_name[0]) say_line(own_files.orig_name, " is unchanged.");
+  if (own_files.in_name[0] && std::strcmp(own_files.in_name, own_files.orig_name) != 0)
+    say_line("Edits up to the last file beginning are in ", own_files.in_name);
 }
 
 int file_exists(const char* name) {
@@ -53,7 +54,7 @@ int file_exists(const char* name) {
 
 void ask_new_name() {
   screen::write_string("Enter new name for output file: ");
-  input::get_line(dest_name, input::reply_name_max);
+  input::get_line(own_files.dest_name, input::reply_name_max);
 }
 
 // Settles dest_name before anything is renamed: a file of that name is
@@ -61,7 +62,7 @@ void ask_new_name() {
 // offered for replacement.  1 when an existing file is to be replaced.
 int settle_output_name() {
   for (;;) {
-    if (dest_name[0] == 0) {
+    if (own_files.dest_name[0] == 0) {
       say_line("No name for output file has been specified.");
       ask_new_name();
       continue;
@@ -69,24 +70,24 @@ int settle_output_name() {
     // An output named by a symbolic link goes to the link's target, as the
     // starting file does: the link stays a link.  The question names the
     // file that would be replaced.
-    follow_link(dest_name);
-    if (std::strcmp(dest_name, orig_name) == 0) return 0;  // it becomes the backup
-    if (std::strcmp(dest_name, work_name) == 0) {
+    follow_link(own_files.dest_name);
+    if (std::strcmp(own_files.dest_name, own_files.orig_name) == 0) return 0;  // it becomes the backup
+    if (std::strcmp(own_files.dest_name, own_files.work_name) == 0) {
       ask_new_name();
       continue;
     }
     // A FIFO, a device or a socket is never replaced by the output.
-    if (platform::dos_is_special(dest_name)) {
+    if (platform::dos_is_special(own_files.dest_name)) {
       screen::report_next_line();
       screen::write_string("Cannot write ");
-      screen::write_string(dest_name);
+      screen::write_string(own_files.dest_name);
       screen::write_line(": not a regular file");
       ask_new_name();
       continue;
     }
-    if (!file_exists(dest_name)) return 0;
+    if (!file_exists(own_files.dest_name)) return 0;
     screen::write_string("Output file ");
-    screen::write_string(dest_name);
+    screen::write_string(own_files.dest_name);
     screen::write_string(" already exists.  Overwrite it? (y/n) ");
     char reply[2] = {0, 0};
     input::get_reply_upper(reply, 1);
@@ -100,7 +101,7 @@ int settle_output_name() {
 [[noreturn]] void give_up(const char* what) {
   say_line(what);
   say_starting_file_kept();
-  if (work_name[0]) say_line("The output written so far is in ", work_name);
+  if (own_files.work_name[0]) say_line("The output written so far is in ", own_files.work_name);
   screen::term_reset();
   platform::end_edit(1);
 }
@@ -116,11 +117,11 @@ int settle_output_name() {
   if (!orig_intact) {
     screen::report_next_line();
     screen::write_string("The text of ");
-    screen::write_string(orig_name);
+    screen::write_string(own_files.orig_name);
     screen::write_string(" as it was is in ");
     screen::write_line(backup);
-  } else if (orig_name[0] && file_exists(orig_name)) {
-    say_line(orig_name, " is unchanged.");
+  } else if (own_files.orig_name[0] && file_exists(own_files.orig_name)) {
+    say_line(own_files.orig_name, " is unchanged.");
   } else if (backup[0]) {
     say_line("The starting file is ", backup);
   }
@@ -133,7 +134,7 @@ int settle_output_name() {
 // renamed or deleted.  The output, which this edit still holds open, is
 // copied to a recovery file, as no later edit replaces one.
 [[noreturn]] void work_file_taken() {
-  say_line(work_name, " was replaced by another program; nothing was renamed or deleted.");
+  say_line(own_files.work_name, " was replaced by another program; nothing was renamed or deleted.");
   say_starting_file_kept();
   char kept[name_max + 16];
   screen::report_next_line();
@@ -155,28 +156,31 @@ int settle_output_name() {
   char kept[name_max + 16];
   (void)keep_output(kept, sizeof kept);
   platform::release_signals();
-  screen::write_string(changed_name);
+  screen::write_string(own_files.changed_name);
   screen::write_line(" was changed by another program during the edit.");
-  if (orig_name[0]) {
-    screen::write_string(orig_name);
+  if (own_files.orig_name[0]) {
+    screen::write_string(own_files.orig_name);
     screen::write_line(" is left as it is.");
   }
   // A copy made by a file beginning stays too: nothing is deleted on this
   // way out.
-  if (std::strcmp(in_name, orig_name) != 0 && std::strcmp(in_name, changed_name) != 0) {
+  if (std::strcmp(own_files.in_name, own_files.orig_name) != 0 &&
+      std::strcmp(own_files.in_name, own_files.changed_name) != 0) {
     screen::write_string("Edits up to the last file beginning are in ");
-    screen::write_line(in_name);
+    screen::write_line(own_files.in_name);
   }
   // What the kept output holds: the edit so far, when the change was found
   // before the input was read to its end.
-  std::string holds = std::string(input_cut_short ? "The output so far" : "The output of the edit") + " is in " + kept;
-  if (input_cut_short) holds += std::string("; the rest of ") + changed_name + " was not read";
+  std::string holds =
+      std::string(own_files.input_cut_short ? "The output so far" : "The output of the edit") + " is in " + kept;
+  if (own_files.input_cut_short) holds += std::string("; the rest of ") + own_files.changed_name + " was not read";
   screen::write_line(holds.c_str());
   if (!platform::keyboard_is_terminal()) {
     std::string rest = holds;
     rest[0] = 't';  // goes on the line after a semicolon
     std::fprintf(stderr, "neb: %s was changed by another program during the edit; %s is left as it is; %s\n",
-                 platform::shown_safely(changed_name).c_str(), platform::shown_safely(orig_name).c_str(),
+                 platform::shown_safely(own_files.changed_name).c_str(),
+                 platform::shown_safely(own_files.orig_name).c_str(),
                  platform::shown_safely(rest.c_str()).c_str());
   }
   screen::term_reset();
@@ -207,11 +211,11 @@ int rename_file(const char* old_name, const char* new_name) {
 // holds the stem of the numbered names.
 static void name_backup(char* backup, int& own) {
   own = 0;
-  if (files::replace_extension(orig_name, ".BAK", backup)) {
-    if (std::strcmp(backup, orig_name) != 0) return;
+  if (files::replace_extension(own_files.orig_name, ".BAK", backup)) {
+    if (std::strcmp(backup, own_files.orig_name) != 0) return;
     own = 1;
-    if (std::strlen(orig_name) + 5 <= size_t(name_max)) {
-      std::strcpy(backup, orig_name);
+    if (std::strlen(own_files.orig_name) + 5 <= size_t(name_max)) {
+      std::strcpy(backup, own_files.orig_name);
       std::strcat(backup, ".rec.");
       return;
     }
@@ -220,15 +224,21 @@ static void name_backup(char* backup, int& own) {
   output_left("");
 }
 
+// How a numbered backup is made: the starting file's own bytes under a
+// second name (or the file renamed), or a copy of them.
+enum class backup_by { name, copy };
+
 // The backup of the starting file made under the next free number of the
 // stem in `backup`, which then names it: a second name (`linked` 1), a
-// rename (0), or a copy (`copy` 1).  0 when none could be made.
-static int numbered_backup(char* backup, int copy, int& linked) {
+// rename (0), or a copy.  0 when none could be made.
+static int numbered_backup(char* backup, backup_by way, int& linked) {
   const std::string stem = backup;
+  const int copy = way == backup_by::copy;
   linked = 0;
   for (long n = platform::dos_last_number(stem.c_str()) + 1; n <= 9999; ++n) {
     std::snprintf(backup, name_max + 1, "%s%ld", stem.c_str(), n);
-    if (copy ? platform::dos_copy_file(orig_name, backup, 0) : platform::dos_link(orig_name, backup)) {
+    if (copy ? platform::dos_copy_file(own_files.orig_name, backup, platform::copy_into::new_file)
+             : platform::dos_link(own_files.orig_name, backup)) {
       linked = !copy;
       return 1;
     }
@@ -236,7 +246,7 @@ static int numbered_backup(char* backup, int copy, int& linked) {
     if (copy) break;
     // No second names here: the file itself takes the numbered name.
     std::string made;
-    if (platform::dos_rename_numbered(orig_name, stem.c_str(), made)) {
+    if (platform::dos_rename_numbered(own_files.orig_name, stem.c_str(), made)) {
       std::snprintf(backup, name_max + 1, "%s", made.c_str());
       return 1;
     }
@@ -257,25 +267,25 @@ static int rename_refused_for_place() { return errno == EBUSY || errno == EXDEV;
 static int make_backup(char* backup, int& own) {
   name_backup(backup, own);
   // A starting file removed during the edit leaves nothing to keep.
-  if (!file_exists(orig_name)) {
+  if (!file_exists(own_files.orig_name)) {
     backup[0] = 0;
     return 0;
   }
   if (own) {
     int linked = 0;
-    if (numbered_backup(backup, 0, linked)) return linked;
+    if (numbered_backup(backup, backup_by::name, linked)) return linked;
     if (rename_refused_for_place()) return -1;
-    say_line("No backup of ", (std::string(orig_name) + " could be made.").c_str());
+    say_line("No backup of ", (std::string(own_files.orig_name) + " could be made.").c_str());
     output_left("");
   }
   // The old backup's name goes now; the system frees its space in a process
   // of its own, which for a large file takes a while.
   platform::dos_delete_in_background(backup);
-  const int linked = platform::dos_link(orig_name, backup);
+  const int linked = platform::dos_link(own_files.orig_name, backup);
   if (linked) return 1;
-  if (platform::dos_rename(orig_name, backup)) return 0;
+  if (platform::dos_rename(own_files.orig_name, backup)) return 0;
   if (rename_refused_for_place()) return -1;
-  (void)not_renamed(orig_name, backup);
+  (void)not_renamed(own_files.orig_name, backup);
   output_left("");
 }
 
@@ -295,26 +305,29 @@ static int copy_backup(char* backup, int own) {
   int made;
   if (own) {
     int linked = 0;
-    made = numbered_backup(backup, 1, linked) && platform::dos_sync_directory(backup);
+    made = numbered_backup(backup, backup_by::copy, linked) && platform::dos_sync_directory(backup);
   } else {
     platform::dos_delete(backup);
-    made = platform::dos_copy_file(orig_name, backup, 0) && platform::dos_sync_directory(backup);
+    made = platform::dos_copy_file(own_files.orig_name, backup, platform::copy_into::new_file) &&
+           platform::dos_sync_directory(backup);
   }
   if (made) return 1;
   const int disk_failed = errno == ENOSPC || errno == EIO || errno == EDQUOT;
   if (backup[0]) {
     // A copy the disk did not take is said as it stands.
-    if (disk_failed) not_copied(orig_name, backup);
+    if (disk_failed) not_copied(own_files.orig_name, backup);
     platform::dos_delete(backup);
   }
   if (disk_failed) return 0;
   // The starting file's folder may not be written: the private folder.
-  std::string elsewhere = private_file_name(orig_name, ".BAK", 1);
-  if (elsewhere.empty()) return not_copied(orig_name, backup[0] ? backup : orig_name);
+  std::string elsewhere = private_file_name(own_files.orig_name, ".BAK", private_folder::made);
+  if (elsewhere.empty()) return not_copied(own_files.orig_name, backup[0] ? backup : own_files.orig_name);
   std::snprintf(backup, name_max + 1, "%s", elsewhere.c_str());
   platform::dos_delete(backup);
-  if (platform::dos_copy_file(orig_name, backup, 0) && platform::dos_sync_directory(backup)) return 1;
-  not_copied(orig_name, backup);
+  if (platform::dos_copy_file(own_files.orig_name, backup, platform::copy_into::new_file) &&
+      platform::dos_sync_directory(backup))
+    return 1;
+  not_copied(own_files.orig_name, backup);
   platform::dos_delete(backup);
   return 0;
 }
@@ -333,26 +346,26 @@ static void write_in_place(char* backup) {
   // is then left as it is, and so is the old backup.
   if (starting_file_moved()) keep_output_apart();
   if (!copy_backup(backup, own)) {
-    say_line("No backup of ", (std::string(orig_name) + " could be made.").c_str());
+    say_line("No backup of ", (std::string(own_files.orig_name) + " could be made.").c_str());
     output_left("");
   }
   if (starting_file_moved()) {
     platform::dos_delete(backup);
     keep_output_apart();
   }
-  if (std::strcmp(in_name, orig_name) != 0) platform::dos_delete(in_name);
-  mark_copy_begun(backup, work_name);
-  if (!platform::dos_copy_file(work_name, orig_name, 1)) {
-    not_copied(work_name, orig_name);
+  if (std::strcmp(own_files.in_name, own_files.orig_name) != 0) platform::dos_delete(own_files.in_name);
+  mark_copy_begun(backup, own_files.work_name);
+  if (!platform::dos_copy_file(own_files.work_name, own_files.orig_name, platform::copy_into::in_place)) {
+    not_copied(own_files.work_name, own_files.orig_name);
     // The starting file gets its own text back from the backup.
-    const int restored = platform::dos_copy_file(backup, orig_name, 1);
-    if (!restored) not_copied(backup, orig_name);
+    const int restored = platform::dos_copy_file(backup, own_files.orig_name, platform::copy_into::in_place);
+    if (!restored) not_copied(backup, own_files.orig_name);
     mark_copy_done();
     output_left(backup, restored);
   }
   mark_copy_done();
-  platform::dos_delete(work_name);
-  if (!keep_backup) {
+  platform::dos_delete(own_files.work_name);
+  if (!own_files.keep_backup) {
     platform::dos_delete(backup);
     backup[0] = 0;
   }
@@ -362,7 +375,7 @@ static void write_in_place(char* backup) {
 // flushed, then put in place.
 static int move_across(int replace_existing) {
   if (errno != EXDEV) return 0;
-  return platform::dos_move_across(work_name, dest_name, replace_existing);
+  return platform::dos_move_across(own_files.work_name, own_files.dest_name, replace_existing);
 }
 
 // The output in the starting file's place, or under its new name, by
@@ -375,7 +388,7 @@ static int move_across(int replace_existing) {
 // be copied in place.
 static int rename_into_place(char* backup, int replace_existing) {
   int own = 0;
-  const int to_start = std::strcmp(dest_name, orig_name) == 0;
+  const int to_start = std::strcmp(own_files.dest_name, own_files.orig_name) == 0;
   // The last look before anything is renamed, the output being complete:
   // another file put under the name, or an append, is a change underneath.
   if (to_start && starting_file_moved()) keep_output_apart();
@@ -384,21 +397,22 @@ static int rename_into_place(char* backup, int replace_existing) {
     backup[0] = 0;
     return 0;
   }
-  if (!to_start && replace_existing) platform::dos_delete(dest_name);
-  int placed = linked ? platform::dos_replace(work_name, dest_name) : platform::dos_rename(work_name, dest_name);
+  if (!to_start && replace_existing) platform::dos_delete(own_files.dest_name);
+  int placed = linked ? platform::dos_replace(own_files.work_name, own_files.dest_name)
+                      : platform::dos_rename(own_files.work_name, own_files.dest_name);
   const int refused = !placed && to_start && linked && rename_refused_for_place();
   if (!placed && !to_start) placed = move_across(replace_existing);
   if (!placed) {
-    if (!refused) (void)not_renamed(work_name, dest_name);
+    if (!refused) (void)not_renamed(own_files.work_name, own_files.dest_name);
     // The starting file keeps (or takes back) its own name.
     if (linked && platform::dos_delete(backup)) backup[0] = 0;
-    if (!linked && backup[0] && platform::dos_rename(backup, orig_name)) backup[0] = 0;
+    if (!linked && backup[0] && platform::dos_rename(backup, own_files.orig_name)) backup[0] = 0;
     if (refused) return 0;
     output_left(backup);
   }
-  if (std::strcmp(in_name, orig_name) != 0) platform::dos_delete(in_name);
+  if (std::strcmp(own_files.in_name, own_files.orig_name) != 0) platform::dos_delete(own_files.in_name);
   // Without backups the starting file goes only once the output has its name.
-  if (backup[0] && !keep_backup) {
+  if (backup[0] && !own_files.keep_backup) {
     platform::dos_delete(backup);
     backup[0] = 0;
   }
@@ -409,37 +423,37 @@ static int rename_into_place(char* backup, int replace_existing) {
 // NAME.BAK beside it (the file's own backup name, the private folder).
 static void tell_backup(const char* backup) {
   char usual[name_max + 1];
-  if (!backup[0] || !keep_backup) return;
-  if (replace_extension(orig_name, ".BAK", usual) && std::strcmp(usual, backup) == 0) return;
+  if (!backup[0] || !own_files.keep_backup) return;
+  if (replace_extension(own_files.orig_name, ".BAK", usual) && std::strcmp(usual, backup) == 0) return;
   screen::report_next_line();
   screen::write_string("The text ");
-  screen::write_string(orig_name);
+  screen::write_string(own_files.orig_name);
   screen::write_string(" had is kept in ");
   screen::write_line(backup);
 }
 
 void finish_output() {
-  if (!read_only) check_input_at_end();
-  if (!new_file) platform::dos_release(in_file);
-  in_file = nullptr;
-  if (read_only) {
+  if (!own_files.read_only) check_input_at_end();
+  if (!own_files.new_file) platform::dos_release(own_files.in_file);
+  own_files.in_file = nullptr;
+  if (own_files.read_only) {
     // The edits the cycle finished are this edit's output so far: they are
     // kept where no later edit removes them.
-    if (reopen_failed) {
-      (void)keep_edits(in_name, name_max + 1);
-      say_line("Edits up to the last file beginning are in ", in_name);
+    if (own_files.reopen_failed) {
+      (void)keep_edits(own_files.in_name, name_max + 1);
+      say_line("Edits up to the last file beginning are in ", own_files.in_name);
     }
     return;
   }
-  if (output_failed || !close_work_file())
+  if (own_files.output_failed || !close_work_file())
     give_up("Write error: the output is incomplete; nothing was renamed or deleted.");
   // A work file another program removed is written again from what this
   // edit still holds of it; one another program replaced is not the output.
-  if (!platform::dos_keep_held(work_name)) work_file_taken();
-  if (input_changed) keep_output_apart();
+  if (!platform::dos_keep_held(own_files.work_name)) work_file_taken();
+  if (own_files.input_changed) keep_output_apart();
   int replace_existing = settle_output_name();
   // Once more, as the questions may have taken a while.
-  if (!platform::dos_keep_held(work_name)) work_file_taken();
+  if (!platform::dos_keep_held(own_files.work_name)) work_file_taken();
 
   platform::hold_signals();
   char backup[name_max + 1] = {0};
@@ -448,16 +462,16 @@ void finish_output() {
   // place; any other is replaced by a rename, the new file having its
   // owner, group and permission bits.  One that cannot be renamed over is
   // rewritten in place as well.
-  const int to_start = std::strcmp(dest_name, orig_name) == 0 && file_exists(orig_name);
-  if (to_start && (work_elsewhere || must_write_in_place(work_name, orig_name)))
+  const int to_start = std::strcmp(own_files.dest_name, own_files.orig_name) == 0 && file_exists(own_files.orig_name);
+  if (to_start && (own_files.work_elsewhere || must_write_in_place(own_files.work_name, own_files.orig_name)))
     write_in_place(backup);
   else if (!rename_into_place(backup, replace_existing))
     write_in_place(backup);
   tell_backup(backup);
   // The new names on the disk too.
-  if (!platform::dos_sync_directory(dest_name)) {
+  if (!platform::dos_sync_directory(own_files.dest_name)) {
     screen::write_string("The directory of ");
-    screen::write_string(dest_name);
+    screen::write_string(own_files.dest_name);
     screen::write_line(" could not be written to the disk.");
   }
   platform::dos_let_go_file();
@@ -468,13 +482,13 @@ void abort_edit() {
   screen::clear_screen();
   // After the clear, so that a log that could not be written is said.
   (void)input::close_log();
-  if (!new_file) platform::dos_release(in_file);
-  if (!read_only) platform::dos_release(out_file);  // removed just below
-  in_file = out_file = nullptr;
-  if (std::strcmp(orig_name, in_name) != 0) {
-    say_line("File begin used, intermediate edits in: ", in_name);
+  if (!own_files.new_file) platform::dos_release(own_files.in_file);
+  if (!own_files.read_only) platform::dos_release(own_files.out_file);  // removed just below
+  own_files.in_file = own_files.out_file = nullptr;
+  if (std::strcmp(own_files.orig_name, own_files.in_name) != 0) {
+    say_line("File begin used, intermediate edits in: ", own_files.in_name);
   }
-  if (work_name[0]) platform::dos_delete(work_name);
+  if (own_files.work_name[0]) platform::dos_delete(own_files.work_name);
   screen::term_reset();
   platform::end_edit(0);
 }

@@ -9,6 +9,7 @@
 
 #include "editor/files/links.h"
 #include "editor/files/names.h"
+#include "editor/files/own_state.h"
 #include "editor/files/recovery.h"
 #include "editor/screen/output.h"
 
@@ -17,7 +18,9 @@ namespace files {
 namespace {
 
 // The mark's name for the starting file; "" without a private folder.
-std::string mark_name(int make) { return orig_name[0] ? private_file_name(orig_name, ".copying", make) : ""; }
+std::string mark_name(private_folder folder) {
+  return own_files.orig_name[0] ? private_file_name(own_files.orig_name, ".copying", folder) : "";
+}
 
 void say(const char* text, const char* more = "") {
   screen::report_next_line();
@@ -27,31 +30,32 @@ void say(const char* text, const char* more = "") {
 
 }  // namespace
 
-platform::dos_file* create_work_file_elsewhere() {
-  if (new_file || orig_name[0] == 0) return nullptr;
-  std::string name = private_file_name(orig_name, ".$$1", 1);
-  if (name.empty()) return nullptr;
+int create_work_file_elsewhere() {
+  if (own_files.new_file || own_files.orig_name[0] == 0) return 0;
+  std::string name = private_file_name(own_files.orig_name, ".$$1", private_folder::made);
+  if (name.empty()) return 0;
   platform::dos_file* file = platform::dos_create_new(name.c_str());
   if (file == nullptr) {
     // A running edit of the same file holds it: that is said as beside.
-    if (errno == EBUSY) std::snprintf(work_name, name_max + 1, "%s", name.c_str());
-    return nullptr;
+    if (errno == EBUSY) std::snprintf(own_files.work_name, name_max + 1, "%s", name.c_str());
+    return 0;
   }
   platform::dos_make_private(file);
-  std::snprintf(work_name, name_max + 1, "%s", name.c_str());
-  work_elsewhere = 1;
-  return file;
+  std::snprintf(own_files.work_name, name_max + 1, "%s", name.c_str());
+  own_files.work_elsewhere = true;
+  own_files.out_file = file;
+  return 1;
 }
 
 int hold_starting_file() {
-  if (new_file || orig_name[0] == 0 || platform::dos_hold_file(orig_name)) return 1;
+  if (own_files.new_file || own_files.orig_name[0] == 0 || platform::dos_hold_file(own_files.orig_name)) return 1;
   screen::report_next_line();
-  tell_held(orig_name);
+  tell_held(own_files.orig_name);
   return 0;
 }
 
 void mark_copy_begun(const char* backup, const char* output) {
-  std::string name = mark_name(1);
+  std::string name = mark_name(private_folder::made);
   if (name.empty()) return;
   platform::dos_file* mark = platform::dos_create(name.c_str());
   if (mark == nullptr) return;
@@ -64,12 +68,12 @@ void mark_copy_begun(const char* backup, const char* output) {
 }
 
 void mark_copy_done() {
-  std::string name = mark_name(0);
+  std::string name = mark_name(private_folder::named);
   if (!name.empty()) (void)platform::dos_delete(name.c_str());
 }
 
 int tell_cut_off_copy() {
-  std::string name = mark_name(0);
+  std::string name = mark_name(private_folder::named);
   if (name.empty()) return 0;
   platform::dos_file* mark = platform::dos_open(name.c_str());
   if (mark == nullptr) return 0;
@@ -82,19 +86,19 @@ int tell_cut_off_copy() {
   std::string backup = text.substr(0, end);
   std::string output = end == std::string::npos ? "" : text.substr(end + 1);
   if (!output.empty() && output.back() == '\n') output.pop_back();
-  say(orig_name, " was being rewritten in place when its edit was cut off: it holds part of each text.");
+  say(own_files.orig_name, " was being rewritten in place when its edit was cut off: it holds part of each text.");
   if (!backup.empty()) say("Its text as it was is in ", backup.c_str());
   // The output, which its edit had made whole before the copy began, is
   // kept where no later edit removes it.
   if (!output.empty()) {
-    std::snprintf(work_name, name_max + 1, "%s", output.c_str());
+    std::snprintf(own_files.work_name, name_max + 1, "%s", output.c_str());
     char kept[name_max + 16];
     platform::dos_file_id there;
     if (keep_output(kept, sizeof kept))
       say("The new text is in ", kept);
     else if (platform::dos_name_id(output.c_str(), there))
       say("The new text is in ", output.c_str());
-    work_name[0] = 0;
+    own_files.work_name[0] = 0;
   }
   (void)platform::dos_delete(name.c_str());
   return 1;

@@ -11,9 +11,9 @@ namespace files {
 
 // When the work file could not be made beside the starting file (its folder
 // may not be written): the work file is made in the user's private folder
-// instead (created new, mode 0600), `work_name` names it and work_elsewhere
-// is 1.  nullptr when that cannot be made either.
-platform::dos_file* create_work_file_elsewhere();
+// instead (created new, mode 0600): it is the open work file, `work_name`
+// names it and work_elsewhere is on; 1.  0 when that cannot be made either.
+[[nodiscard]] int create_work_file_elsewhere();
 
 // The starting file itself locked for the whole edit; 0 when another
 // running edit holds it (said, as for a held work file).

@@ -20,15 +20,11 @@
 
 namespace files {
 
-// 1 once the input was found changed: nothing more is read from it, and at
-// the end the output stays in the work file.
-extern int input_changed;
-// 1 when the change was found before the input was read to its end: the
-// output holds the edit so far, and the rest of the input was not read.
-extern int input_cut_short;
-// The name of the input that was found changed (the starting file, or the
+// files_state.input_changed: the input was found changed; nothing more is
+// read from it, and at the end the output stays in the work file.
+// input_cut_short: the change was found before the input was read to its
+// end.  changed_name: the input found changed (the starting file, or the
 // copy a file beginning made of the edit).
-extern char changed_name[name_max + 1];
 
 // Up to max bytes of the input into out, as dos_read_block gives them, as
 // long as the file is still the one first read; 0 once it has changed, said
@@ -59,8 +55,5 @@ void show_change_again();
 
 // A new input file: its state is taken at its first read.
 void forget_input_state();
-
-// The check's state back to its start-up values.
-void reset_input_check();
 
 }  // namespace files

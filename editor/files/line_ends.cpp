@@ -4,11 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/files/own_state.h"
 #include "platform/platform.h"
 
 namespace files {
-
-int lf_text = 0;
 
 namespace {
 
@@ -21,7 +20,7 @@ int setting_on(const char* name) {
 
 const uint8_t* line_break() {
   static const uint8_t cr_lf[2] = {13, 10};
-  return lf_text ? cr_lf + 1 : cr_lf;
+  return own_files.ends == line_ends::lf ? cr_lf + 1 : cr_lf;
 }
 
 int lf_text_allowed() { return !setting_on("NEB_DOS_LINES"); }
@@ -35,7 +34,7 @@ int starts_lf_text(const uint8_t* bytes, size_t n) {
 }
 
 int lf_text_in_file(platform::dos_file* file, int64_t from, uint8_t before, int cr_before) {
-  static uint8_t look[1 << 16];
+  uint8_t look[1 << 16];
   for (int64_t at = from;;) {
     const size_t n = platform::dos_read_at(file, at, look, sizeof look);
     if (n == 0) {

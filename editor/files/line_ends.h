@@ -18,21 +18,20 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace platform {
-struct dos_file;
-}
+#include "editor/files/state.h"
 
 namespace files {
 
-// 1 when the edit's text is LF text, 0 for the DOS rules.
-extern int lf_text;
+// 1 when the edit's text is LF text, 0 for the DOS rules
+// (files_state.ends).
+inline bool lf_text() { return files_state.ends == line_ends::lf; }
 
 // The byte that ends a line of the edit's text on disk.
-inline uint8_t line_end_byte() { return lf_text ? 10 : 13; }
+inline uint8_t line_end_byte() { return lf_text() ? 10 : 13; }
 
 // The line end written after every line: CR LF, or LF.
 const uint8_t* line_break();
-inline size_t line_break_size() { return lf_text ? 1 : 2; }
+inline size_t line_break_size() { return lf_text() ? 1 : 2; }
 
 // 1 when bytes[0, n) begin LF text: their first LF has no CR right before
 // it, or they hold neither CR nor LF; and NEB_DOS_LINES does not ask for the

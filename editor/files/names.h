@@ -1,67 +1,100 @@
 // The files of an edit: the names the edit started with, reads from and
 // writes to, the two open files and the flags that say what may be done
-// with them.  The command line (editor/shell/options) sets them; the file
+// with them (fields of files_state, state.h).  The command line
+// (editor/shell/options) sets them through the functions below; the file
 // layer changes them at each file-beginning cycle and at the end.
 #pragma once
 
 #include <cstdint>
 
+#include "editor/files/state.h"
 #include "platform/platform.h"
 
 namespace files {
 
-// Longest file name: as long as the system takes a path (PATH_MAX less its
-// 0), so that a name from the command line is never refused or cut short
-// where the system would take it.  Every name buffer holds name_max + 1
-// bytes.  Names typed at a prompt keep the reply line's own limit
-// (input::reply_name_max).
-constexpr int name_max = 4095;
+// Which work name make_work_name forms.
+enum class work_name_step { first, next };
 
-// The name the edit was started with; empty when the edit created a new file.
-extern char orig_name[name_max + 1];
-// The file open as input: orig_name, or the previous work file after ^B.
-extern char in_name[name_max + 1];
-// The output work file (NAME.$$1 or NAME.$$2); empty in read-only mode.
-extern char work_name[name_max + 1];
-// The name the output finally takes; empty in read-only mode or when it is
-// still to be asked for at the end.
-extern char dest_name[name_max + 1];
-
-// The open input file (nullptr for a new file, or after it failed).
-extern platform::dos_file* in_file;
-// The open work file (nullptr in read-only mode, or after it failed).
-extern platform::dos_file* out_file;
-
-// 1: nothing is written; the starting file stays as it is.
-extern int read_only;
-// 1: the edit started on a file that did not exist; there is no input.
-extern int new_file;
-// 1 once the input has been read to its end; fill_buffer then reads nothing.
-extern int input_eof;
-// 1: the replaced starting file is kept as NAME.BAK (option -b, the default).
-extern int keep_backup;
-// 1: the work files are in the user's private folder, as the starting
-// file's directory could not take them; the output is copied in place.
-extern int work_elsewhere;
-// Free bytes that must remain above the text before another line is read:
-// 3000, or 9000 with -s.
-extern uint16_t read_reserve;
-
-// Turns a file name into a work-file name in place.  fresh = 1: the first
-// work name (the extension becomes ".$$1"); fresh = 0: the next name of the
+// Turns a file name into a work-file name in place.  first: the first
+// work name (the extension becomes ".$$1"); next: the next name of the
 // file-beginning cycle (a last "1" becomes "2", anything else "1").  A name
 // that would be the starting file's own takes the ending after the whole
 // name instead (NAME.$$1.$$1).  Returns 0, leaving the name unchanged, when
 // the result would not fit in name_max characters.
-[[nodiscard]] int make_work_name(char* name, int fresh);
+[[nodiscard]] int make_work_name(char* name, work_name_step step);
 
 // The same rule with any four-character ending, such as ".BAK"; the result
 // is written to `out` (name_max + 1 bytes).  Returns 0 when it would not fit.
 [[nodiscard]] int replace_extension(const char* name, const char* ending, char* out);
 
-// Every global of the file layer back to its start-up value (names empty,
-// no files, flags 0, keep_backup 1, read_reserve 3000); open files are
-// forgotten, not closed.
+// The file layer's state back to its start-up value (names empty, no files,
+// flags off, keep_backup on, read_reserve 3000, nothing read ahead or held);
+// open files are forgotten, not closed.
 void reset_files_state();
+
+// ---- The names and files as the command line settles them ----------------
+
+// The switches' settings back to their defaults before the switches are
+// read: not read-only, not a new file, the backup kept, read_reserve 3000.
+void set_switch_defaults();
+void set_read_only(bool on);            // -r
+void set_keep_backup(bool on);          // -b
+void set_read_reserve(uint16_t bytes);  // -s
+
+// The name the edit starts with ("" forgets it), and the name the output is
+// to take (-o=, the :o parameter; "" leaves it to be asked for at the end).
+// Names of at most name_max characters.
+void set_starting_name(const char* name);
+void set_output_name(const char* name);
+
+// Opens the starting file as the input; 0 when it cannot be opened.
+[[nodiscard]] int open_starting_file();
+
+// The starting name is a file to create: no input, no output name yet, not
+// read-only.
+void start_new_file();
+
+// The names settled once the starting file is open (or to be created): a
+// symbolic link followed to its target, the recovery files named, the input
+// read from its start, and the input, work and output names taken from the
+// starting name (the output's only when none was given).
+void name_edit();
+
+// The input opened again by its settled name (a link's target); for a new
+// file the names of the input and the starting file are emptied.  0 when it
+// cannot be opened again.
+[[nodiscard]] int reopen_input();
+
+// The first work name formed from the starting name; 0 when it would be too
+// long (the name is then left as it was).
+[[nodiscard]] int form_work_name();
+
+// The work file created new under its name; 0 (errno as the system left it)
+// when it cannot be.
+[[nodiscard]] int create_work_file();
+
+// The work file let go and removed (another running edit holds the file).
+void drop_work_file();
+
+// Nothing is written from here on: no work name, no output name, no work
+// file (let go already), read-only.
+void give_up_output();
+
+// The input let go (the edit ends before it is read).
+void release_input();
+
+// No input stands behind the buffer: fill_buffer reads nothing.
+void set_input_ended();
+
+// An edit abandoned (a signal, the end of piped keys): the input let go, the
+// work file let go and removed; the names stay, to be told.
+void abandon_files();
+
+// The open files and the input's and work file's names as they are given
+// (for an edit set up piece by piece).
+void set_input_file(platform::dos_file* file);
+void set_work_file(platform::dos_file* file);
+void set_input_name(const char* name);
+void set_work_name(const char* name);
 
 }  // namespace files

@@ -6,22 +6,13 @@
 #include "editor/files/input_check.h"
 #include "editor/files/line_ends.h"
 #include "editor/files/names.h"
+#include "editor/files/own_state.h"
 #include "editor/files/work_file.h"
 #include "platform/platform.h"
 
 namespace files {
 
-uint8_t ahead[ahead_size];
-size_t ahead_next = 0;
-size_t ahead_end = 0;
-int ahead_only_line_ends = 0;
-uint64_t ahead_stops[stop_words(ahead_size)];
-uint64_t ahead_lfs[stop_words(ahead_size)];
-
 namespace {
-
-// Set once a read of the current input failed.
-int read_error_seen = 0;
 
 typedef uint8_t v16 __attribute__((vector_size(16)));
 typedef int8_t m16 __attribute__((vector_size(16)));  // what a compare gives
@@ -154,9 +145,6 @@ const scanner_way ways[] = {
 };
 constexpr int way_count = int(sizeof ways / sizeof ways[0]);
 
-// The widest scanner this CPU runs, chosen at the first scan.
-int chosen_way = -1;
-
 int widest_way() {
   int way = 0;
   for (int i = 1; i < way_count; ++i)
@@ -170,38 +158,41 @@ int scan_ways() { return way_count; }
 
 int scan_way_runs(int way) { return way >= 0 && way < way_count && ways[way].runs_here(); }
 
-void force_scan_way(int way) { chosen_way = way >= 0 && way < way_count ? way : widest_way(); }
+void force_scan_way(int way) { own_files.scan_way = way >= 0 && way < way_count ? way : widest_way(); }
 
 int map_stops(const uint8_t* bytes, size_t n, uint8_t line_end, uint64_t* map, uint64_t* lf_map) {
-  if (chosen_way < 0) chosen_way = widest_way();
-  return ways[chosen_way].scan(bytes, n, line_end, map, lf_map);
+  if (own_files.scan_way < 0) own_files.scan_way = widest_way();
+  return ways[own_files.scan_way].scan(bytes, n, line_end, map, lf_map);
 }
 
 void map_ahead() {
   // CR LF text also needs its LFs, to check a word of lines at a time.
-  ahead_only_line_ends = map_stops(ahead, ahead_end, line_end_byte(), ahead_stops, lf_text ? nullptr : ahead_lfs);
+  own_files.ahead.only_line_ends =
+      map_stops(own_files.ahead.bytes, own_files.ahead.end, line_end_byte(), own_files.ahead.stops,
+                own_files.ends == line_ends::lf ? nullptr : own_files.ahead.lfs);
 }
 
 int fetch_ahead() {
-  const size_t kept = ahead_end - ahead_next;
-  if (kept != 0 && ahead_next != 0) std::memmove(ahead, ahead + ahead_next, kept);
+  const size_t kept = own_files.ahead.end - own_files.ahead.next;
+  if (kept != 0 && own_files.ahead.next != 0)
+    std::memmove(own_files.ahead.bytes, own_files.ahead.bytes + own_files.ahead.next, kept);
   const size_t wanted = ahead_size - kept;
-  const size_t n = read_input_block(in_file, ahead + kept, wanted);
-  ahead_next = 0;
-  ahead_end = kept + n;
+  const size_t n = read_input_block(own_files.in_file, own_files.ahead.bytes + kept, wanted);
+  own_files.ahead.next = 0;
+  own_files.ahead.end = kept + n;
   map_ahead();
   // A read error looks like the end of the file; it must not pass for one,
   // or the rest of the file would silently go missing from the output.
-  if (n < wanted && platform::dos_read_failed(in_file) && !read_error_seen) {
-    read_error_seen = 1;
+  if (n < wanted && platform::dos_read_failed(own_files.in_file) && !own_files.ahead.read_error_seen) {
+    own_files.ahead.read_error_seen = true;
     input_read_failed();
   }
   return n != 0;
 }
 
 void start_ahead() {
-  ahead_next = ahead_end = 0;
-  read_error_seen = 0;
+  own_files.ahead.next = own_files.ahead.end = 0;
+  own_files.ahead.read_error_seen = false;
 }
 
 }  // namespace files

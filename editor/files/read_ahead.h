@@ -5,22 +5,19 @@
 // then one bit search away and its text can be copied as a whole.
 //
 // The scanner and the search are pure functions over bytes; the block and
-// its map are the globals below, which belong to the input open now.
+// its map are files_state.ahead (state.h), which belongs to the input open
+// now.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 
+#include "editor/files/state.h"
+
 namespace files {
 
-// Bytes read from in_file at a time.
-constexpr size_t ahead_size = 1 << 17;
-
 // ---- The scanner ---------------------------------------------------------
-
-// The number of 64-bit words a stop map of n bytes takes.
-constexpr size_t stop_words(size_t n) { return (n + 63) / 64; }
 
 // Marks the stops of bytes[0, n) in map (stop_words(n) words; bit i % 64 of
 // word i / 64 is byte i): every byte line_end, 26, 0, 242 and 246; and, when
@@ -56,15 +53,7 @@ void force_scan_way(int way);
 
 // ---- The block -------------------------------------------------------------
 
-// Bytes ahead[ahead_next] to ahead[ahead_end - 1] are read but not yet used.
-extern uint8_t ahead[ahead_size];
-extern size_t ahead_next;
-extern size_t ahead_end;
-
-// 1 when every stop of the block is a line end, as in a plain text file.
-extern int ahead_only_line_ends;
-
-// Moves the bytes not yet used (ahead_next to ahead_end) to the front of
+// Moves the bytes not yet used (ahead.next to ahead.end) to the front of
 // the block, fills the rest from in_file and maps the block's stops, with
 // the edit's line end (line_ends.h); 0 when no more bytes came: the end of
 // the input.  A read error is reported once (input_read_failed), so that it
@@ -77,11 +66,7 @@ void map_ahead();
 // The block emptied and the read error forgotten: a new input starts.
 void start_ahead();
 
-// The block's stop map, and the first stop at or after ahead[i] (or
-// ahead_end).
-extern uint64_t ahead_stops[stop_words(ahead_size)];
-// In CR LF text, the block's LFs, mapped the same way.
-extern uint64_t ahead_lfs[stop_words(ahead_size)];
-inline size_t next_stop(size_t i) { return find_stop(ahead_stops, ahead_end, i); }
+// The first stop at or after ahead.bytes[i] (or ahead.end).
+inline size_t next_stop(size_t i) { return find_stop(files_state.ahead.stops, files_state.ahead.end, i); }
 
 }  // namespace files

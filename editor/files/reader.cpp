@@ -33,6 +33,7 @@
 #include "editor/files/input_check.h"
 #include "editor/files/line_ends.h"
 #include "editor/files/names.h"
+#include "editor/files/own_state.h"
 #include "editor/files/progress.h"
 #include "editor/files/read_ahead.h"
 #include "editor/files/refused_line.h"
@@ -43,9 +44,6 @@
 
 namespace files {
 
-int input_held = 0;
-int32_t input_line_number = 0;
-
 namespace {
 
 // Free room a line may not eat into, so that the buffer stays editable
@@ -54,20 +52,6 @@ constexpr uint16_t line_keep_free = 300;
 
 // Bytes that cannot stand inside a line of the store.
 constexpr bool unstorable(int ch) { return ch == 0 || ch == 242 || ch == 246; }
-
-// The part of a line read from the input but not stored: a line that did
-// not fit waits here for the next fill; a line that can never be held waits
-// here for copy_rest.  Outside the store, because the free area must stay
-// free_mark.  The longest line that can wait is the whole store.
-uint8_t held_text[65536 + 2];
-uint32_t held_length = 0;
-int line_pending = 0;
-
-// Set until the first fill of an edit has begun; first_fill is set while
-// that fill runs: until it ends the user has not seen the file, and may
-// still choose to view it read-only.
-int first_fill_pending = 1;
-int first_fill = 0;
 
 inline int next_byte(platform::dos_file* file, int ctrlz_ends) {
   int ch = platform::dos_read_byte(file);
@@ -85,8 +69,8 @@ int read_plain_lines(int ctrlz_ends) {
   uint8_t* const text_store = buffer::buffer_state.text_store;
   uint16_t* const line_index = buffer::buffer_state.line_index;
   const uint16_t save_bottom = buffer::buffer_state.save_bottom;
-  if (line_pending) return 0;
-  const size_t run_start = ahead_next;
+  if (own_files.line_pending) return 0;
+  const size_t run_start = own_files.ahead.next;
   const uint16_t first_mark = buffer::buffer_state.free_start;
   const int16_t first_slot = buffer::buffer_state.next_line_slot;
   const uint16_t limit = uint16_t(save_bottom - line_keep_free - 1);
@@ -94,21 +78,22 @@ int read_plain_lines(int ctrlz_ends) {
   size_t run_end = run_start;  // one past the last CR taken
   uint16_t mark = first_mark;
   int16_t slot = first_slot;
-  while (buffer::max_lines - slot > 75 && uint16_t(save_bottom - mark) > read_reserve && s < ahead_end &&
-         ahead[s] != 10) {
-    size_t end = next_stop(s);
-    if (end == ahead_end) break;
-    if (!ahead_only_line_ends) {
+  while (buffer::max_lines - slot > 75 && uint16_t(save_bottom - mark) > own_files.read_reserve &&
+         s < own_files.ahead.end && own_files.ahead.bytes[s] != 10) {
+    size_t end = own_next_stop(s);
+    if (end == own_files.ahead.end) break;
+    if (!own_files.ahead.only_line_ends) {
       // A ^Z that does not end the input is text.
-      while (end < ahead_end && ahead[end] == 26 && !ctrlz_ends) end = next_stop(end + 1);
-      if (end == ahead_end || ahead[end] != 13) break;
+      while (end < own_files.ahead.end && own_files.ahead.bytes[end] == 26 && !ctrlz_ends)
+        end = own_next_stop(end + 1);
+      if (end == own_files.ahead.end || own_files.ahead.bytes[end] != 13) break;
     }
     size_t n = end - s;
     if (n > size_t(limit - mark - 1)) break;
     line_index[slot++] = mark;
     mark = uint16_t(mark + n + 2);
     run_end = end + 1;
-    if (end + 1 < ahead_end && ahead[end + 1] == 10) {
+    if (end + 1 < own_files.ahead.end && own_files.ahead.bytes[end + 1] == 10) {
       s = end + 2;  // the LF is the next line's mark
     } else {
       s = end + 1;  // a lone CR: the run ends with this line
@@ -117,15 +102,15 @@ int read_plain_lines(int ctrlz_ends) {
   }
   int lines = slot - first_slot;
   if (lines == 0) return 0;
-  std::memcpy(text_store + first_mark + 1, ahead + run_start, run_end - run_start);
+  std::memcpy(text_store + first_mark + 1, own_files.ahead.bytes + run_start, run_end - run_start);
   for (int16_t k = first_slot; k < slot; ++k) {
     text_store[line_index[k]] = buffer::line_mark;
     uint16_t next = k + 1 < slot ? line_index[k + 1] : mark;
     text_store[next - 1] = 0;
   }
   buffer::set_text_end(mark, slot);
-  input_line_number += lines;
-  ahead_next = s;
+  own_files.input_line_number += lines;
+  own_files.ahead.next = s;
   return lines;
 }
 
@@ -136,32 +121,34 @@ int read_plain_lf_lines(int ctrlz_ends) {
   uint8_t* const text_store = buffer::buffer_state.text_store;
   uint16_t* const line_index = buffer::buffer_state.line_index;
   const uint16_t save_bottom = buffer::buffer_state.save_bottom;
-  if (line_pending) return 0;
+  if (own_files.line_pending) return 0;
   const int16_t first_slot = buffer::buffer_state.next_line_slot;
   const uint16_t limit = uint16_t(save_bottom - line_keep_free - 1);
-  size_t s = ahead_next;
+  size_t s = own_files.ahead.next;
   uint16_t mark = buffer::buffer_state.free_start;
   int16_t slot = first_slot;
-  while (buffer::max_lines - slot > 75 && uint16_t(save_bottom - mark) > read_reserve && s < ahead_end) {
-    size_t end = next_stop(s);
-    if (end == ahead_end) break;
-    if (!ahead_only_line_ends) {
-      while (end < ahead_end && ahead[end] == 26 && !ctrlz_ends) end = next_stop(end + 1);
-      if (end == ahead_end || ahead[end] != 10) break;
+  while (buffer::max_lines - slot > 75 && uint16_t(save_bottom - mark) > own_files.read_reserve &&
+         s < own_files.ahead.end) {
+    size_t end = own_next_stop(s);
+    if (end == own_files.ahead.end) break;
+    if (!own_files.ahead.only_line_ends) {
+      while (end < own_files.ahead.end && own_files.ahead.bytes[end] == 26 && !ctrlz_ends)
+        end = own_next_stop(end + 1);
+      if (end == own_files.ahead.end || own_files.ahead.bytes[end] != 10) break;
     }
     size_t n = end - s;
     if (n > size_t(limit - mark - 1)) break;
     line_index[slot++] = mark;
     text_store[mark] = buffer::line_mark;
-    std::memcpy(text_store + mark + 1, ahead + s, n);
+    std::memcpy(text_store + mark + 1, own_files.ahead.bytes + s, n);
     text_store[mark + 1 + n] = 0;
     mark = uint16_t(mark + n + 2);
     s = end + 1;
   }
   int lines = slot - first_slot;
   buffer::set_text_end(mark, slot);
-  input_line_number += lines;
-  ahead_next = s;
+  own_files.input_line_number += lines;
+  own_files.ahead.next = s;
   return lines;
 }
 
@@ -176,14 +163,14 @@ int read_plain_lf_lines(int ctrlz_ends) {
 // popcount is the CPU's own where it has one.
 __attribute__((target_clones("default", "popcnt"))) size_t take_word_lines(size_t s, int lf, size_t longest,
                                                                            int32_t& lines, int& careful) {
-  const size_t words = stop_words(ahead_end);
+  const size_t words = stop_words(own_files.ahead.end);
   size_t w = s / 64;
   if (w >= words) return s;
   uint64_t mask = ~0ull << (s % 64);
   uint64_t carry = 0;  // a CR in the last byte of the word before
   for (; w < words; ++w, mask = ~0ull) {
-    const uint64_t stops = ahead_stops[w] & mask;
-    const uint64_t ends = lf ? stops : ahead_lfs[w] & mask;
+    const uint64_t stops = own_files.ahead.stops[w] & mask;
+    const uint64_t ends = lf ? stops : own_files.ahead.lfs[w] & mask;
     if (!lf) {
       if (ends != (((stops << 1) | carry) & mask)) break;
       carry = stops >> 63;
@@ -212,22 +199,22 @@ enum class part_walk { closed, not_plain, needs_more };
 // is taken at once while the limits are so far that every line in it
 // passes them; the last lines of a part are walked one by one.
 __attribute__((target_clones("default", "popcnt"))) part_walk walk_part(size_t& end_of_part, int32_t& part_lines) {
-  if (!ahead_only_line_ends) return part_walk::not_plain;
-  const int lf = lf_text;
+  if (!own_files.ahead.only_line_ends) return part_walk::not_plain;
+  const int lf = own_files.ends == line_ends::lf;
   const int32_t limit = int32_t(buffer::buffer_state.save_bottom) - line_keep_free - 1;
   const int32_t bottom = buffer::buffer_state.save_bottom;
-  const int32_t reserve = read_reserve;
+  const int32_t reserve = own_files.read_reserve;
   int32_t mark = buffer::buffer_state.free_start;
   int32_t slot = buffer::buffer_state.next_line_slot;
   const int buffer_was_empty = slot == 1 && mark == 1;
-  size_t s = ahead_next;
+  size_t s = own_files.ahead.next;
   int32_t lines = 0;
-  const size_t words = stop_words(ahead_end);
+  const size_t words = stop_words(own_files.ahead.end);
   uint64_t carry = 0;
   uint64_t mask = ~0ull << (s % 64);
   for (size_t w = s / 64; w < words; ++w, mask = ~0ull) {
-    const uint64_t stops = ahead_stops[w] & mask;
-    const uint64_t ends = lf ? stops : ahead_lfs[w] & mask;
+    const uint64_t stops = own_files.ahead.stops[w] & mask;
+    const uint64_t ends = lf ? stops : own_files.ahead.lfs[w] & mask;
     if (!lf && ends != (((stops << 1) | carry) & mask)) break;
     if (ends != 0) {
       const int32_t count = std::popcount(ends);
@@ -244,18 +231,18 @@ __attribute__((target_clones("default", "popcnt"))) part_walk walk_part(size_t& 
   }
   for (;;) {
     if (buffer::max_lines - slot <= 75 || bottom - mark <= reserve) break;
-    if (s == ahead_end) return part_walk::needs_more;
-    if (!lf && ahead[s] == 10) return part_walk::not_plain;  // an LF to drop
-    const size_t end = next_stop(s);
-    if (end == ahead_end) return part_walk::needs_more;
+    if (s == own_files.ahead.end) return part_walk::needs_more;
+    if (!lf && own_files.ahead.bytes[s] == 10) return part_walk::not_plain;  // an LF to drop
+    const size_t end = own_next_stop(s);
+    if (end == own_files.ahead.end) return part_walk::needs_more;
     const size_t n = end - s;
     if (n > size_t(limit - mark - 1)) {
       if (buffer_was_empty && lines == 0) return part_walk::not_plain;  // refused, not held back
       break;
     }
     if (!lf) {
-      if (end + 1 == ahead_end) return part_walk::needs_more;
-      if (ahead[end + 1] != 10) return part_walk::not_plain;  // a CR alone
+      if (end + 1 == own_files.ahead.end) return part_walk::needs_more;
+      if (own_files.ahead.bytes[end + 1] != 10) return part_walk::not_plain;  // a CR alone
     }
     mark += int32_t(n) + 2;
     ++slot;
@@ -272,28 +259,29 @@ __attribute__((target_clones("default", "popcnt"))) part_walk walk_part(size_t& 
 // block, which the store can never hold whole, is followed in the file
 // itself to its LF.
 void choose_line_ends() {
-  if (new_file) {
-    lf_text = new_files_lf();
+  if (own_files.new_file) {
+    own_files.ends = new_files_lf() ? line_ends::lf : line_ends::crlf;
     return;
   }
-  lf_text = 0;
-  if (in_file == nullptr) return;
+  own_files.ends = line_ends::crlf;
+  if (own_files.in_file == nullptr) return;
   // An empty input has no line end at all: LF text, like a new file.
-  if (ahead_next == ahead_end && !fetch_ahead()) {
-    lf_text = lf_text_allowed();
+  if (own_files.ahead.next == own_files.ahead.end && !fetch_ahead()) {
+    own_files.ends = lf_text_allowed() ? line_ends::lf : line_ends::crlf;
     return;
   }
-  const uint8_t* block = ahead + ahead_next;
-  const size_t n = ahead_end - ahead_next;
+  const uint8_t* block = own_files.ahead.bytes + own_files.ahead.next;
+  const size_t n = own_files.ahead.end - own_files.ahead.next;
   int lf = starts_lf_text(block, n);
   // The first fill reads the starting file from its beginning, so the
   // block's end is that far into the file.
-  if (lf_text_allowed() && n == ahead_size && ahead_next == 0 && std::memchr(block, 10, n) == nullptr) {
-    const int beyond = lf_text_in_file(in_file, int64_t(n), block[n - 1], std::memchr(block, 13, n) != nullptr);
+  if (lf_text_allowed() && n == ahead_size && own_files.ahead.next == 0 && std::memchr(block, 10, n) == nullptr) {
+    const int beyond =
+        lf_text_in_file(own_files.in_file, int64_t(n), block[n - 1], std::memchr(block, 13, n) != nullptr);
     if (beyond >= 0) lf = beyond;
   }
   if (lf) {
-    lf_text = 1;
+    own_files.ends = line_ends::lf;
     map_ahead();
   }
 }
@@ -303,9 +291,9 @@ void choose_line_ends() {
 void hold_line(uint16_t mark, uint16_t end) {
   uint8_t* const text_store = buffer::buffer_state.text_store;
   uint32_t n = uint32_t(end - mark - 1);
-  std::memmove(held_text, text_store + mark + 1, n);
-  held_length = n;
-  line_pending = 1;
+  std::memmove(own_files.held_text, text_store + mark + 1, n);
+  own_files.held_length = n;
+  own_files.line_pending = true;
   std::memset(text_store + mark, buffer::free_mark, size_t(end - mark));
   buffer::set_text_end(mark, buffer::buffer_state.next_line_slot);
 }
@@ -314,10 +302,9 @@ void hold_line(uint16_t mark, uint16_t end) {
 // been met, its text kept out of the store (why in `refused_why`);
 // read_line decides what follows.
 enum class read_result { line, none, stop, refused };
-why_refused refused_why = why_refused::length;
 
 read_result refuse(why_refused why) {
-  refused_why = why;
+  own_files.refused_why = why;
   return read_result::refused;
 }
 
@@ -325,33 +312,36 @@ read_result refuse(why_refused why) {
 // bytes of it); 1 when all of it went in.
 int restore_held(uint16_t& p, uint32_t room) {
   uint8_t* const text_store = buffer::buffer_state.text_store;
-  uint32_t n = held_length < room ? held_length : room;
+  uint32_t n = own_files.held_length < room ? own_files.held_length : room;
   for (uint32_t i = 0; i < n; ++i) {
-    uint8_t b = held_text[i];
+    uint8_t b = own_files.held_text[i];
     text_store[p++] = unstorable(b) ? shown_for_unstorable : b;  // read-only after a refusal
   }
-  if (n == held_length) {
-    held_length = 0;
-    line_pending = 0;
+  if (n == own_files.held_length) {
+    own_files.held_length = 0;
+    own_files.line_pending = false;
     return 1;
   }
   // Read-only: the rest of the held text begins the next line.
-  std::memmove(held_text, held_text + n, held_length - n);
-  held_length -= n;
+  std::memmove(own_files.held_text, own_files.held_text + n, own_files.held_length - n);
+  own_files.held_length -= n;
   return 0;
 }
 
-// Ends the line begun at mark with its end byte at p.  A line split in
-// read-only mode goes on in the next line (continued = 1).
-read_result end_line(uint16_t mark, uint16_t p, int continued) {
+// Whether a line ended in the store is the whole line of the file, or a
+// part of it (split in read-only mode) that goes on in the next line.
+enum class line_part { whole, continued };
+
+// Ends the line begun at mark with its end byte at p.
+read_result end_line(uint16_t mark, uint16_t p, line_part part) {
   uint8_t* const text_store = buffer::buffer_state.text_store;
   text_store[p++] = 0;
   buffer::buffer_state.line_index[buffer::buffer_state.next_line_slot] = mark;
   buffer::set_text_end(p, int16_t(buffer::buffer_state.next_line_slot + 1));
-  if (continued) {
-    line_pending = 1;  // with what is left of held_text, perhaps nothing
+  if (part == line_part::continued) {
+    own_files.line_pending = true;  // with what is left of held_text, perhaps nothing
   } else {
-    ++input_line_number;
+    ++own_files.input_line_number;
   }
   return read_result::line;
 }
@@ -360,7 +350,7 @@ read_result end_line(uint16_t mark, uint16_t p, int continued) {
 // for an emptier buffer, or (in an empty one) is shown in parts read-only
 // or refused.
 read_result line_too_long(uint16_t mark, uint16_t p, int buffer_empty) {
-  if (buffer_empty && read_only) return end_line(mark, p, 1);
+  if (buffer_empty && own_files.read_only) return end_line(mark, p, line_part::continued);
   hold_line(mark, p);
   if (!buffer_empty) return read_result::stop;
   return refuse(why_refused::length);
@@ -369,17 +359,17 @@ read_result line_too_long(uint16_t mark, uint16_t p, int buffer_empty) {
 // What comes where a new line would begin: the end of the input (stop),
 // the LF of a CR LF pair, which is passed over (none), or a line (line).
 read_result next_line_start(int ctrlz_ends) {
-  if (ahead_next == ahead_end && !fetch_ahead()) {
-    input_eof = 1;
+  if (own_files.ahead.next == own_files.ahead.end && !fetch_ahead()) {
+    own_files.input_eof = true;
     return read_result::stop;
   }
-  uint8_t first = ahead[ahead_next];
+  uint8_t first = own_files.ahead.bytes[own_files.ahead.next];
   if (first == 26 && ctrlz_ends) {
-    input_eof = 1;
+    own_files.input_eof = true;
     return read_result::stop;
   }
-  if (first == 10 && !lf_text) {
-    ++ahead_next;
+  if (first == 10 && own_files.ends != line_ends::lf) {
+    ++own_files.ahead.next;
     return read_result::none;
   }
   return read_result::line;
@@ -391,7 +381,7 @@ read_result read_line_text() {
   uint8_t* const text_store = buffer::buffer_state.text_store;
   const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
   const uint8_t line_end = line_end_byte();
-  if (!line_pending) {
+  if (!own_files.line_pending) {
     const read_result start = next_line_start(ctrlz_ends);
     if (start != read_result::line) return start;
   }
@@ -401,59 +391,59 @@ read_result read_line_text() {
   const int buffer_empty = buffer::buffer_state.next_line_slot == 1 && buffer::buffer_state.free_start == 1;
   const uint16_t mark = buffer::buffer_state.free_start;
   uint16_t p = uint16_t(mark + 1);
-  if (line_pending) {
-    if (held_length > uint32_t(limit - p)) {
+  if (own_files.line_pending) {
+    if (own_files.held_length > uint32_t(limit - p)) {
       if (!buffer_empty) return read_result::stop;  // waits for an emptier buffer
-      if (!read_only) return refuse(why_refused::length);
+      if (!own_files.read_only) return refuse(why_refused::length);
     }
     text_store[mark] = buffer::line_mark;
-    if (!restore_held(p, uint32_t(limit - p))) return end_line(mark, p, 1);
+    if (!restore_held(p, uint32_t(limit - p))) return end_line(mark, p, line_part::continued);
   }
   text_store[mark] = buffer::line_mark;
   for (;;) {
-    if (ahead_next == ahead_end && !fetch_ahead()) {
-      input_eof = 1;
+    if (own_files.ahead.next == own_files.ahead.end && !fetch_ahead()) {
+      own_files.input_eof = true;
       break;
     }
-    const uint8_t* from = ahead + ahead_next;
-    size_t at = next_stop(ahead_next);
+    const uint8_t* from = own_files.ahead.bytes + own_files.ahead.next;
+    size_t at = own_next_stop(own_files.ahead.next);
     // A ^Z that does not end the input is text.
-    while (at < ahead_end && ahead[at] == 26 && !ctrlz_ends) at = next_stop(at + 1);
-    const uint8_t* stop = ahead + at;
+    while (at < own_files.ahead.end && own_files.ahead.bytes[at] == 26 && !ctrlz_ends) at = own_next_stop(at + 1);
+    const uint8_t* stop = own_files.ahead.bytes + at;
     size_t n = size_t(stop - from);
     size_t room = size_t(limit - p);
     if (n > room) {
       std::memcpy(text_store + p, from, room);
       p = uint16_t(p + room);
-      ahead_next += room;
+      own_files.ahead.next += room;
       return line_too_long(mark, p, buffer_empty);
     }
     std::memcpy(text_store + p, from, n);
     p = uint16_t(p + n);
-    ahead_next += n;
-    if (stop == ahead + ahead_end) continue;
+    own_files.ahead.next += n;
+    if (stop == own_files.ahead.bytes + own_files.ahead.end) continue;
     uint8_t ch = *stop;
-    ++ahead_next;
+    ++own_files.ahead.next;
     if (ch == line_end) break;
     if (ch == 26 && ctrlz_ends) {
-      input_eof = 1;
+      own_files.input_eof = true;
       break;
     }
     // A byte the store cannot hold.
-    if (!read_only) {
+    if (!own_files.read_only) {
       hold_line(mark, p);
-      held_text[held_length++] = ch;
+      own_files.held_text[own_files.held_length++] = ch;
       return refuse(why_refused::bytes);
     }
     if (p >= limit) {
-      --ahead_next;  // it begins the next part of the line
-      if (buffer_empty) return end_line(mark, p, 1);
+      --own_files.ahead.next;  // it begins the next part of the line
+      if (buffer_empty) return end_line(mark, p, line_part::continued);
       hold_line(mark, p);
       return read_result::stop;
     }
     text_store[p++] = shown_for_unstorable;
   }
-  return end_line(mark, p, 0);
+  return end_line(mark, p, line_part::whole);
 }
 
 // Reads one line; the room and slot checks before a line have been made by
@@ -463,7 +453,8 @@ read_result read_line() {
   for (;;) {
     const read_result r = read_line_text();
     if (r != read_result::refused) return r;
-    if (!refuse_line(refused_why, input_line_number + 1, first_fill)) return read_result::stop;
+    if (!refuse_line(own_files.refused_why, own_files.input_line_number + 1, own_files.first_fill))
+      return read_result::stop;
   }
 }
 
@@ -472,10 +463,10 @@ read_result read_line() {
 int read_text_char(platform::dos_file* file) { return next_byte(file, config::cfg_ctrlz_eof != 0); }
 
 int fill_buffer() {
-  first_fill = first_fill_pending;
-  first_fill_pending = 0;
-  if (first_fill) choose_line_ends();
-  if (new_file) return 0;
+  own_files.first_fill = own_files.first_fill_pending;
+  own_files.first_fill_pending = false;
+  if (own_files.first_fill) choose_line_ends();
+  if (own_files.new_file) return 0;
   check_input();
   if (buffer::buffer_state.next_line_slot > buffer::max_lines ||
       buffer::buffer_state.free_start > uint16_t(buffer::buffer_state.store_size - 130)) {
@@ -486,9 +477,10 @@ int fill_buffer() {
   int lines_read = 0;
   for (;;) {
     if (buffer::max_lines - buffer::buffer_state.next_line_slot <= 75) break;
-    if (uint16_t(buffer::buffer_state.save_bottom - buffer::buffer_state.free_start) <= read_reserve) break;
-    if (input_eof || input_held || in_file == nullptr) break;
-    if (int lines = lf_text ? read_plain_lf_lines(ctrlz_ends) : read_plain_lines(ctrlz_ends)) {
+    if (uint16_t(buffer::buffer_state.save_bottom - buffer::buffer_state.free_start) <= own_files.read_reserve) break;
+    if (own_files.input_eof || own_files.input_held || own_files.in_file == nullptr) break;
+    const int lf = own_files.ends == line_ends::lf;
+    if (int lines = lf ? read_plain_lf_lines(ctrlz_ends) : read_plain_lines(ctrlz_ends)) {
       lines_read += lines;
       continue;
     }
@@ -497,8 +489,8 @@ int fill_buffer() {
     if (r == read_result::line) ++lines_read;
   }
   // Asked for more when there is no more to edit: the user hears why.
-  if (input_held && lines_read == 0 && !first_fill) show_held_reason();
-  first_fill = 0;
+  if (own_files.input_held && lines_read == 0 && !own_files.first_fill) show_held_reason();
+  own_files.first_fill = false;
   if (buffer::buffer_state.next_line_slot > 1) {
     buffer::set_cursor(1, uint16_t(buffer::buffer_state.line_index[1] + 1));
   }
@@ -509,19 +501,21 @@ int copy_plain_lines() {
   // What was read ahead of the buffer counts only while the input is the
   // file it was read from.
   check_input();
-  if (line_pending || input_held || input_eof || in_file == nullptr || read_only || output_failed) return 1;
+  if (own_files.line_pending || own_files.input_held || own_files.input_eof || own_files.in_file == nullptr ||
+      own_files.read_only || own_files.output_failed)
+    return 1;
   if (buffer::buffer_state.next_line_slot != 1 || buffer::buffer_state.free_start != 1) return 1;
   // A fill of the empty buffer would read no line at all: copy_held_input
   // takes the rest as it stands.
-  if (uint16_t(buffer::buffer_state.save_bottom - 1) <= read_reserve) return 1;
+  if (uint16_t(buffer::buffer_state.save_bottom - 1) <= own_files.read_reserve) return 1;
   // The longest line an empty buffer takes; a longer one is refused.
   const size_t longest = size_t(buffer::buffer_state.save_bottom - line_keep_free - 1) - 2;
   const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
-  const int lf = lf_text;
+  const int lf = own_files.ends == line_ends::lf;
   const uint8_t line_end = line_end_byte();
   for (;;) {
-    const int only_line_ends = ahead_only_line_ends;
-    size_t s = ahead_next;  // where a line begins
+    const int only_line_ends = own_files.ahead.only_line_ends;
+    size_t s = own_files.ahead.next;  // where a line begins
     size_t run = s;         // the bytes from run to s go out as they stand
     int32_t lines = 0;
     int careful = 0;
@@ -529,12 +523,12 @@ int copy_plain_lines() {
     // The stops from s on, in order, a word of the stop map at a time: each
     // line costs one bit taken from a word.
     size_t w = s / 64;
-    uint64_t bits = s < ahead_end ? ahead_stops[w] & (~0ull << (s % 64)) : 0;
-    const size_t words = stop_words(ahead_end);
+    uint64_t bits = s < own_files.ahead.end ? own_files.ahead.stops[w] & (~0ull << (s % 64)) : 0;
+    const size_t words = stop_words(own_files.ahead.end);
     auto following_stop = [&]() {
       while (bits == 0) {
-        if (++w >= words) return ahead_end;
-        bits = ahead_stops[w];
+        if (++w >= words) return own_files.ahead.end;
+        bits = own_files.ahead.stops[w];
       }
       const size_t at = w * 64 + size_t(std::countr_zero(bits));
       bits &= bits - 1;
@@ -543,27 +537,27 @@ int copy_plain_lines() {
     if (only_line_ends && longest >= 64) {
       s = take_word_lines(s, lf, longest, lines, careful);
       w = s / 64;
-      bits = s < ahead_end ? ahead_stops[w] & (~0ull << (s % 64)) : 0;
+      bits = s < own_files.ahead.end ? own_files.ahead.stops[w] & (~0ull << (s % 64)) : 0;
     }
     while (!careful) {
-      if (!lf && s < ahead_end && ahead[s] == 10) {
+      if (!lf && s < own_files.ahead.end && own_files.ahead.bytes[s] == 10) {
         // An LF where a line would begin is dropped.
-        ok = write_out(ahead + run, s - run);
+        ok = write_out(own_files.ahead.bytes + run, s - run);
         run = ++s;
         if (!ok) break;
         continue;
       }
       size_t end = following_stop();
       if (!only_line_ends)
-        while (end < ahead_end && ahead[end] == 26 && !ctrlz_ends) end = following_stop();
-      if (end == ahead_end) break;  // the line goes on past the block
-      if ((!only_line_ends && ahead[end] != line_end) || end - s > longest) {
+        while (end < own_files.ahead.end && own_files.ahead.bytes[end] == 26 && !ctrlz_ends) end = following_stop();
+      if (end == own_files.ahead.end) break;  // the line goes on past the block
+      if ((!only_line_ends && own_files.ahead.bytes[end] != line_end) || end - s > longest) {
         careful = 1;
         break;
       }
       if (!lf) {
-        if (end + 1 == ahead_end) break;  // its LF, if it has one, is in the next block
-        if (ahead[end + 1] != 10) {
+        if (end + 1 == own_files.ahead.end) break;  // its LF, if it has one, is in the next block
+        if (own_files.ahead.bytes[end + 1] != 10) {
           careful = 1;  // a CR alone ends the line, but is written as CR LF
           break;
         }
@@ -572,16 +566,16 @@ int copy_plain_lines() {
       s = end + 1;
       ++lines;
     }
-    if (ok) ok = write_out(ahead + run, s - run);
-    input_line_number += lines;
-    ahead_next = s;
+    if (ok) ok = write_out(own_files.ahead.bytes + run, s - run);
+    own_files.input_line_number += lines;
+    own_files.ahead.next = s;
     if (!ok) return 0;
     if (careful) return 1;
     // The block ends inside a line: it is kept, and more is read after it,
     // unless it fills the block, which no store can hold.
-    if (ahead_next == 0 && ahead_end == ahead_size) return 1;
+    if (own_files.ahead.next == 0 && own_files.ahead.end == ahead_size) return 1;
     progress_block();
-    if (!fetch_ahead() || output_failed) return 1;
+    if (!fetch_ahead() || own_files.output_failed) return 1;
   }
 }
 
@@ -589,33 +583,33 @@ int copy_held_input() {
   // Besides a held line, input is left when the fills could read nothing
   // more: a save buffer that leaves no more than the read reserve in an
   // empty buffer.  It goes to the output as it stands rather than be lost.
-  if (!input_held && (input_eof || in_file == nullptr)) return 1;
-  input_held = 0;
-  int ok = write_out(held_text, held_length);
-  held_length = 0;
-  line_pending = 0;
+  if (!own_files.input_held && (own_files.input_eof || own_files.in_file == nullptr)) return 1;
+  own_files.input_held = false;
+  int ok = write_out(own_files.held_text, own_files.held_length);
+  own_files.held_length = 0;
+  own_files.line_pending = false;
   // Then the read-ahead and the rest of the file, up to a ^Z that ends it.
   const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
-  while (ok && (ahead_next < ahead_end || fetch_ahead())) {
+  while (ok && (own_files.ahead.next < own_files.ahead.end || fetch_ahead())) {
     progress_block();
-    const uint8_t* from = ahead + ahead_next;
-    size_t n = ahead_end - ahead_next;
+    const uint8_t* from = own_files.ahead.bytes + own_files.ahead.next;
+    size_t n = own_files.ahead.end - own_files.ahead.next;
     const void* z = ctrlz_ends ? std::memchr(from, 26, n) : nullptr;
     if (z != nullptr) n = size_t(static_cast<const uint8_t*>(z) - from);
     ok = write_out(from, n);
-    ahead_next = ahead_end;
+    own_files.ahead.next = own_files.ahead.end;
     if (z != nullptr) break;
   }
-  input_eof = 1;
+  own_files.input_eof = true;
   return ok;
 }
 
 int plain_part_ahead(size_t& end_of_part, int32_t& part_lines) {
   check_input();
-  if (line_pending || input_held || input_eof || in_file == nullptr || new_file || output_failed) return 0;
-  if (buffer::buffer_state.next_line_slot > buffer::max_lines ||
-      buffer::buffer_state.free_start > uint16_t(buffer::buffer_state.store_size - 130))
+  if (own_files.line_pending || own_files.input_held || own_files.input_eof || own_files.in_file == nullptr ||
+      own_files.new_file || own_files.output_failed)
     return 0;
+  if (buffer::buffer_state.next_line_slot > buffer::max_lines || buffer::buffer_state.free_start > uint16_t(buffer::buffer_state.store_size - 130)) return 0;
   for (int tries = 0; tries < 3; ++tries) {
     const part_walk walk = walk_part(end_of_part, part_lines);
     if (walk == part_walk::closed) return part_lines > 0;
@@ -623,33 +617,26 @@ int plain_part_ahead(size_t& end_of_part, int32_t& part_lines) {
     // The part goes on past the block: what is not yet used moves to the
     // block's front and more is read behind it.  The end of the input is
     // left to the fill.
-    if (ahead_next == 0 && ahead_end == ahead_size) return 0;
-    if (!fetch_ahead() || output_failed || input_changed) return 0;
+    if (own_files.ahead.next == 0 && own_files.ahead.end == ahead_size) return 0;
+    if (!fetch_ahead() || own_files.output_failed || own_files.input_changed) return 0;
   }
   return 0;
 }
 
 int send_ahead(size_t to, int32_t lines) {
   int ok = 1;
-  if (!read_only) ok = write_out(ahead + ahead_next, to - ahead_next);
-  ahead_next = to;
-  input_line_number += lines;
+  if (!own_files.read_only) ok = write_out(own_files.ahead.bytes + own_files.ahead.next, to - own_files.ahead.next);
+  own_files.ahead.next = to;
+  own_files.input_line_number += lines;
   return ok;
 }
 
 void start_new_input() {
   start_ahead();
-  input_held = 0;
-  input_line_number = 0;
-  held_length = 0;
-  line_pending = 0;
-}
-
-void reset_reader_state() {
-  start_new_input();
-  lf_text = 0;
-  first_fill_pending = 1;
-  first_fill = 0;
+  own_files.input_held = false;
+  own_files.input_line_number = 0;
+  own_files.held_length = 0;
+  own_files.line_pending = false;
 }
 
 }  // namespace files

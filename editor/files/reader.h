@@ -23,13 +23,10 @@ constexpr int text_eof = -1;
 // Shown in read-only mode in place of a byte 0, 242 or 246.
 constexpr uint8_t shown_for_unstorable = 254;
 
-// 1 once a line that cannot be held was met in an edit: fill_buffer reads
-// nothing more, and copy_rest copies that line and the rest of the input
-// to the work file unchanged.
-extern int input_held;
-
-// Lines read from the current input so far (the number of the last one).
-extern int32_t input_line_number;
+// files_state.input_held: a line that cannot be held was met in an edit;
+// fill_buffer reads nothing more, and copy_rest copies that line and the
+// rest of the input to the work file unchanged.  input_line_number: lines
+// read from the current input so far.
 
 // The next byte of file, or text_eof at its end, on a read error, or at a
 // byte 26 when the ^Z option (config::cfg_ctrlz_eof) is on.
@@ -74,8 +71,5 @@ int read_text_char(platform::dos_file* file);
 
 // Forgets any held or half-read line: a new input file starts.
 void start_new_input();
-
-// The reader's state back to its start-up values.
-void reset_reader_state();
 
 }  // namespace files

@@ -44,8 +44,9 @@ int keep_edits(char* name, size_t size);
 
 // A name for a file of the edit of `name` in the user's private folder: the
 // file's own name, a sum of its path, and `ending`; "" when there is no
-// such folder (`make`: the folder is made when missing).
-std::string private_file_name(const char* name, const char* ending, int make);
+// such folder (made: the folder is made when missing; named: only named).
+enum class private_folder { named, made };
+std::string private_file_name(const char* name, const char* ending, private_folder folder);
 
 // The complete output of an edit whose work file another program replaced,
 // copied from what this edit still holds of it to the first free NAME.rec.N

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "editor/files/names.h"
+#include "editor/files/own_state.h"
 #include "editor/files/reader.h"
 #include "editor/input/reply.h"
 #include "editor/screen/output.h"
@@ -12,9 +13,6 @@
 namespace files {
 
 namespace {
-
-// Why the input is held, shown again whenever more is asked for.
-char held_message[120];
 
 void format_line_number(char* out, size_t size, int32_t n) { std::snprintf(out, size, "%ld", long(n)); }
 
@@ -42,26 +40,26 @@ int ask_read_only(why_refused why, int32_t line) {
 
 // Gives up the (still empty) work file and goes on read-only.
 void switch_to_read_only() {
-  platform::dos_release(out_file);  // still empty, and removed next
-  out_file = nullptr;
-  if (work_name[0]) platform::dos_delete(work_name);
-  work_name[0] = 0;
-  dest_name[0] = 0;
-  read_only = 1;
+  platform::dos_release(own_files.out_file);  // still empty, and removed next
+  own_files.out_file = nullptr;
+  if (own_files.work_name[0]) platform::dos_delete(own_files.work_name);
+  own_files.work_name[0] = 0;
+  own_files.dest_name[0] = 0;
+  own_files.read_only = true;
 }
 
 }  // namespace
 
-int refuse_line(why_refused why, int32_t line, int first_fill) {
+int refuse_line(why_refused why, int32_t line, bool first_fill) {
   if (first_fill && ask_read_only(why, line)) {
     switch_to_read_only();
     return 1;
   }
-  input_held = 1;
+  own_files.input_held = true;
   char number[16];
   format_line_number(number, sizeof number, line);
-  char* text = held_message;
-  std::snprintf(text, sizeof held_message, "Line %s %s; it and the rest are kept unedited ", number,
+  char* text = own_files.held_message;
+  std::snprintf(text, sizeof own_files.held_message, "Line %s %s; it and the rest are kept unedited ", number,
                 why == why_refused::bytes ? "has a byte 0, 242 or 246" : "is too long");
   text[79] = 0;  // the width of the message line
   if (first_fill) {
@@ -75,6 +73,6 @@ int refuse_line(why_refused why, int32_t line, int first_fill) {
   return 0;
 }
 
-void show_held_reason() { screen::show_error(held_message); }
+void show_held_reason() { screen::show_error(own_files.held_message); }
 
 }  // namespace files

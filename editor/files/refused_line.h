@@ -6,15 +6,15 @@
 
 #include <cstdint>
 
+#include "editor/files/state.h"
+
 namespace files {
 
-enum class why_refused { bytes, length };
-
 // Line number `line` cannot be held.  At the first fill of an edit
-// (first_fill 1) the user is asked whether to go on read-only; on yes the
+// (first_fill) the user is asked whether to go on read-only; on yes the
 // work file is given up and the result is 1: reading goes on.  Otherwise
 // input_held is set, the reason is shown, and the result is 0.
-[[nodiscard]] int refuse_line(why_refused why, int32_t line, int first_fill);
+[[nodiscard]] int refuse_line(why_refused why, int32_t line, bool first_fill);
 
 // Shows again why the input is held.
 void show_held_reason();

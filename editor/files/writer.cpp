@@ -9,6 +9,7 @@
 #include "editor/files/input_check.h"
 #include "editor/files/line_ends.h"
 #include "editor/files/names.h"
+#include "editor/files/own_state.h"
 #include "editor/files/progress.h"
 #include "editor/files/reader.h"
 #include "editor/files/work_file.h"
@@ -17,17 +18,13 @@
 
 namespace files {
 
-int output_failed = 0;
-int reopen_failed = 0;
-
 namespace {
-
-// Lines are gathered here and written in large pieces.
-uint8_t stage[32768];
 
 // Writes lines first to last, each followed by the edit's line end; 0 when a
 // write failed.
 int write_lines(int16_t first, int16_t last) {
+  // Lines are gathered here and written in large pieces.
+  uint8_t stage[32768];
   size_t n = 0;
   for (int16_t i = first; i <= last; ++i) {
     const uint8_t* text = buffer::buffer_state.text_store + buffer::buffer_state.line_index[i] + 1;
@@ -89,7 +86,7 @@ int write_run(int16_t last, int& ok) {
   while (ok && from < to) {
     // Translated straight into the work file's own buffer.
     size_t room = 0;
-    uint8_t* space = output_failed ? nullptr : platform::dos_write_room(out_file, room);
+    uint8_t* space = own_files.output_failed ? nullptr : platform::dos_write_room(own_files.out_file, room);
     if (space == nullptr) {
       work_file_failed();
       ok = 0;
@@ -97,7 +94,7 @@ int write_run(int16_t last, int& ok) {
     }
     size_t n = size_t(to - from) < room ? size_t(to - from) : room;
     to_line_ends(store + from, space, n);
-    ok = platform::dos_commit(out_file, n);
+    ok = platform::dos_commit(own_files.out_file, n);
     if (!ok) work_file_failed();
     from = uint16_t(from + n);
   }
@@ -155,30 +152,30 @@ const char* write_failed_text() {
 }
 
 void work_file_failed() {
-  if (!output_failed) {
-    output_failed = 1;
+  if (!own_files.output_failed) {
+    own_files.output_failed = true;
     screen::show_error(write_failed_text());
   }
 }
 
 void input_read_failed() {
-  if (read_only) {
+  if (own_files.read_only) {
     screen::show_error("Read error: the rest of the file cannot be shown ");
     return;
   }
-  if (!output_failed) {
-    output_failed = 1;
+  if (!own_files.output_failed) {
+    own_files.output_failed = true;
     screen::show_error("Read error: output would be incomplete, your file is kept unchanged ");
   }
 }
 
 int write_out(const uint8_t* bytes, size_t count) {
-  if (output_failed || out_file == nullptr) {
+  if (own_files.output_failed || own_files.out_file == nullptr) {
     work_file_failed();
     return 0;
   }
   if (count == 0) return 1;
-  if (!platform::dos_write(out_file, bytes, count)) {
+  if (!platform::dos_write(own_files.out_file, bytes, count)) {
     work_file_failed();
     return 0;
   }
@@ -186,25 +183,24 @@ int write_out(const uint8_t* bytes, size_t count) {
 }
 
 int close_work_file() {
-  int ok = !output_failed && out_file != nullptr;
+  int ok = !own_files.output_failed && own_files.out_file != nullptr;
   if (ok && config::cfg_ctrlz_eof != 0) {
     static const uint8_t ctrl_z = 26;
     ok = write_out(&ctrl_z, 1);
   }
   // On the disk before it can take any name or become the input.
-  if (ok && !platform::dos_sync(out_file)) ok = 0;
-  if (out_file != nullptr && !platform::dos_close(out_file)) ok = 0;
-  out_file = nullptr;
+  if (ok && !platform::dos_sync(own_files.out_file)) ok = 0;
+  if (own_files.out_file != nullptr && !platform::dos_close(own_files.out_file)) ok = 0;
+  own_files.out_file = nullptr;
   if (!ok) work_file_failed();
   return ok;
 }
 
 int write_buffer(int16_t count) {
-  int16_t last = count < 0 ? int16_t(buffer::buffer_state.cur_line - 1)
-                           : int16_t(buffer::buffer_state.next_line_slot - 1);
-  if (buffer::buffer_state.next_line_slot == 1 || read_only) {
+  int16_t last = count < 0 ? int16_t(buffer::buffer_state.cur_line - 1) : int16_t(buffer::buffer_state.next_line_slot - 1);
+  if (buffer::buffer_state.next_line_slot == 1 || own_files.read_only) {
     screen::show_message("Empty buffer");
-  } else if (output_failed) {
+  } else if (own_files.output_failed) {
     // The lines stay in the buffer: they exist nowhere else.
     screen::show_error(write_failed_text());
     return 0;
@@ -214,7 +210,7 @@ int write_buffer(int16_t count) {
     int ok = 1;
     // LF text takes a byte less per line than the store: its lines go out
     // one by one.
-    if (count < 0 || lf_text || !write_run(last, ok)) ok = write_lines(1, last);
+    if (count < 0 || own_files.ends == line_ends::lf || !write_run(last, ok)) ok = write_lines(1, last);
     if (!ok) return 0;
   }
   if (count >= 0) {
@@ -236,14 +232,14 @@ int write_buffer(int16_t count) {
 }
 
 int send_buffer() {
-  if (buffer::buffer_state.next_line_slot > 1 && !read_only) {
-    if (output_failed) {
+  if (buffer::buffer_state.next_line_slot > 1 && !own_files.read_only) {
+    if (own_files.output_failed) {
       screen::show_error(write_failed_text());
       return 0;
     }
     int ok = 1;
     const int16_t last = int16_t(buffer::buffer_state.next_line_slot - 1);
-    if (lf_text || !write_run(last, ok)) ok = write_lines(1, last);
+    if (own_files.ends == line_ends::lf || !write_run(last, ok)) ok = write_lines(1, last);
     if (!ok) return 0;
   }
   empty_buffer();
@@ -254,17 +250,17 @@ int write_lines_before(int16_t first_kept) {
   const int16_t last = int16_t(first_kept - 1);
   if (last < 1) return 1;
   if (last >= buffer::buffer_state.next_line_slot - 1) return write_buffer(1);
-  if (output_failed && !read_only) {
+  if (own_files.output_failed && !own_files.read_only) {
     screen::show_error(write_failed_text());
     return 0;
   }
-  if (read_only) {
+  if (own_files.read_only) {
     screen::show_message("Empty buffer");
   } else {
     screen::show_message("Writing buffer");
     screen::place_cursor();
     int ok = 1;
-    if (lf_text || !write_run(last, ok)) ok = write_lines(1, last);
+    if (own_files.ends == line_ends::lf || !write_run(last, ok)) ok = write_lines(1, last);
     if (!ok) return 0;
   }
   keep_lines_from(first_kept);
@@ -274,7 +270,7 @@ int write_lines_before(int16_t first_kept) {
 void copy_rest() {
   if (!write_buffer(1)) return;
   // Read-only: nothing is written, so the rest need not be read either.
-  if (read_only) return;
+  if (own_files.read_only) return;
   progress_begin("Writing");
   int ok = 1;
   for (;;) {
@@ -296,11 +292,6 @@ void copy_rest() {
     (void)copy_held_input();
   }
   progress_end();
-}
-
-void reset_writer_state() {
-  output_failed = 0;
-  reopen_failed = 0;
 }
 
 }  // namespace files

@@ -8,14 +8,11 @@
 
 namespace files {
 
-// 1 once a write or a close of the work file failed: the work file is
-// incomplete, nothing more is written to it, ^B is refused, and at the end
-// nothing is renamed or deleted.
-extern int output_failed;
-
-// 1 after "Error re-opening": the edit went on read-only; in_name names the
-// file that holds the edits made up to that file beginning.
-extern int reopen_failed;
+// files_state.output_failed: a write or a close of the work file failed;
+// the work file is incomplete, nothing more is written to it, ^B is
+// refused, and at the end nothing is renamed or deleted.  reopen_failed:
+// "Error re-opening" was said; the edit went on read-only, and in_name
+// names the file that holds the edits made up to that file beginning.
 
 // Writes lines 1 to the last line (count >= 0) or to the line above the
 // cursor (count < 0) to the work file, then empties the buffer (keeping the
@@ -62,8 +59,5 @@ void finish_output();
 // ^B, deletes the work file and ends the edit.  The starting file is
 // never changed.
 [[noreturn]] void abort_edit();
-
-// The writer's state back to its start-up values.
-void reset_writer_state();
 
 }  // namespace files

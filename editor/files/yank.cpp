@@ -48,15 +48,18 @@ void drop_unfinished_line(uint16_t whole_lines_bottom) {
   buffer::set_save_buffer(whole_lines_bottom, buffer::buffer_state.saved_lines);
 }
 
-// Asks for the file's name on a cleared screen and opens it (`create` 1:
-// a new file in its place).  When there is no name or the file cannot be
-// opened, the window comes back with `refusal` and the result is null.
-platform::dos_file* ask_and_open(const char* question, int create, const char* refusal) {
+// How the file asked for is opened: as it is, or made new in its place.
+enum class open_as { existing, created };
+
+// Asks for the file's name on a cleared screen and opens it.  When there is
+// no name or the file cannot be opened, the window comes back with
+// `refusal` and the result is null.
+platform::dos_file* ask_and_open(const char* question, open_as way, const char* refusal) {
   char reply[input::reply_name_max + 1];
   screen::clear_screen();
   input::prompt_reply(question, reply, input::reply_name_max);
   platform::dos_file* file = nullptr;
-  if (reply[0]) file = create ? platform::dos_create(reply) : platform::dos_open(reply);
+  if (reply[0]) file = way == open_as::created ? platform::dos_create(reply) : platform::dos_open(reply);
   if (!file) {
     screen::redraw_window();
     // A FIFO, a device or a socket is never read or written: said as such.
@@ -122,7 +125,7 @@ int yank_file() {
     screen::show_error("No save room");
     return 0;
   }
-  platform::dos_file* file = ask_and_open("Yank filename: ", 0, " Unable to open yank file ");
+  platform::dos_file* file = ask_and_open("Yank filename: ", open_as::existing, " Unable to open yank file ");
   if (!file) return 0;
   empty_save_buffer();
   const int partly = yank_lines(file);
@@ -138,7 +141,7 @@ int write_external() {
     return 1;
   }
   platform::dos_file* file =
-      ask_and_open("Write to external filename: ", 1, " Unable to open external file ");
+      ask_and_open("Write to external filename: ", open_as::created, " Unable to open external file ");
   if (!file) return 0;
   static const uint8_t ctrl_z = 26;
   int ok = 1;

@@ -50,7 +50,7 @@ int16_t write_all_but_the_tail(int16_t from_line) {
   const int16_t last = int16_t(buffer::buffer_state.next_line_slot - 1);
   int16_t first_kept = int16_t(last - pattern_line_ends() + 1);
   if (first_kept < from_line) first_kept = from_line;
-  if (first_kept > last || files::input_eof || files::input_held) {
+  if (first_kept > last || files::files_state.input_eof || files::files_state.input_held) {
     return files::write_buffer(1) ? 0 : -1;
   }
   return files::write_lines_before(first_kept) ? int16_t(last - first_kept + 1) : -1;
@@ -75,7 +75,7 @@ const uint8_t* part_line_text(const match_lines& lines, int64_t line, uint32_t& 
   }
   const size_t at = size_t(line - in_block);
   length = uint32_t(files::next_stop(at) - at);
-  return files::ahead + at;
+  return files::files_state.ahead.bytes + at;
 }
 
 int64_t part_next_line(const match_lines& lines, int64_t line) {
@@ -92,10 +92,10 @@ int64_t part_next_line(const match_lines& lines, int64_t line) {
 // last line end before it.
 size_t line_start_at(const part_view& part, size_t at) {
   size_t w = at / 64;
-  uint64_t bits = files::ahead_stops[w] & ((uint64_t(1) << (at % 64)) - 1);
+  uint64_t bits = files::files_state.ahead.stops[w] & ((uint64_t(1) << (at % 64)) - 1);
   while (bits == 0) {
     if (w == 0 || w * 64 <= part.start) return part.start;
-    bits = files::ahead_stops[--w];
+    bits = files::files_state.ahead.stops[--w];
   }
   const size_t stop = w * 64 + 63 - size_t(std::countl_zero(bits));
   return stop < part.start ? part.start : stop + files::line_break_size();
@@ -127,15 +127,15 @@ int part_may_match(const part_view& part) {
   }
   // Elsewhere only where the first characters stand, looked for over the
   // whole part at once: they are no line end, so none is taken for them.
-  const uint8_t* const limit = files::ahead + part.end;
+  const uint8_t* const limit = files::files_state.ahead.bytes + part.end;
   const uint8_t other = other_case(c0);
   const uint8_t c1 = find_pattern[1];
   const int pair = pattern_len >= 2 && c1 >= 32;
   const uint8_t b = pair ? second_folded() : 0, B = other_case(b);
-  for (const uint8_t* at = files::ahead + part.start;; ++at) {
+  for (const uint8_t* at = files::files_state.ahead.bytes + part.start;; ++at) {
     at = pair ? next_pair(at, limit, c0, other, b, B) : next_candidate(at, limit, c0, other);
     if (at >= limit) return 0;
-    const size_t p = size_t(at - files::ahead);
+    const size_t p = size_t(at - files::files_state.ahead.bytes);
     const size_t line = line_start_at(part, p);
     if (match_at(lines, in_block + int64_t(line), uint32_t(p - line), end)) return 1;
   }
@@ -155,7 +155,7 @@ int send_parts_without_match(int16_t& kept) {
     size_t end = 0;
     int32_t lines = 0;
     if (!files::plain_part_ahead(end, lines) || lines < ends) return sent;
-    const part_view part{int16_t(buffer::buffer_state.next_line_slot - 1), files::ahead_next, end};
+    const part_view part{int16_t(buffer::buffer_state.next_line_slot - 1), files::files_state.ahead.next, end};
     if (part_may_match(part)) return sent;
     size_t tail = end;
     for (int16_t k = 0; k < ends; ++k) tail = line_start_at(part, tail - files::line_break_size());
@@ -178,7 +178,7 @@ void show_parts_passed(int32_t parts) {
   for (int32_t k = 0; k < parts; ++k) {
     if (!screen::tty_mode && k > 0 && k < parts - 1) continue;
     screen::show_error_unreported("Not found ");
-    if (files::read_only) {
+    if (files::files_state.read_only) {
       screen::show_message("Empty buffer");
       continue;
     }

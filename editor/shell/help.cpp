@@ -126,9 +126,9 @@ void write_parameter_lines(int shown_tty) {
   end_line();
 
   write_text("O-Output file: ");
-  screen::write_field(files::dest_name);
+  screen::write_field(files::files_state.dest_name);
   write_text("  (input file is: ");
-  screen::write_field(files::orig_name);
+  screen::write_field(files::files_state.orig_name);
   write_text(")");
   end_line();
 }

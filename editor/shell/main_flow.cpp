@@ -90,7 +90,7 @@ void start_buffer() {
   reset_repeat_buffers();
   screen::cmdfile_active = 0;
   screen::screen_updates = 1;
-  files::input_eof = 1;
+  files::set_input_ended();
   config::cur_line_row = 1;
   config::left_column = 1;
   screen::draw_col = 1;
@@ -207,11 +207,11 @@ void start_editing() {
 void show_final_line() {
   screen::tty_mode = 0;
   screen::report_next_line();
-  if (files::dest_name[0] != 0) {
-    screen::write_line(files::dest_name);
+  if (files::files_state.dest_name[0] != 0) {
+    screen::write_line(files::files_state.dest_name);
   } else {
     screen::write_string("R/O, no changes: ");
-    screen::write_line(files::orig_name);
+    screen::write_line(files::files_state.orig_name);
   }
 }
 
@@ -224,26 +224,23 @@ void show_final_line() {
   // edited file to speak of, only what has been typed of its name; at the
   // questions of the end the input is closed, but the file is still there,
   // untouched.
-  const int editing = files::in_file != nullptr || (files::edit_name_settled() && !files::new_file);
+  const int editing =
+      files::files_state.in_file != nullptr || (files::edit_name_settled() && !files::files_state.new_file);
   // A signal does not throw the edit away; the end of piped keys does, as
   // an abort would.
   char kept[files::name_max + 16] = {0};
   const int recovery = platform::ended_by_signal() ? files::keep_recovery_file(kept, sizeof kept) : 0;
-  if (!files::new_file) platform::dos_release(files::in_file);
-  if (!files::read_only) platform::dos_release(files::out_file);  // the work file goes
-  files::in_file = nullptr;
-  files::out_file = nullptr;
-  if (!files::read_only && files::work_name[0]) platform::dos_delete(files::work_name);
+  files::abandon_files();
   // Names may hold any byte: each is shown safely.
   auto shown = [](const char* name) { return platform::shown_safely(name); };
   std::fprintf(stderr, "neb: %s; edit abandoned", why);
   if (recovery == 1) std::fprintf(stderr, ", the edited text is kept in %s", shown(kept).c_str());
   if (recovery < 0 && kept[0]) std::fprintf(stderr, ", the edited text is in %s", shown(kept).c_str());
   if (recovery < 0 && !kept[0]) std::fprintf(stderr, ", the edited text could not be kept");
-  if (editing && files::orig_name[0])
-    std::fprintf(stderr, ", %s left unchanged", shown(files::orig_name).c_str());
-  if (files::in_name[0] && std::strcmp(files::in_name, files::orig_name) != 0)
-    std::fprintf(stderr, ", edits up to the last file beginning in %s", shown(files::in_name).c_str());
+  if (editing && files::files_state.orig_name[0])
+    std::fprintf(stderr, ", %s left unchanged", shown(files::files_state.orig_name).c_str());
+  if (files::files_state.in_name[0] && std::strcmp(files::files_state.in_name, files::files_state.orig_name) != 0)
+    std::fprintf(stderr, ", edits up to the last file beginning in %s", shown(files::files_state.in_name).c_str());
   std::fprintf(stderr, "\n");
   platform::exit_program(1);
 }
@@ -299,7 +296,7 @@ int run_edit(int argc, char** argv, int edit) {
   show_final_line();
   screen::term_reset();
   // An edit that was to be written and went read-only has lost its changes.
-  return files::read_only && !read_only_asked && buffer::buffer_state.text_changed ? 1 : 0;
+  return files::files_state.read_only && !read_only_asked && buffer::buffer_state.text_changed ? 1 : 0;
 }
 
 }  // namespace

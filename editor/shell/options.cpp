@@ -119,7 +119,7 @@ int ask_yes_no() {
 // A name longer than the longest path the system takes is neither cut short
 // (it would name another file) nor copied past its buffer: the edit does not
 // start.  Only its beginning is shown.
-void copy_name(char* to, const char* from) {
+const char* fitting_name(const char* from) {
   if (std::strlen(from) > name_max) {
     screen::report_next_line();
     screen::write_string("File name too long (4095 characters at most): ");
@@ -127,8 +127,10 @@ void copy_name(char* to, const char* from) {
     screen::write_line("...");
     end_program(1, 1);
   }
-  std::strcpy(to, from);
+  return from;
 }
+
+void copy_name(char* to, const char* from) { std::strcpy(to, fitting_name(from)); }
 
 void unknown_switch(char letter) {
   if (switches_settled) return;
@@ -205,13 +207,13 @@ void handle_option(const char* arg) {
     return;
   }
   switch (raw == 'C' ? 0 : letter) {
-    case 'r': files::read_only = v; break;
+    case 'r': files::set_read_only(v); break;
     case 'i': config::cfg_autoindent = int16_t(v); break;
     case 'w': config::cfg_wrap_width = int16_t(v ? 70 : 0); break;
     case 'l': log_enabled = v; break;
-    case 'b': files::keep_backup = v; break;
+    case 'b': files::set_keep_backup(v); break;
     case 'z': config::cfg_ctrlz_eof = int16_t(v); break;
-    case 's': files::read_reserve = uint16_t(v ? 9000 : 3000); break;
+    case 's': files::set_read_reserve(uint16_t(v ? 9000 : 3000)); break;
     case 't': tty_option = v; break;
     case 'o':
       if (!v) {
@@ -219,7 +221,7 @@ void handle_option(const char* arg) {
         end_program(1, 0);
       }
       if (p[1] == '=' || p[1] == ':')
-        copy_name(files::dest_name, p + 2);
+        files::set_output_name(fitting_name(p + 2));
       else
         unknown_switch(letter);
       break;
@@ -231,7 +233,7 @@ void handle_argument(const char* arg) {
   if (arg[0] == '-')
     handle_option(arg);
   else
-    copy_name(files::orig_name, arg);
+    files::set_starting_name(fitting_name(arg));
 }
 
 // "+N": digits after the plus, N as a line number (very large ones are the
@@ -278,7 +280,7 @@ void collect_names(int argc, char** argv) {
     copy_name(checked, pending);
     named_files.push_back({pending, 0});
   }
-  if (named_files.size() > 1 && files::dest_name[0] != 0) {
+  if (named_files.size() > 1 && files::files_state.dest_name[0] != 0) {
     report("The -o= switch takes one file to edit, not several");
     end_program(1, 1);
   }
@@ -351,59 +353,48 @@ void split_lasting_switches() {
 void refuse_input(const char* what, const std::string& why) {
   screen::report_next_line();
   screen::write_string(what);
-  screen::write_string(files::orig_name);
+  screen::write_string(files::files_state.orig_name);
   screen::write_string(": ");
   screen::write_line(why.c_str());
   if (!platform::keyboard_is_terminal()) end_edit(1);
-  files::orig_name[0] = 0;
+  files::set_starting_name("");
 }
 
 // Asks for the file to edit until one can be opened or created.
 void open_input() {
   for (;;) {
-    while (files::orig_name[0] == 0) prompt_reply("Edit file? ", files::orig_name, reply_name_max);
-    files::in_file = platform::dos_open(files::orig_name);
-    if (files::in_file) return;
+    while (files::files_state.orig_name[0] == 0) {
+      char name[reply_name_max + 1];
+      prompt_reply("Edit file? ", name, reply_name_max);
+      files::set_starting_name(name);
+    }
+    if (files::open_starting_file()) return;
     std::string why;
-    if (int refused = platform::dos_open_refused(files::orig_name, why)) {
+    if (int refused = platform::dos_open_refused(files::files_state.orig_name, why)) {
       refuse_input(refused == 2 ? "Cannot create " : "Cannot open ", why);
       continue;
     }
     screen::write_string("Create file ");
-    screen::write_string(files::orig_name);
+    screen::write_string(files::files_state.orig_name);
     screen::write_string("? (y/n) ");
     if (!ask_yes_no()) {
-      files::orig_name[0] = 0;
+      files::set_starting_name("");
       continue;
     }
-    if (files::dest_name[0] != 0) report("New file, -o= switch ignored");
-    files::dest_name[0] = 0;
-    files::new_file = 1;
-    files::read_only = 0;
+    if (files::files_state.dest_name[0] != 0) report("New file, -o= switch ignored");
+    files::start_new_file();
     return;
   }
 }
 
 void reopen_input() {
-  if (files::new_file) {
-    files::in_name[0] = 0;
-    files::orig_name[0] = 0;
-    return;
-  }
-  platform::dos_release(files::in_file);
-  files::in_file = platform::dos_open(files::in_name);
-  if (!files::in_file) {
+  if (!files::reopen_input()) {
     report("Internal editor error, aborting");
     platform::end_edit(100);
   }
 }
 
-void fall_back_to_read_only() {
-  files::work_name[0] = 0;
-  files::dest_name[0] = 0;
-  files::out_file = nullptr;
-  files::read_only = 1;
-}
+void fall_back_to_read_only() { files::give_up_output(); }
 
 // The read-only question; on no the run ends with status 100.  The edit is
 // read-only from the question on: the work name is not this edit's (another
@@ -413,7 +404,7 @@ void ask_read_only() {
   fall_back_to_read_only();
   screen::write_string("Continue in read only mode? (y/n) ");
   if (!ask_yes_no()) {
-    platform::dos_release(files::in_file);
+    files::release_input();
     end_edit(100);
   }
 }
@@ -434,7 +425,7 @@ void check_writable(const char* name) {
 // The first screen replaces everything written so far: a new file that is
 // edited read-only without a question keeps the reason for its message line.
 void note_read_only_notice(const char* reason) {
-  std::string text = std::string("Read only: cannot create ") + files::work_name + ": " + reason;
+  std::string text = std::string("Read only: cannot create ") + files::files_state.work_name + ": " + reason;
   std::snprintf(startup_notice, sizeof startup_notice, "%s", text.c_str());
 }
 
@@ -443,28 +434,26 @@ void note_read_only_notice(const char* reason) {
 void create_work_file() {
   std::string reason = "File name too long";
   int held = 0;
-  if (files::make_work_name(files::work_name, 1)) {
-    files::out_file = platform::dos_create_new(files::work_name);
-    if (files::out_file) return;
+  if (files::form_work_name()) {
+    if (files::create_work_file()) return;
     held = errno == EBUSY;
     reason = held ? "another running edit holds it" : platform::dos_error_text();
     // A folder that cannot take the work file does not stop the edit of a
     // file the user may write: the work file goes to the private folder.
     if (!held) {
-      files::out_file = files::create_work_file_elsewhere();
-      if (files::out_file) return;
+      if (files::create_work_file_elsewhere()) return;
       held = errno == EBUSY;
     }
   }
   screen::report_next_line();
   screen::write_string("Unable to create output work file: ");
-  screen::write_line(files::work_name);
+  screen::write_line(files::files_state.work_name);
   // Another edit writes its output there: it is left alone.
   if (held) {
     screen::report_next_line();
-    files::tell_held(files::work_name);
+    files::tell_held(files::files_state.work_name);
   }
-  if (files::new_file)
+  if (files::files_state.new_file)
     note_read_only_notice(reason.c_str());
   else
     ask_read_only();
@@ -514,10 +503,7 @@ void read_options(int argc, char** argv, int edit) {
   screen::tty_mode = 0;
   screen::discard_tty_line();
   if (argc < 2) show_usage();
-  files::read_only = 0;
-  files::new_file = 0;
-  files::keep_backup = 1;
-  files::read_reserve = 3000;
+  files::set_switch_defaults();
   tty_option = 0;
   start_line = 0;
   if (edit == 0) {
@@ -530,46 +516,38 @@ void read_options(int argc, char** argv, int edit) {
   if (edit == 0) collect_names(argc, argv);
   switches_settled = 1;
   if (size_t(edit) < named_files.size()) {
-    copy_name(files::orig_name, named_files[size_t(edit)].name);
+    files::set_starting_name(fitting_name(named_files[size_t(edit)].name));
     start_line = named_files[size_t(edit)].line;
   }
   open_input();
-  files::follow_link(files::orig_name);
-  files::set_recovery_name(files::orig_name);
-  files::input_eof = 0;
-  std::strcpy(files::in_name, files::orig_name);
-  std::strcpy(files::work_name, files::orig_name);
-  if (files::dest_name[0] == 0) std::strcpy(files::dest_name, files::orig_name);
+  files::name_edit();
   reopen_input();
   // The files made from the text (work files, recovery files, copies) are
   // readable by no one who may not read the starting file.
-  platform::dos_set_new_file_model(files::new_file ? nullptr : files::orig_name);
-  read_only_asked = files::read_only;
+  platform::dos_set_new_file_model(files::files_state.new_file ? nullptr : files::files_state.orig_name);
+  read_only_asked = files::files_state.read_only;
   startup_notice[0] = 0;
   // Only a starting file that the output replaces must be writable.
-  if (!files::read_only && !files::new_file && std::strcmp(files::dest_name, files::orig_name) == 0)
-    check_writable(files::orig_name);
+  if (!files::files_state.read_only && !files::files_state.new_file &&
+      std::strcmp(files::files_state.dest_name, files::files_state.orig_name) == 0)
+    check_writable(files::files_state.orig_name);
   // A FIFO, a device or a directory as the output would be replaced by a
   // regular file: it is refused as a file that cannot be written.
-  else if (!files::read_only && platform::dos_is_special(files::dest_name))
-    check_writable(files::dest_name);
+  else if (!files::files_state.read_only && platform::dos_is_special(files::files_state.dest_name))
+    check_writable(files::files_state.dest_name);
   // A copy into this file that a kill cut short is told, and not built on.
-  if (!files::new_file && files::tell_cut_off_copy() && !files::read_only) {
+  if (!files::files_state.new_file && files::tell_cut_off_copy() && !files::files_state.read_only) {
     ask_read_only();
     fall_back_to_read_only();
   }
-  if (!files::read_only) create_work_file();
+  if (!files::files_state.read_only) create_work_file();
   // The file itself is held as well, for its work file may be elsewhere.
-  if (!files::read_only && !files::hold_starting_file()) {
-    platform::dos_release(files::out_file);
-    (void)platform::dos_delete(files::work_name);
+  if (!files::files_state.read_only && !files::hold_starting_file()) {
+    files::drop_work_file();
     ask_read_only();
     fall_back_to_read_only();
   }
-  if (files::read_only) {
-    files::work_name[0] = 0;
-    files::dest_name[0] = 0;
-  }
+  if (files::files_state.read_only) files::give_up_output();
   // A terminal that cannot show the screen gets the edit as teletype lines.
   screen::tty_mode = tty_option || platform::terminal_is_teletype();
 }

@@ -67,12 +67,14 @@ static void set_user_wild_set() {
 }
 
 static void set_output_name() {
-  if (files::read_only) {
+  if (files::files_state.read_only) {
     screen::show_error("Can't :o, R/O");
     return;
   }
   screen::clear_screen();
-  prompt_reply("New output file name: ", files::dest_name, reply_name_max);
+  char name[reply_name_max + 1];
+  prompt_reply("New output file name: ", name, reply_name_max);
+  files::set_output_name(name);
   screen::verify_screen(1);
 }
 

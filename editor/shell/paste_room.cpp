@@ -117,7 +117,7 @@ void log_room_made(uint16_t start, uint16_t column) {
 
 void make_paste_room() {
   using namespace buffer;
-  if (files::read_only || files::output_failed || buffer_state.cur_line <= 1) return;
+  if (files::files_state.read_only || files::files_state.output_failed || buffer_state.cur_line <= 1) return;
   const uint16_t column = uint16_t(buffer_state.cur_pos - line_text(buffer_state.cur_line));
   if (!room_short(column == 0)) return;
   log_room_made(uint16_t(line_text(buffer_state.cur_line)), column);

@@ -49,7 +49,7 @@ void add_room(line_text& t) {
 }
 
 const char* shown_name() {
-  return files::dest_name[0] ? files::dest_name : files::orig_name;
+  return files::files_state.dest_name[0] ? files::files_state.dest_name : files::files_state.orig_name;
 }
 
 // The terminal name up to its 0 byte, never past its field.

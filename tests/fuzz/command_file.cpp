@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::reset_platform_state();
   edit_fixture::start_editor(20000);
   input::reset_command_log_state();
-  files::input_eof = 1;
+  files::set_input_ended();
   platform::set_keyboard_fd(-1, 0);
   platform::set_early_end_handler(fuzz_support::throw_early_end);
   config::cfg_erase_char = erase_chars[data[0] & 3];

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_support::clear_scratch();
   platform::reset_platform_state();
   edit_fixture::start_editor(20000);
-  files::input_eof = 1;
+  files::set_input_ended();
   platform::set_keyboard_fd(-1, 0);
   platform::set_early_end_handler(fuzz_support::throw_early_end);
   const size_t file_size = size < size_t(config::config_file_size) ? size : size_t(config::config_file_size);

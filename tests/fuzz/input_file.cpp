@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   edit_fixture::start_editor(small ? 600 : 20000);
   files::reset_files_state();
   input::reset_command_log_state();
-  files::input_eof = 1;
+  files::set_input_ended();
   config::cfg_ctrlz_eof = int16_t(ctrlz);
   fuzz_support::write_bytes("F.TXT", data + 1, size - 1);
   // A line the store cannot hold: the edit goes on, not read-only.
@@ -80,11 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     asked = 1;  // a question about the file that nobody answered
   }
   FUZZ_CHECK(edit_fixture::store_problem().empty());
-  const int lf = files::lf_text;
-  const int edited = !files::read_only;
-  if (files::in_file) (void)platform::dos_close(files::in_file);
-  if (files::out_file) (void)platform::dos_close(files::out_file);
-  files::in_file = files::out_file = nullptr;
+  const int lf = files::lf_text();
+  const int edited = !files::files_state.read_only;
+  if (files::files_state.in_file) (void)platform::dos_close(files::files_state.in_file);
+  if (files::files_state.out_file) (void)platform::dos_close(files::files_state.out_file);
+  files::set_input_file(nullptr);
+  files::set_work_file(nullptr);
   files::reset_files_state();
   platform::clear_pushed_keys();
 

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::reset_platform_state();
   edit_fixture::start_editor(20000);
   input::reset_command_log_state();
-  files::input_eof = 1;
+  files::set_input_ended();
   config::cfg_autoindent = (settings >> 3) & 1;
   config::cfg_wrap_width = (settings & 0x10) ? 40 : 0;
   input::log_enabled = 1;

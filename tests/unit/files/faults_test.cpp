@@ -158,7 +158,7 @@ TEST_F(FilesTest, FailedWriteKeepsTheBufferAndRefusesMore) {
   platform::fail_nth_write(1);
   EXPECT_EQ(files::write_buffer(1), 0);
   EXPECT_EQ(edit_fixture::buffer_lines(), (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(files::output_failed, 1);
+  EXPECT_EQ(files::files_state.output_failed, 1);
   EXPECT_NE(edit_fixture::message_row().find("Write error"), std::string::npos);
   EXPECT_EQ(files::write_buffer(1), 0);  // no second try on a broken file
   EXPECT_EQ(files::file_beginning(), 0);
@@ -188,7 +188,7 @@ TEST_F(FilesTest, AfterErrorReopeningNothingTouchesTheFailedFile) {
   platform::clear_faults();
   EXPECT_NE(edit_fixture::message_row().find("Error re-opening F.$$2"), std::string::npos)
       << edit_fixture::message_row();
-  EXPECT_EQ(files::read_only, 1);
+  EXPECT_EQ(files::files_state.read_only, 1);
   EXPECT_EQ(edit_fixture::buffer_lines(), (std::vector<std::string>{"Xa"}));  // the edited file
   (void)files::write_buffer(1);
   EXPECT_EQ(files::file_beginning(), 0);
@@ -210,14 +210,15 @@ TEST_F(FilesTest, ReadErrorNeverPassesForTheEnd) {
   begin({"F.TXT"});
   // From here on the input fails: reading a process's memory at offset 0
   // is an I/O error.
-  (void)platform::dos_close(files::in_file);
-  files::in_file = platform::dos_open("/proc/self/mem");
-  ASSERT_NE(files::in_file, nullptr);
+  (void)platform::dos_close(files::files_state.in_file);
+  files::set_input_file(platform::dos_open("/proc/self/mem"));
+  ASSERT_NE(files::files_state.in_file, nullptr);
   // Another file put in the input's place is a changed input; here it is
   // to be read as the input itself.
   files::forget_input_state();
-  for (int i = 0; i < 100 && !files::input_eof; ++i) (void)shell::dispatch_command(shell::cmd_write_buffer, 1);
-  EXPECT_EQ(files::output_failed, 1);
+  for (int i = 0; i < 100 && !files::files_state.input_eof; ++i)
+    (void)shell::dispatch_command(shell::cmd_write_buffer, 1);
+  EXPECT_EQ(files::files_state.output_failed, 1);
   EXPECT_EQ(files::file_beginning(), 0);
   EXPECT_EXIT(finish(), ::testing::ExitedWithCode(1), "");
   EXPECT_EQ(read_file("F.TXT"), file);

@@ -86,8 +86,8 @@ class FilesTest : public ::testing::Test {
   void TearDown() override {
     platform::clear_pushed_keys();
     platform::clear_faults();
-    if (files::in_file) (void)platform::dos_close(files::in_file);
-    if (files::out_file) (void)platform::dos_close(files::out_file);
+    if (files::files_state.in_file) (void)platform::dos_close(files::files_state.in_file);
+    if (files::files_state.out_file) (void)platform::dos_close(files::files_state.out_file);
     files::reset_files_state();
     unsetenv("NEB_DOS_LINES");
     unsetenv("NEB_NEW_LF");
@@ -99,13 +99,14 @@ class FilesTest : public ::testing::Test {
 
   // Everything back to start-up with a store of store_bytes.
   void start(uint16_t store_bytes) {
-    if (files::in_file) (void)platform::dos_close(files::in_file);
-    if (files::out_file) (void)platform::dos_close(files::out_file);
-    files::in_file = files::out_file = nullptr;
+    if (files::files_state.in_file) (void)platform::dos_close(files::files_state.in_file);
+    if (files::files_state.out_file) (void)platform::dos_close(files::files_state.out_file);
+    files::set_input_file(nullptr);
+    files::set_work_file(nullptr);
     edit_fixture::start_editor(store_bytes);
     files::reset_files_state();
     input::reset_command_log_state();
-    files::input_eof = 1;
+    files::set_input_ended();
     // A question the test did not answer ends the process rather than wait.
     platform::set_keyboard_fd(open("/dev/null", O_RDONLY), 0);
   }

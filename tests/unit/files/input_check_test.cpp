@@ -74,7 +74,7 @@ TEST_F(FilesTest, AnInputChangedInPlaceIsReadNoMoreAndNeverReplaced) {
     c.change();
     const std::string left = read_file("F.TXT");
     files::copy_rest();
-    EXPECT_EQ(files::input_changed, c.changed);
+    EXPECT_EQ(files::files_state.input_changed, c.changed);
     EXPECT_EXIT(files::finish_output(), ::testing::ExitedWithCode(1), "");
     EXPECT_EQ(read_file("F.TXT"), left);
     EXPECT_EQ(read_file("F.TXT.rec.1"), c.changed ? first_part : file);
@@ -86,7 +86,7 @@ TEST_F(FilesTest, AnInputChangedInPlaceIsReadNoMoreAndNeverReplaced) {
 // Files whose size says nothing of what they hold are read as they are.
 TEST_F(FilesTest, AProcFileIsNoChangedInput) {
   ASSERT_EQ(begin({"-r", "/proc/self/status"}), 1);
-  EXPECT_EQ(files::input_changed, 0);
+  EXPECT_EQ(files::files_state.input_changed, 0);
   EXPECT_EQ(edit_fixture::line_string(1).substr(0, 5), "Name:");
 }
 

@@ -243,7 +243,7 @@ TEST_P(WorkFileAtTheStart, HeldIsLeftAloneStaleIsReplaced) {
     at = shown.find(line, at);
     EXPECT_NE(at, std::string::npos) << line << "\n" << shown;
   }
-  EXPECT_EQ(files::read_only, c.read_only);
+  EXPECT_EQ(files::files_state.read_only, c.read_only);
   (void)buffer::insert_char('X');
   finish();
   close(other);

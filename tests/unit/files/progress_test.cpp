@@ -63,13 +63,14 @@ class Progress : public FilesTest {
     job.run();
     platform::replace_clock(nullptr);
     std::string screen = whole_screen();
-    if (files::in_file) {
-      EXPECT_EQ(platform::dos_close(files::in_file), 1);
+    if (files::files_state.in_file) {
+      EXPECT_EQ(platform::dos_close(files::files_state.in_file), 1);
     }
-    if (files::out_file) {
-      EXPECT_EQ(platform::dos_close(files::out_file), 1);
+    if (files::files_state.out_file) {
+      EXPECT_EQ(platform::dos_close(files::files_state.out_file), 1);
     }
-    files::in_file = files::out_file = nullptr;
+    files::set_input_file(nullptr);
+    files::set_work_file(nullptr);
     auto files = directory();
     for (auto& [name, bytes] : directory())
       if (name != "BIG.TXT") std::remove(name.c_str());

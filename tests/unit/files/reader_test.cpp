@@ -30,7 +30,7 @@ TEST_P(ReadBytes, LinesEndAtCarriageReturns) {
   int r = begin({"F.TXT"});
   EXPECT_EQ(buffer_lines(), c.lines);
   EXPECT_EQ(r, c.lines.empty() ? 0 : 1);
-  EXPECT_EQ(files::input_eof, 1);
+  EXPECT_EQ(files::files_state.input_eof, 1);
   EXPECT_EQ(store_problem(), "");
   if (!c.lines.empty()) {
     EXPECT_EQ(buffer::buffer_state.cur_line, 1);
@@ -71,7 +71,7 @@ TEST_P(LineEnds, FirstLineEndChoosesTheRules) {
   write_file("F.TXT", c.file);
   config::cfg_ctrlz_eof = c.ctrlz_eof;
   begin({"F.TXT"});
-  EXPECT_EQ(files::lf_text, c.lf);
+  EXPECT_EQ(files::lf_text(), c.lf);
   EXPECT_EQ(buffer_lines(), c.lines);
   EXPECT_EQ(store_problem(), "");
   finish();
@@ -101,7 +101,7 @@ TEST_F(FilesTest, DosLinesSettingReadsAnLfFileAsOneLine) {
   setenv("NEB_DOS_LINES", "1", 1);
   write_file("F.TXT", "a\nb\n");
   begin({"F.TXT"});
-  EXPECT_EQ(files::lf_text, 0);
+  EXPECT_EQ(files::lf_text(), 0);
   EXPECT_EQ(buffer_lines(), (lines_t{"a\nb\n"}));
 }
 
@@ -123,7 +123,7 @@ TEST_F(FilesTest, NewFilesAreLfTextUnlessTheDosSetting) {
     if (c.new_lf) setenv("NEB_NEW_LF", c.new_lf, 1);
     platform::push_keys("y");
     begin({"NEW.TXT"});
-    EXPECT_EQ(files::lf_text, c.lf);
+    EXPECT_EQ(files::lf_text(), c.lf);
     ASSERT_EQ(buffer::insert_char('a'), 1);
     finish();
     EXPECT_EQ(read_file("NEW.TXT"), c.lf ? "a\n" : "a\r\n");
@@ -153,7 +153,7 @@ TEST_P(ReadReserve, StopsBetweenLinesAtTheReserve) {
   if (c.option[0]) args.push_back(c.option);
   EXPECT_EQ(begin(args), 1);
   EXPECT_EQ(buffer::buffer_state.next_line_slot - 1, c.lines_read);
-  EXPECT_EQ(files::input_eof, 0);
+  EXPECT_EQ(files::files_state.input_eof, 0);
   EXPECT_EQ(store_problem(), "");
 }
 
@@ -265,7 +265,7 @@ TEST_F(FilesTest, AppendPutsTheCursorOnLineOne) {
 TEST_F(FilesTest, NewFileReadsNothing) {
   platform::push_keys("y");
   EXPECT_EQ(begin({"NEW.TXT"}), 0);
-  EXPECT_EQ(files::new_file, 1);
+  EXPECT_EQ(files::files_state.new_file, 1);
   EXPECT_EQ(buffer::buffer_state.next_line_slot, 1);
   EXPECT_EQ(message_row(), "");
 }
@@ -303,8 +303,8 @@ TEST_P(Unstorable, EditingKeepsItAndTheRestByteForByte) {
   platform::push_keys("n");
   begin({"F.TXT"});
   EXPECT_EQ(buffer_lines(), (lines_t{"one", "two"}));
-  EXPECT_EQ(files::input_held, 1);
-  EXPECT_EQ(files::read_only, 0);
+  EXPECT_EQ(files::files_state.input_held, 1);
+  EXPECT_EQ(files::files_state.read_only, 0);
   EXPECT_EQ(store_problem(), "");
   (void)buffer::insert_char('X');
   finish();
@@ -316,8 +316,8 @@ TEST_P(Unstorable, ReadOnlyShowsTheWholeFile) {
   write_file("F.TXT", file());
   platform::push_keys("y");
   begin({"F.TXT"});
-  EXPECT_EQ(files::read_only, 1);
-  EXPECT_EQ(files::work_name[0], 0);
+  EXPECT_EQ(files::files_state.read_only, 1);
+  EXPECT_EQ(files::files_state.work_name[0], 0);
   EXPECT_EQ(buffer_lines(), (lines_t{"one", "two", "bad\xfe" "byte", "four", "five"}));
   EXPECT_EQ(store_problem(), "");
   finish();
@@ -340,13 +340,13 @@ TEST_F(FilesTest, UnstorableByteInALaterFillIsReportedAndKept) {
   write_file("F.TXT", file);
   begin({"F.TXT"});
   int fills = 1;
-  while (files::input_held == 0 && files::input_eof == 0 && fills < 1000) {
+  while (files::files_state.input_held == 0 && files::files_state.input_eof == 0 && fills < 1000) {
     (void)files::write_buffer(1);
     (void)files::fill_buffer();
     ++fills;
   }
   EXPECT_GT(fills, 1);
-  EXPECT_EQ(files::input_held, 1);
+  EXPECT_EQ(files::files_state.input_held, 1);
   EXPECT_NE(message_row().find("Line 201 has a byte 0, 242 or 246; it and the rest are kept unedited"), std::string::npos) << message_row();
   // Asking for more later says it again.
   (void)files::write_buffer(1);
@@ -366,7 +366,7 @@ TEST_F(FilesTest, LongLineWaitsForAnEmptierBuffer) {
   write_file("F.TXT", file);
   begin({"F.TXT"});
   EXPECT_EQ(buffer::buffer_state.next_line_slot, 401);
-  EXPECT_EQ(files::input_eof, 0);
+  EXPECT_EQ(files::files_state.input_eof, 0);
   EXPECT_EQ(store_problem(), "");
   (void)files::write_buffer(1);
   EXPECT_EQ(files::fill_buffer(), 1);
@@ -383,7 +383,7 @@ TEST_F(FilesTest, LineLongerThanTheStoreIsKeptOrShownInParts) {
   platform::push_keys("n");
   begin({"F.TXT"});
   EXPECT_EQ(buffer::buffer_state.next_line_slot, 1);
-  EXPECT_EQ(files::input_held, 1);
+  EXPECT_EQ(files::files_state.input_held, 1);
   (void)buffer::insert_char('N');  // a new first line
   finish();
   EXPECT_TRUE(read_file("F.TXT") == "N\r\n" + file);
@@ -392,7 +392,7 @@ TEST_F(FilesTest, LineLongerThanTheStoreIsKeptOrShownInParts) {
   write_file("G.TXT", file);
   platform::push_keys("y");
   begin({"G.TXT"});
-  ASSERT_EQ(files::read_only, 1);
+  ASSERT_EQ(files::files_state.read_only, 1);
   std::string shown;
   int parts = 0;
   do {
@@ -425,8 +425,8 @@ TEST_F(FilesTest, RefusedFirstLineKeepsItsLineEnds) {
     write_file("F.TXT", file);
     platform::push_keys("n");
     begin({"F.TXT"});
-    EXPECT_EQ(files::lf_text, c.lf) << c.length;
-    EXPECT_EQ(files::input_held, 1) << c.length;
+    EXPECT_EQ(files::lf_text(), c.lf) << c.length;
+    EXPECT_EQ(files::files_state.input_held, 1) << c.length;
     (void)buffer::insert_char('N');
     finish();
     EXPECT_TRUE(read_file("F.TXT") == "N" + std::string(c.line_end) + file) << c.length;
@@ -443,7 +443,7 @@ TEST_F(FilesTest, CrsWithoutAnyLfBeyondTheBlockKeepDosRules) {
     write_file("F.TXT", file);
     platform::push_keys("n");
     begin({"F.TXT"});
-    EXPECT_EQ(files::lf_text, 0) << cr_at;
+    EXPECT_EQ(files::lf_text(), 0) << cr_at;
   }
 }
 
@@ -508,7 +508,7 @@ TEST_F(FilesTest, RandomFilesReadAsTheRulesSay) {
     start(6000);
     write_file("R.TXT", file);
     begin({"R.TXT", ctrlz ? "-z" : "-noz"});
-    EXPECT_EQ(files::lf_text, lf);
+    EXPECT_EQ(files::lf_text(), lf);
     std::vector<std::string> read;
     int fills = 0;
     do {
@@ -569,7 +569,7 @@ TEST_F(FilesTest, CopyThroughOfCrLfLinesAroundTheWordsOfTheMap) {
       start(20000);
       write_file("W.TXT", file);
       begin({"W.TXT"});
-      ASSERT_EQ(files::lf_text, 0);
+      ASSERT_EQ(files::lf_text(), 0);
       finish();
       std::string want;
       for (const std::string& line : lines_by_the_rules(file, 0, 0)) want += line + "\r\n";
@@ -591,7 +591,7 @@ TEST_F(FilesTest, CopyThroughReportsALineTooLongForTheStore) {
     start(20000);
     write_file("T.TXT", file);
     begin({"T.TXT"});
-    ASSERT_EQ(files::lf_text, lf);
+    ASSERT_EQ(files::lf_text(), lf);
     platform::reset_screen();
     finish();
     EXPECT_NE(message_row().find("Line 3001 is too long"), std::string::npos) << lf << ": " << message_row();
@@ -638,7 +638,7 @@ TEST_F(FilesTest, CopyThroughAtTheBlockEdge) {
     start(20000);
     write_file("E.TXT", file);
     begin({"E.TXT"});
-    ASSERT_EQ(files::lf_text, c.lf) << c.name;
+    ASSERT_EQ(files::lf_text(), c.lf) << c.name;
     finish();
     std::string want;
     for (const std::string& line : lines_by_the_rules(file, 0, c.lf)) want += line + end;

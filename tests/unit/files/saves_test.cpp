@@ -226,14 +226,14 @@ TEST_F(Ending, CopyCutOffByAKillIsToldAndNotBuiltOn) {
   EXPECT_NE(told.find("Its text as it was is in F.BAK"), std::string::npos) << told;
   EXPECT_NE(told.find("The new text is in F.TXT.rec.1"), std::string::npos) << told;
   EXPECT_NE(told.find("Continue in read only mode? (y/n) y"), std::string::npos) << told;
-  EXPECT_EQ(files::read_only, 1);
+  EXPECT_EQ(files::files_state.read_only, 1);
   const std::string half = read_file("F.TXT");
   finish();
   EXPECT_EQ(directory(), (dir_t{{"F.TXT", half}, {"G.TXT", half}, {"F.BAK", text}, {"F.TXT.rec.1", edited}}));
   // Told once: the next edit is an edit as any other.
   start(20000);
   begin({"F.TXT"});
-  EXPECT_EQ(files::read_only, 0);
+  EXPECT_EQ(files::files_state.read_only, 0);
 }
 
 // ---- A rename refused -----------------------------------------------------
@@ -295,7 +295,7 @@ TEST_F(FilesTest, WorkFileRemovedBeforeTheFileBeginning) {
   (void)buffer::insert_char('X');
   ASSERT_EQ(std::remove("F.$$1"), 0);
   ASSERT_EQ(files::file_beginning(), 1) << screen_text();
-  EXPECT_EQ(files::read_only, 0);
+  EXPECT_EQ(files::files_state.read_only, 0);
   (void)buffer::insert_char('Y');
   finish();
   EXPECT_EQ(directory(), (dir_t{{"F.TXT", "YX" + numbered_lines(1, 3)}, {"F.BAK", numbered_lines(1, 3)}}));
@@ -376,7 +376,7 @@ TEST_F(FilesTest, StartingFileHeldByAnotherEdit) {
   platform::push_keys("y");
   begin({"F.TXT"});
   EXPECT_NE(screen_text().find("F.TXT is held by another running edit."), std::string::npos) << screen_text();
-  EXPECT_EQ(files::read_only, 1);
+  EXPECT_EQ(files::files_state.read_only, 1);
   finish();
   close(other);
   EXPECT_EQ(directory(), (dir_t{{"F.TXT", "a\r\n"}}));

@@ -22,8 +22,8 @@ int write_command(int16_t n) { return shell::dispatch_command(shell::cmd_write_b
 // when the input is still not at its end after more writes than the test's
 // file has lines (a held line, or a write that frees no room).
 int read_to_the_end() {
-  for (int tries = 0; tries < 10000 && !files::input_eof; ++tries) write_command(1);
-  return files::input_eof;
+  for (int tries = 0; tries < 10000 && !files::files_state.input_eof; ++tries) write_command(1);
+  return files::files_state.input_eof;
 }
 
 TEST_F(FilesTest, PartialWriteOnLineTenKeepsTheRestAndReadsOn) {
@@ -60,7 +60,7 @@ TEST_F(FilesTest, ReadOnlyWriteDiscardsWithoutWriting) {
   std::string file = numbered_lines(1, 300);
   write_file("F.TXT", file);
   begin({"F.TXT", "-r"});
-  ASSERT_EQ(files::read_only, 1);
+  ASSERT_EQ(files::files_state.read_only, 1);
   (void)files::write_buffer(1);
   EXPECT_EQ(message_row().find("Empty buffer"), 0u) << message_row();
   EXPECT_EQ(buffer::buffer_state.next_line_slot, 1);
@@ -140,7 +140,7 @@ TEST_P(Naming, WorkFileAndBackupTakeTheLastExtension) {
   const naming_case& c = GetParam();
   write_file(c.file, "text\r\n");
   begin({c.file});
-  EXPECT_STREQ(files::work_name, c.work);
+  EXPECT_STREQ(files::files_state.work_name, c.work);
   names_t want = {c.file, c.work};
   std::sort(want.begin(), want.end());
   EXPECT_EQ(file_names(), want);
@@ -227,7 +227,7 @@ TEST_P(OutputQuestions, AskedUntilAnswered) {
   write_file("OLD.TXT", "old\r\n");
   begin({"F.TXT"});
   (void)buffer::insert_char('X');
-  files::dest_name[0] = 0;
+  files::set_output_name("");
   platform::push_keys(c.keys);
   finish();
   EXPECT_EQ(directory(), c.after);
@@ -276,14 +276,14 @@ TEST_F(FilesTest, FileBeginningCyclesThroughTheTwoWorkFiles) {
   begin({"F.TXT"});
   (void)buffer::insert_char('1');
   EXPECT_EQ(files::file_beginning(), 1);
-  EXPECT_STREQ(files::in_name, "F.$$1");
-  EXPECT_STREQ(files::work_name, "F.$$2");
+  EXPECT_STREQ(files::files_state.in_name, "F.$$1");
+  EXPECT_STREQ(files::files_state.work_name, "F.$$2");
   EXPECT_EQ(line_string(1), "1line 0001");
   EXPECT_EQ(file_names(), (names_t{"F.$$1", "F.$$2", "F.TXT"}));
   (void)buffer::insert_char('2');
   EXPECT_EQ(files::file_beginning(), 1);
-  EXPECT_STREQ(files::in_name, "F.$$2");
-  EXPECT_STREQ(files::work_name, "F.$$1");
+  EXPECT_STREQ(files::files_state.in_name, "F.$$2");
+  EXPECT_STREQ(files::files_state.work_name, "F.$$1");
   EXPECT_EQ(line_string(1), "21line 0001");
   EXPECT_EQ(read_file("F.$$2"), "21" + file);
   EXPECT_EQ(read_file("F.$$1"), "");
@@ -297,7 +297,7 @@ TEST_F(FilesTest, FileBeginningOnANewFile) {
   begin({"NEW.TXT"});
   (void)buffer::insert_char('n');
   EXPECT_EQ(files::file_beginning(), 1);
-  EXPECT_EQ(files::new_file, 0);
+  EXPECT_EQ(files::files_state.new_file, 0);
   EXPECT_EQ(buffer_lines(), (lines_t{"n"}));
   finish();
   EXPECT_EQ(directory(), (std::map<std::string, std::string>{{"NEW.TXT", "n\n"}}));

@@ -429,8 +429,8 @@ TEST(Files, SpecialFilesAreNeverWritten) {
   }
   // Nor copied into or from in place (a name swapped for a FIFO meanwhile).
   write_file(dir.at("text"), "text");
-  EXPECT_EQ(dos_copy_file(dir.at("text").c_str(), dir.at("fifo").c_str(), 1), 0);
-  EXPECT_EQ(dos_copy_file(dir.at("fifo").c_str(), dir.at("copy").c_str(), 0), 0);
+  EXPECT_EQ(dos_copy_file(dir.at("text").c_str(), dir.at("fifo").c_str(), copy_into::in_place), 0);
+  EXPECT_EQ(dos_copy_file(dir.at("fifo").c_str(), dir.at("copy").c_str(), copy_into::new_file), 0);
   EXPECT_FALSE(file_exists(dir.at("copy")));
   struct stat info;
   ASSERT_EQ(stat(dir.at("fifo").c_str(), &info), 0);

@@ -57,27 +57,28 @@ class FindAcross : public ::testing::Test {
     work = dir / (name + ".$$1");
     file_bytes::write_file(input.string(), text);
     start_with({}, store);
-    std::snprintf(files::orig_name, sizeof files::orig_name, "%s", input.c_str());
-    std::snprintf(files::in_name, sizeof files::in_name, "%s", input.c_str());
-    std::snprintf(files::work_name, sizeof files::work_name, "%s", work.c_str());
-    files::in_file = platform::dos_open(files::in_name);
-    files::out_file = platform::dos_create(files::work_name);
-    ASSERT_NE(files::in_file, nullptr);
-    ASSERT_NE(files::out_file, nullptr);
+    files::set_starting_name(input.c_str());
+    files::set_input_name(input.c_str());
+    files::set_work_name(work.c_str());
+    files::set_input_file(platform::dos_open(files::files_state.in_name));
+    files::set_work_file(platform::dos_create(files::files_state.work_name));
+    ASSERT_NE(files::files_state.in_file, nullptr);
+    ASSERT_NE(files::files_state.out_file, nullptr);
     ASSERT_EQ(files::fill_buffer(), 1);
     screen::redraw_window();
   }
 
   void TearDown() override {
-    if (files::in_file) (void)platform::dos_close(files::in_file);
-    if (files::out_file) (void)platform::dos_close(files::out_file);
-    files::in_file = files::out_file = nullptr;
+    if (files::files_state.in_file) (void)platform::dos_close(files::files_state.in_file);
+    if (files::files_state.out_file) (void)platform::dos_close(files::files_state.out_file);
+    files::set_input_file(nullptr);
+    files::set_work_file(nullptr);
     fs::remove_all(dir);
   }
 
   std::string work_file() {
-    (void)platform::dos_close(files::out_file);
-    files::out_file = nullptr;
+    (void)platform::dos_close(files::files_state.out_file);
+    files::set_work_file(nullptr);
     return file_bytes::read_file(work.string());
   }
 };
@@ -275,7 +276,7 @@ TEST_F(FindAcrossParts, TheLinesKeptAreSearchedFromTheCursorOn) {
 // boundary is still found.
 TEST_F(FindAcrossParts, ReadOnlyAMatchOverAPartBoundaryIsFoundWithNothingWritten) {
   open_short_file();
-  files::read_only = 1;
+  files::set_read_only(true);
   const std::string pattern = spanning_pattern(part_lines - 1, 2);
   EXPECT_EQ(across_typed(pattern + "\x1b"), 1);
   EXPECT_EQ(line_string(buffer::buffer_state.cur_line), short_line(part_lines + 1));
@@ -336,8 +337,8 @@ std::string show(const find_result& r) {
 }
 
 find_result result_of(int found_it) {
-  find_result r{found_it, files::input_line_number, buffer::buffer_state.cur_line, 0, "", buffer::buffer_state.last_chars, found(), message_row(),
-                config::left_column, ""};
+  find_result r{found_it, files::files_state.input_line_number, buffer::buffer_state.cur_line, 0, "", buffer::buffer_state.last_chars,
+                found(), message_row(), config::left_column, ""};
   for (int row = 1; row <= config::cfg_screen_lines; ++row) r.screen += screen_row(row) + "\n";
   if (buffer::buffer_state.next_line_slot > 1) r.first_line = line_string(1);
   if (found_it) r.column = cursor_pos();
@@ -372,7 +373,7 @@ class FindAhead : public FindAcross {
       platform::reset_screen();
       screen::tty_mode = 1;
     }
-    files::read_only = read_only_runs;
+    files::set_read_only(read_only_runs);
     config::cfg_wild_cards = 1;
     std::snprintf(config::cfg_user_wild_set, sizeof config::cfg_user_wild_set, "%s", "b1.");
     search::find_exact = exact;

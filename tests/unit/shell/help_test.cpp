@@ -36,8 +36,8 @@ TEST(HelpScreen, ParameterScreen) {
   start_help(45000);
   std::memcpy(config::recent_cmds, "abcdefghijklmnop", 16);
   config::recent_cmd_index = 4;
-  std::strcpy(files::dest_name, "OUT.TXT");
-  std::strcpy(files::orig_name, "IN.TXT");
+  files::set_output_name("OUT.TXT");
+  files::set_starting_name("IN.TXT");
   std::strcpy(config::cfg_user_wild_set, "xyz");
   std::memcpy(search::find_pattern, "ab\0x", 5);
   search::pattern_len = 4;

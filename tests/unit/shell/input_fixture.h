@@ -56,7 +56,7 @@ class InputTest : public ::testing::Test {
   void SetUp() override {
     edit_fixture::start_editor(60000);
     input::reset_command_log_state();
-    files::input_eof = 1;  // no input file behind the buffer
+    files::set_input_ended();  // no input file behind the buffer
 
     home_ = std::filesystem::current_path();
     char pattern[] = "/tmp/neb-input-XXXXXX";

@@ -11,21 +11,22 @@
 namespace {
 
 TEST(WorkName, FirstNamesAndTheFileBeginningCycle) {
+  using enum files::work_name_step;
   struct Case {
     const char* name;
-    int fresh;
+    files::work_name_step step;
     const char* work;
   } cases[] = {
-      {"TEXT.DOC", 1, "TEXT.$$1"},     {"README", 1, "README.$$1"},
-      {".PROFILE", 1, ".PROFILE.$$1"}, {"dir.d/file", 1, "dir.d/file.$$1"},
-      {"dir.d\\file", 1, "dir.d\\file.$$1"}, {"a.b/.rc", 1, "a.b/.rc.$$1"}, {"d.x/f.c", 1, "d.x/f.$$1"},
-      {"a.b.c", 1, "a.b.$$1"},         {"TEXT.$$1", 0, "TEXT.$$2"},
-      {"TEXT.$$2", 0, "TEXT.$$1"},     {"x.$$9", 0, "x.$$1"},
+      {"TEXT.DOC", first, "TEXT.$$1"},     {"README", first, "README.$$1"},
+      {".PROFILE", first, ".PROFILE.$$1"}, {"dir.d/file", first, "dir.d/file.$$1"},
+      {"dir.d\\file", first, "dir.d\\file.$$1"}, {"a.b/.rc", first, "a.b/.rc.$$1"}, {"d.x/f.c", first, "d.x/f.$$1"},
+      {"a.b.c", first, "a.b.$$1"},         {"TEXT.$$1", next, "TEXT.$$2"},
+      {"TEXT.$$2", next, "TEXT.$$1"},     {"x.$$9", next, "x.$$1"},
   };
   for (const Case& c : cases) {
     char name[71];
     std::strcpy(name, c.name);
-    EXPECT_EQ(files::make_work_name(name, c.fresh), 1) << c.name;
+    EXPECT_EQ(files::make_work_name(name, c.step), 1) << c.name;
     EXPECT_STREQ(name, c.work) << c.name;
   }
 }
@@ -35,12 +36,12 @@ TEST(WorkName, ANameThatWouldNotFitIsLeftAlone) {
   std::string longest(max, 'n');
   static char name[files::name_max + 1];
   std::strcpy(name, longest.c_str());
-  EXPECT_EQ(files::make_work_name(name, 1), 0);
+  EXPECT_EQ(files::make_work_name(name, files::work_name_step::first), 0);
   EXPECT_EQ(std::string(name), longest);
 
   std::string fits(max - 4, 'n');  // and ".$$1" is exactly name_max
   std::strcpy(name, fits.c_str());
-  EXPECT_EQ(files::make_work_name(name, 1), 1);
+  EXPECT_EQ(files::make_work_name(name, files::work_name_step::first), 1);
   EXPECT_EQ(std::string(name), fits + ".$$1");
 }
 

@@ -78,13 +78,13 @@ TEST(SetParameter, EachLetterWithItsRangeAndEffect) {
       {"W 72", "w", 72, "", nullptr, [] { EXPECT_EQ(config::cfg_wrap_width, 72); }},
       {"O read-only", "o", 1, "Can't :o, R/O",
        [] {
-         files::read_only = 1;
-         std::strcpy(files::dest_name, "KEEP.TXT");
+         files::set_read_only(true);
+         files::set_output_name("KEEP.TXT");
        },
-       [] { EXPECT_STREQ(files::dest_name, "KEEP.TXT"); }},
-      {"O", "oNEW.TXT\r", 1, "", [] { std::strcpy(files::dest_name, "OLD.TXT"); },
+       [] { EXPECT_STREQ(files::files_state.dest_name, "KEEP.TXT"); }},
+      {"O", "oNEW.TXT\r", 1, "", [] { files::set_output_name("OLD.TXT"); },
        [] {
-         EXPECT_STREQ(files::dest_name, "NEW.TXT");
+         EXPECT_STREQ(files::files_state.dest_name, "NEW.TXT");
          EXPECT_EQ(screen_row(1), "line 1");
        }},
       {"U", "uxy.\r", 1, "", nullptr, [] { EXPECT_STREQ(config::cfg_user_wild_set, "xy."); }},

@@ -21,7 +21,7 @@ void start_status(const char* name, uint16_t free_bytes) {
   std::vector<std::string> lines(150, "text");
   load_lines(lines);
   buffer::set_save_buffer(uint16_t(buffer::buffer_state.free_start + free_bytes), buffer::buffer_state.saved_lines);
-  std::snprintf(files::dest_name, sizeof files::dest_name, "%s", name);
+  files::set_output_name(name);
 }
 
 // The text a layout builds; its result is the length of the text.
@@ -69,7 +69,7 @@ TEST(StatusLine, LayoutA) {
 
 TEST(StatusLine, LayoutAUsesTheStartingNameWithoutAnOutputName) {
   start_status("", 12000);
-  std::strcpy(files::orig_name, "MEMO");
+  files::set_starting_name("MEMO");
   input::rpt_current = 2;
   EXPECT_EQ(text_a(), "MEMO" + tag + "IBM-PC Chrs left:12000 Last line:150 Rpt:3/5");
 }
