@@ -95,12 +95,18 @@ int settle_output_name() {
   }
 }
 
-// The output could not be completed: nothing is renamed or deleted, the
-// user is told where everything is, and the program ends with status 1.
+// The output could not be completed: the starting file and its backup are
+// left alone, what was written is kept as a recovery file (a work file would
+// be taken for a stale one by the next edit), the user is told where
+// everything is, and the program ends with status 1.
 [[noreturn]] void give_up(const char* what) {
   say_line(what);
   say_starting_file_kept();
-  if (work_name[0]) say_line("The output written so far is in ", work_name);
+  if (work_name[0]) {
+    char kept[name_max + 16];
+    (void)keep_output(kept, sizeof kept);
+    say_line("The output written so far is in ", kept);
+  }
   screen::term_reset();
   platform::end_edit(1);
 }
