@@ -30,9 +30,17 @@ namespace {
 
 // A line of the end's explanation: on the screen, and on standard error as
 // well when nothing is drawn.
+// A name that would not fit after the text starts a row of its own (a row
+// cuts what passes its end); standard error still gets one line.
 void say_line(const char* text, const char* more = "") {
   screen::report_next_line();
   screen::write_string(text);
+  const size_t length = std::strlen(text);
+  if (more[0] && length > 0 && text[length - 1] == ' ' &&
+      length + std::strlen(more) > platform::bios_read_video_mode().columns) {
+    screen::raw_putc('\r');
+    screen::raw_putc('\n');
+  }
   screen::write_line(more);
 }
 
@@ -412,11 +420,8 @@ static void tell_backup(const char* backup) {
   char usual[name_max + 1];
   if (!backup[0] || !keep_backup) return;
   if (replace_extension(orig_name, ".BAK", usual) && std::strcmp(usual, backup) == 0) return;
-  screen::report_next_line();
-  screen::write_string("The text ");
-  screen::write_string(orig_name);
-  screen::write_string(" had is kept in ");
-  screen::write_line(backup);
+  const std::string text = std::string("The text ") + orig_name + " had is kept in ";
+  say_line(text.c_str(), backup);
 }
 
 void finish_output() {
@@ -473,7 +478,10 @@ void abort_edit() {
   if (!read_only) platform::dos_release(out_file);  // removed just below
   in_file = out_file = nullptr;
   if (std::strcmp(orig_name, in_name) != 0) {
-    say_line("File begin used, intermediate edits in: ", in_name);
+    // The original's line, as it stands, however long the name.
+    screen::report_next_line();
+    screen::write_string("File begin used, intermediate edits in: ");
+    screen::write_line(in_name);
   }
   if (work_name[0]) platform::dos_delete(work_name);
   screen::term_reset();

@@ -169,11 +169,19 @@ TEST_P(KeptOutput, OutlivesTheNextEdit) {
       },
       ::testing::ExitedWithCode(1), "");
   const std::string kept = c.beside ? c.edited + ".rec.1" : "";
-  EXPECT_NE(shown().find("The complete output is in " + kept), std::string::npos) << shown();
   EXPECT_EQ(read_file(c.edited), "a\r\n");
   const dir_t held = c.beside ? dir_t{{kept, "Xa\r\n"}} : private_files();
   ASSERT_EQ(held.size(), 1u);
   EXPECT_EQ(held.begin()->second, "Xa\r\n");
+  // A name in the private folder, too long to follow the text on its row,
+  // starts a row of its own (which shows 80 columns of it).
+  const std::string path = std::string(std::getenv("XDG_STATE_HOME")) + "/neb/" + held.begin()->first;
+  const std::string text = "The complete output is in ";
+  const std::string told = c.beside ? text + kept
+                           : text.size() + path.size() <= 80
+                               ? text + path + "\n"
+                               : "The complete output is in\n" + path.substr(0, 80) + (path.size() <= 80 ? "\n" : "");
+  EXPECT_NE(shown().find(told), std::string::npos) << shown();
   // The next edit: the recovery file is found, and stays.
   start(20000);
   begin({c.edited});
