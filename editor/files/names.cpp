@@ -2,6 +2,7 @@
 #include "editor/files/names.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "editor/files/input_check.h"
@@ -53,6 +54,16 @@ int make_work_name(char* name, int fresh) {
   char formed[name_max + 1];
   if (fresh) {
     if (!replace_extension(name, ".$$1", formed)) return 0;
+    // When the cycle's other name is the starting file's (NAME.$$2), both
+    // names of the cycle are formed from the whole name from the start, so
+    // that ^B never comes back to NAME.$$1, another file's work name.
+    formed[std::strlen(formed) - 1] = '2';
+    const int second_is_start = std::strcmp(formed, orig_name) == 0;
+    formed[std::strlen(formed) - 1] = '1';
+    if (second_is_start) {
+      if (std::strlen(orig_name) + 4 > size_t(name_max)) return 0;
+      std::snprintf(formed, sizeof formed, "%s.$$1", orig_name);
+    }
   } else {
     size_t len = std::strlen(name);
     if (len == 0) return 0;
