@@ -49,7 +49,8 @@ int pinned_columns = 0;
 void (*size_handler)() = nullptr;
 
 // The terminal is smaller than the screen needs: only the notice is shown,
-// and keys are refused, until it is large enough.
+// and keys are refused (but those that end the edit and the answers to its
+// questions), until it is large enough.
 int too_small = 0;
 int notice_shown = 0;
 int notice_reply = 0;  // the notice shows the question being answered
@@ -218,7 +219,8 @@ void draw_size_notice(int reply) {
           std::to_string(needed_rows()) + " (columns x rows).",
       "This one is " + std::to_string(COLS) + "x" + std::to_string(LINES) + ".",
       "Make it larger to go on;",
-      "keys are refused until then.",
+      "meanwhile only exit, abort",
+      "and answers are taken.",
   };
   int row = 0;
   for (const std::string& line : notice)

@@ -46,7 +46,8 @@ int display_start();
 // The screen's size at start-up (NEB_SCREEN, else the terminal's), after
 // display_start.
 void display_choose_size();
-// 1 while the terminal is too small for the screen: keys are refused.
+// 1 while the terminal is too small for the screen: keys are refused but
+// those that end the edit and the answers to questions.
 int display_too_small();
 // ncurses takes the tty's present mode (the keyboard's raw mode) as its own,
 // so that whatever ncurses restores later (after ^Z, a command) is that mode.

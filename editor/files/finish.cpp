@@ -31,9 +31,17 @@ namespace {
 
 // A line of the end's explanation: on the screen, and on standard error as
 // well when nothing is drawn.
+// A name that would not fit after the text starts a row of its own (a row
+// cuts what passes its end); standard error still gets one line.
 void say_line(const char* text, const char* more = "") {
   screen::report_next_line();
   screen::write_string(text);
+  const size_t length = std::strlen(text);
+  if (more[0] && length > 0 && text[length - 1] == ' ' &&
+      length + std::strlen(more) > platform::bios_read_video_mode().columns) {
+    screen::raw_putc('\r');
+    screen::raw_putc('\n');
+  }
   screen::write_line(more);
 }
 
@@ -96,12 +104,18 @@ int settle_output_name() {
   }
 }
 
-// The output could not be completed: nothing is renamed or deleted, the
-// user is told where everything is, and the program ends with status 1.
+// The output could not be completed: the starting file and its backup are
+// left alone, what was written is kept as a recovery file (a work file would
+// be taken for a stale one by the next edit), the user is told where
+// everything is, and the program ends with status 1.
 [[noreturn]] void give_up(const char* what) {
   say_line(what);
   say_starting_file_kept();
-  if (own_files.work_name[0]) say_line("The output written so far is in ", own_files.work_name);
+  if (own_files.work_name[0]) {
+    char kept[name_max + 16];
+    (void)keep_output(kept, sizeof kept);
+    say_line("The output written so far is in ", kept);
+  }
   screen::term_reset();
   platform::end_edit(1);
 }
@@ -425,11 +439,8 @@ static void tell_backup(const char* backup) {
   char usual[name_max + 1];
   if (!backup[0] || !own_files.keep_backup) return;
   if (replace_extension(own_files.orig_name, ".BAK", usual) && std::strcmp(usual, backup) == 0) return;
-  screen::report_next_line();
-  screen::write_string("The text ");
-  screen::write_string(own_files.orig_name);
-  screen::write_string(" had is kept in ");
-  screen::write_line(backup);
+  const std::string text = std::string("The text ") + own_files.orig_name + " had is kept in ";
+  say_line(text.c_str(), backup);
 }
 
 void finish_output() {
@@ -484,9 +495,13 @@ void abort_edit() {
   (void)input::close_log();
   if (!own_files.new_file) platform::dos_release(own_files.in_file);
   if (!own_files.read_only) platform::dos_release(own_files.out_file);  // removed just below
-  own_files.in_file = own_files.out_file = nullptr;
+  own_files.in_file = nullptr;
+  own_files.out_file = nullptr;
   if (std::strcmp(own_files.orig_name, own_files.in_name) != 0) {
-    say_line("File begin used, intermediate edits in: ", own_files.in_name);
+    // The original's line, as it stands, however long the name.
+    screen::report_next_line();
+    screen::write_string("File begin used, intermediate edits in: ");
+    screen::write_line(own_files.in_name);
   }
   if (own_files.work_name[0]) platform::dos_delete(own_files.work_name);
   screen::term_reset();

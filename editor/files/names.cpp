@@ -44,6 +44,16 @@ int make_work_name(char* name, work_name_step step) {
   char formed[name_max + 1];
   if (step == work_name_step::first) {
     if (!replace_extension(name, ".$$1", formed)) return 0;
+    // When the cycle's other name is the starting file's (NAME.$$2), both
+    // names of the cycle are formed from the whole name from the start, so
+    // that ^B never comes back to NAME.$$1, another file's work name.
+    formed[std::strlen(formed) - 1] = '2';
+    const int second_is_start = std::strcmp(formed, own_files.orig_name) == 0;
+    formed[std::strlen(formed) - 1] = '1';
+    if (second_is_start) {
+      if (std::strlen(own_files.orig_name) + 4 > size_t(name_max)) return 0;
+      std::snprintf(formed, sizeof formed, "%s.$$1", own_files.orig_name);
+    }
   } else {
     size_t len = std::strlen(name);
     if (len == 0) return 0;

@@ -83,9 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, Faults,
     ::testing::Values(
         fault_case{"WriteAtTheEnd", {"F.TXT"}, moment::at_end, "write:1", 1,
-                   "output written so far is in F.$$1", {{"F.TXT", "a\r\n"}, {"F.$$1", ""}}},
+                   "output written so far is in F.TXT.rec.1", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", ""}}},
         fault_case{"CloseAtTheEnd", {"F.TXT"}, moment::at_end, "close:2", 1,
-                   "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+                   "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}},
         fault_case{"OutputReplace", {"F.TXT"}, moment::at_end, "rename:1", 1,
                    "F.$$1 not renamed to F.TXT", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}},
         fault_case{"BackupRenameWithoutLinks", {"F.TXT"}, moment::at_end, "link:1,rename:1", 1,
@@ -97,11 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"NamedOutputRename", {"F.TXT", "-o=N.TXT"}, moment::at_end, "rename:1", 1,
                    "F.$$1 not renamed to N.TXT", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}},
         fault_case{"WriteDuringW", {"F.TXT"}, moment::during_write, "write:1", 1,
-                   "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.$$1", ""}}},
+                   "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", ""}}},
         fault_case{"WriteDuringB", {"F.TXT"}, moment::during_begin, "write:1", 1,
-                   "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.$$1", ""}}},
+                   "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", ""}}},
         fault_case{"CloseDuringB", {"F.TXT"}, moment::during_begin, "close:2", 1,
-                   "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+                   "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}},
         fault_case{"ReopenOfInputDuringB", {"F.TXT"}, moment::during_begin, "open:.$$1", 0,
                    "last file beginning are in F.TXT.rec.1", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}},
         fault_case{"CreateOfWorkFileDuringB", {"F.TXT"}, moment::during_begin, "open:.$$2", 0,
@@ -116,9 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "last file beginning are in F.TXT.rec.1", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}},
         // The work file never reaches the disk: nothing takes its place.
         fault_case{"SyncOfWorkFile", {"F.TXT"}, moment::at_end, "sync:1", 1,
-                   "nothing was renamed or deleted", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+                   "nothing was renamed or deleted", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}},
         fault_case{"SyncDuringB", {"F.TXT"}, moment::during_begin, "sync:1", 1,
-                   "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.$$1", "Xa\r\n"}}},
+                   "F.TXT is unchanged.", {{"F.TXT", "a\r\n"}, {"F.TXT.rec.1", "Xa\r\n"}}},
         // Copied in place (a second name, or an owner a new file cannot
         // have): the backup copy first, then the output into the file; a
         // copy that fails part of the way is undone from the backup.
@@ -222,7 +222,7 @@ TEST_F(FilesTest, ReadErrorNeverPassesForTheEnd) {
   EXPECT_EQ(files::file_beginning(), 0);
   EXPECT_EXIT(finish(), ::testing::ExitedWithCode(1), "");
   EXPECT_EQ(read_file("F.TXT"), file);
-  EXPECT_EQ(file_names(), (std::vector<std::string>{"F.$$1", "F.TXT"}));
+  EXPECT_EQ(file_names(), (std::vector<std::string>{"F.TXT", "F.TXT.rec.1"}));
 }
 
 }  // namespace

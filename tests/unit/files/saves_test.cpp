@@ -70,7 +70,7 @@ struct own_case {
   const char* name;
   const char* edited;
   int backups;        // 0: -nob
-  int begin_cycle;    // 1: ^B once after the first change, then another
+  int begin_cycle;    // how often ^B follows a change, each with another
   dir_t before;
   dir_t after;
   const char* told;   // a line of the end, or ""
@@ -87,7 +87,7 @@ TEST_P(OwnNames, EveryFileKeepsItsText) {
   if (!c.backups) args.push_back("-nob");
   begin(args);
   (void)buffer::insert_char('X');
-  if (c.begin_cycle) {
+  for (int cycle = 0; cycle < c.begin_cycle; ++cycle) {
     ASSERT_EQ(files::file_beginning(), 1) << screen_text();
     (void)buffer::insert_char('Y');
   }
@@ -129,6 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                  with(others, {{"n.$$2", "YXa\r\n"}, {"n.BAK", "a\r\n"}}), ""},
         own_case{"CycleFileWithoutBackups", "n.$$2", 0, 1, with(others, {{"n.$$2", "a\r\n"}}),
                  with(others, {{"n.$$2", "YXa\r\n"}}), ""},
+        // Cycles on and on: no name of the cycle is another file's (n.$$1),
+        // and none is left behind.
+        own_case{"CycleFileThroughThreeCycles", "n.$$2", 1, 3,
+                 with(others, {{"n.$$2", "a\r\n"}, {"n.$$1", "b\r\n"}}),
+                 with(others, {{"n.$$2", "YYYXa\r\n"}, {"n.$$1", "b\r\n"}, {"n.BAK", "a\r\n"}}), ""},
         // A recovery file: edited like any file, its own recovery files
         // and the file it recovers untouched.
         own_case{"RecoveryFile", "n.rec.1", 1, 0, with(others, {{"n.rec.1", "a\r\n"}, {"n.rec.2", "b\r\n"}}),
@@ -164,11 +169,19 @@ TEST_P(KeptOutput, OutlivesTheNextEdit) {
       },
       ::testing::ExitedWithCode(1), "");
   const std::string kept = c.beside ? c.edited + ".rec.1" : "";
-  EXPECT_NE(shown().find("The complete output is in " + kept), std::string::npos) << shown();
   EXPECT_EQ(read_file(c.edited), "a\r\n");
   const dir_t held = c.beside ? dir_t{{kept, "Xa\r\n"}} : private_files();
   ASSERT_EQ(held.size(), 1u);
   EXPECT_EQ(held.begin()->second, "Xa\r\n");
+  // A name in the private folder, too long to follow the text on its row,
+  // starts a row of its own (which shows 80 columns of it).
+  const std::string path = std::string(std::getenv("XDG_STATE_HOME")) + "/neb/" + held.begin()->first;
+  const std::string text = "The complete output is in ";
+  const std::string told = c.beside ? text + kept
+                           : text.size() + path.size() <= 80
+                               ? text + path + "\n"
+                               : "The complete output is in\n" + path.substr(0, 80) + (path.size() <= 80 ? "\n" : "");
+  EXPECT_NE(shown().find(told), std::string::npos) << shown();
   // The next edit: the recovery file is found, and stays.
   start(20000);
   begin({c.edited});

@@ -184,10 +184,13 @@ TEST(Terminal, GivenBackOnEveryEnd) {
 
 // A terminal smaller than 40x12 shows only the notice and refuses keys with
 // the bell until it is large enough; then the screen comes and keys count.
+// The notice says which keys still get through.
 TEST(Terminal, SmallTerminalRefusesKeysUntilLargeEnough) {
   session run(10, 60, 1);
   ASSERT_TRUE(run.wait_for("at least 40x12"));
   EXPECT_TRUE(run.wait_for("This one is 60x10."));
+  EXPECT_TRUE(run.wait_for("meanwhile only exit, abort"));
+  EXPECT_TRUE(run.wait_for("and answers are taken."));
   run.output.clear();
   run.type("x");
   EXPECT_TRUE(run.wait_for("\a")) << "no bell for a refused key";

@@ -153,9 +153,11 @@ TEST_F(SignalEnd, AFileSizeLimitIsAFailedWrite) {
   EXPECT_NE(err.find("Write error"), std::string::npos) << err;
   EXPECT_EQ(read_file(dir + "/big.txt"), big);
   EXPECT_EQ(read_file(dir + "/big.BAK"), "old backup\r\n");
-  // What could be written is kept and named, as after a full disk.
-  EXPECT_NE(err.find("The output written so far is in big.$$1"), std::string::npos) << err;
-  EXPECT_TRUE(companion_test::file_exists(dir + "/big.$$1")) << err;
+  // What could be written is kept and named, as after a full disk, where
+  // the next edit leaves it.
+  EXPECT_NE(err.find("The output written so far is in big.txt.rec.1"), std::string::npos) << err;
+  EXPECT_TRUE(companion_test::file_exists(dir + "/big.txt.rec.1")) << err;
+  EXPECT_FALSE(companion_test::file_exists(dir + "/big.$$1")) << err;
 }
 
 }  // namespace
