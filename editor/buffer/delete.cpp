@@ -75,7 +75,7 @@ void show_deletion() {
   int one_printable = deleted_count == 1 && printable(deleted_char);
   if (!one_printable || !rest_printable(cur_pos)) screen::erase_eol();
   screen::redraw_line_rest(cur_pos);
-  if (one_printable && screen::last_drawn_col < config::cfg_screen_cols) screen::screen_putc(' ');
+  if (one_printable && screen::window.last_drawn_col < config::cfg_screen_cols) screen::screen_putc(' ');
   screen::goto_xy(col, row);
 }
 

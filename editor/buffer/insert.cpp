@@ -54,7 +54,7 @@ static int create_first_line() {
   cur_line = 1;
   cur_pos = line_text(1);
   // The only line of the buffer stands on the top row.
-  config::cur_line_row = 1;
+  screen::set_cur_line_row(1);
   screen::place_cursor();
   return 1;
 }
@@ -98,7 +98,7 @@ static void show_split() {
   screen::erase_eol();
   int shifted = config::left_column > 1;
   move_lines(1);
-  if (screen::window_redrawn) {
+  if (screen::window.window_redrawn) {
     // The window was drawn anew, with the new line in it.
   } else if (config::cfg_insert_line[0] != 0 && !shifted) {
     screen::insert_line();
@@ -125,11 +125,10 @@ static int copy_indent() {
       show_insert_banner = 1;
       return 0;
     }
-    if (screen::tty_mode) {
+    if (screen::output.tty_mode) {
       // Tty mode shows nothing of an insert but the indentation it copies.
-      screen::tty_mode = 0;
+      screen::tty_mode_as shown(0);
       screen::raw_putc(c);
-      screen::tty_mode = 1;
     }
   }
   show_insert_banner = 1;

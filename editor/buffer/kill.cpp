@@ -41,7 +41,7 @@ void delete_row() {
   screen::goto_xy(1, row);
   screen::send_ctl(config::cfg_delete_line);
   int16_t above_message = int16_t(config::cfg_screen_lines - 1);
-  if (!screen::message_shown || above_message < row) return;
+  if (!screen::output.message_shown || above_message < row) return;
   screen::goto_xy(1, above_message);
   int16_t line = int16_t(cur_line - row + above_message);
   if (above_message <= config::cfg_window_lines && line < next_line_slot) screen::draw_lines(line, 1);
@@ -83,7 +83,7 @@ void show_kill(int16_t killed) {
       screen::scroll_down(1);
       screen::goto_xy(1, 1);
       screen::draw_lines(above, 1);
-      config::cur_line_row = int16_t(row + 1);
+      screen::set_cur_line_row(int16_t(row + 1));
     }
     screen::place_cursor();
   } else {
@@ -150,10 +150,8 @@ int delete_last() {
     if (after_save && save_ended_on_last_line && on_last_line() && last_line_saved) {
       --last_lines;
       if (last_lines > 0) {
-        int updates = screen::screen_updates;
-        screen::screen_updates = 0;
+        screen::screen_updates_as quiet(false);
         kill_lines(int16_t(-last_lines));
-        screen::screen_updates = updates;
       }
       kill_lines(1);
     } else {

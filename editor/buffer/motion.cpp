@@ -88,8 +88,7 @@ void move_column(int16_t n) {
   // With the window shifted sideways every intermediate step could shift it
   // again, so the screen is redrawn once at the end instead.
   int shifted = config::left_column > 1;
-  int old_updates = screen::screen_updates;
-  if (shifted) screen::screen_updates = 0;
+  screen::screen_updates_as quiet(shifted ? false : screen::output.screen_updates);
 
   int16_t col;
   if (prev_command == config::cmd_down_column || prev_command == config::cmd_up_column) {
@@ -105,7 +104,7 @@ void move_column(int16_t n) {
   }
 
   if (shifted) {
-    screen::screen_updates = old_updates;
+    quiet.end();
     screen::redraw_window();
   }
 }
@@ -228,7 +227,7 @@ int16_t cursor_column() {
   while (col < left) left -= 16;
   while (left + cols <= col) left += 16;
   if (left != old_left) {
-    config::left_column = static_cast<int16_t>(left);
+    screen::set_left_column(static_cast<int16_t>(left));
     screen::redraw_window();
   }
   return static_cast<int16_t>(col - left + 1);

@@ -97,12 +97,12 @@ int replace_chars(int16_t n, uint8_t c) {
 }
 
 int tidy(int16_t n) {
-  int updates = screen::screen_updates;
-  if (n > 1) screen::screen_updates = 0;
+  const bool updates = screen::output.screen_updates;
+  screen::screen_updates_as quiet(n > 1 ? false : updates);
   int result = 1;
   if (config::cfg_wrap_width > 1 && cur_line >= 1 && !on_last_line()) result = tidy_lines(n);
-  screen::screen_updates = updates;
-  if (updates == 1 && n > 1) screen::redraw_window();
+  quiet.end();
+  if (updates && n > 1) screen::redraw_window();
   return result;
 }
 

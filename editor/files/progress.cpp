@@ -99,7 +99,7 @@ void progress_step() {
   if (job == nullptr || ++blocks < blocks_per_look) return;
   blocks = 0;
   // Teletype lines have no message row to show it on.
-  if (screen::tty_mode || in_file == nullptr) return;
+  if (screen::output.tty_mode || in_file == nullptr) return;
   uint64_t now = platform::clock_ms();
   if (now - started < quiet_ms || (shown && now - shown_at < update_ms)) return;
   shown_at = now;

@@ -110,7 +110,7 @@ void empty_buffer() {
   std::memset(buffer::text_store, buffer::free_mark, buffer::save_bottom);
   buffer::free_start = 1;
   buffer::next_line_slot = 1;
-  config::cur_line_row = 1;
+  screen::set_cur_line_row(1);
   buffer::cur_line = 0;
   buffer::cur_pos = 0;
 }
@@ -145,7 +145,7 @@ void keep_lines_from(int16_t first_kept) {
   std::memset(buffer::text_store + to, buffer::free_mark, size_t(buffer::save_bottom - to));
   buffer::free_start = to;
   buffer::next_line_slot = int16_t(kept + 1);
-  config::cur_line_row = 1;
+  screen::set_cur_line_row(1);
   buffer::cur_line = 0;
   buffer::cur_pos = 0;
 }

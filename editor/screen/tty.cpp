@@ -68,7 +68,7 @@ void tty_show_line(int16_t line) {
 void tty_show(int16_t n) {
   int L = buffer::cur_line;
   uint16_t saved_pos = buffer::cur_pos;
-  tty_mode = 0;
+  tty_mode_as shown(0);
   if (L >= 1) {
     if (n < 0) {
       buffer::cur_pos = 0;  // no cursor mark above the current line
@@ -83,7 +83,6 @@ void tty_show(int16_t n) {
     }
   }
   buffer::cur_pos = saved_pos;
-  tty_mode = 1;
 }
 
 }  // namespace screen

@@ -281,7 +281,7 @@ static int finish_found() {
   buffer::last_chars = int16_t(pattern_len + extra);
   capture_found_text();
   buffer::last_lines = -1;
-  screen::insert_mode = 0;
+  screen::set_insert_mode(false);
   return 1;
 }
 
@@ -318,9 +318,9 @@ static int find_with(int16_t n, int prompt, int quiet) {
   int16_t old_left = config::left_column;
 
   if (prompt) {
-    screen::insert_mode = 1;
+    screen::set_insert_mode(true);
     if (!enter_pattern()) {
-      screen::insert_mode = 0;
+      screen::set_insert_mode(false);
       return 0;
     }
   }
@@ -361,7 +361,7 @@ static int find_with(int16_t n, int prompt, int quiet) {
     screen::show_error_unreported("Not found ");
   else
     screen::show_error("Not found ");
-  screen::insert_mode = 0;
+  screen::set_insert_mode(false);
   return 0;
 }
 

@@ -511,7 +511,7 @@ int edit_count() { return named_files.size() > 1 ? int(named_files.size()) : 1; 
 
 void read_options(int argc, char** argv, int edit) {
   log_enabled = config::cfg_command_log;
-  screen::tty_mode = 0;
+  screen::set_tty_mode(0);
   screen::discard_tty_line();
   if (argc < 2) show_usage();
   files::read_only = 0;
@@ -571,7 +571,7 @@ void read_options(int argc, char** argv, int edit) {
     files::dest_name[0] = 0;
   }
   // A terminal that cannot show the screen gets the edit as teletype lines.
-  screen::tty_mode = tty_option || platform::terminal_is_teletype();
+  screen::set_tty_mode(tty_option || platform::terminal_is_teletype());
 }
 
 }  // namespace shell

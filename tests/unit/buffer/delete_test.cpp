@@ -163,7 +163,7 @@ TEST(DeleteChars, ShiftingTheWindowBackShowsEachLineOnce) {
     lines text = numbered(40);
     for (int line = 20; line <= 22; ++line) text[line - 1] = std::string(100, char('a' + line - 20));
     start_with(text);
-    screen::scroll_window = 2;
+    screen::set_scroll_window(2);
     put_cursor(c.from_line, 90);
     int16_t home = config::cur_line_row;
     ASSERT_EQ(home, config::home_line) << c.name;
@@ -268,7 +268,7 @@ TEST_P(KillLines, KillsAndTheWindowFollows) {
   if (!c.reverse_scroll) config::cfg_reverse_scroll[0] = 0;
   if (c.window) {
     config::cfg_window_lines = c.window;
-    config::home_line = int16_t(c.window / 2 + 1);
+    screen::set_home_line(int16_t(c.window / 2 + 1));
   }
   put_cursor(c.line, 3);
   buffer::kill_lines(c.n);
@@ -324,7 +324,7 @@ TEST(KillLines, AMessageOnTheBottomRowStaysOutOfTheText) {
   for (const message_case& c : cases) {
     start_with(numbered(c.buffer_lines));
     config::cfg_window_lines = c.window;
-    config::home_line = int16_t(c.window / 2 + 1);
+    screen::set_home_line(int16_t(c.window / 2 + 1));
     put_cursor(c.line, 1);
     screen::show_message("Writing partial buffer");
     buffer::kill_lines(1);

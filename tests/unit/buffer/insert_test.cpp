@@ -41,7 +41,7 @@ TEST_P(CountedInsert, PutsInTheCharacterOfTheCount) {
   EXPECT_EQ(buffer::cur_line, c.line);
   EXPECT_EQ(cursor_pos(), c.pos);
   EXPECT_EQ(store_problem(), "");
-  EXPECT_EQ(screen::insert_mode, 0);
+  EXPECT_EQ(screen::output.insert_mode, 0);
   if (c.ok) {
     EXPECT_EQ(buffer::last_chars, 1);
     EXPECT_EQ(message_row().find("Insert Mode"), std::string::npos);
@@ -99,7 +99,7 @@ TEST_P(InsertMode, TakesKeysUntilEsc) {
   EXPECT_EQ(buffer::last_chars, c.last_chars);
   EXPECT_EQ(buffer::last_lines, c.last_chars == untouched ? 5 : -1);
   EXPECT_EQ(store_problem(), "");
-  EXPECT_EQ(screen::insert_mode, 0);
+  EXPECT_EQ(screen::output.insert_mode, 0);
   // The window shows the text as it now is.
   for (size_t i = 0; i < c.after.size(); i++) EXPECT_EQ(screen_row(int(i) + 1), c.after[i]);
 }
@@ -227,11 +227,11 @@ TEST(Insert, ASidewaysShiftPutsTheCursorOnTheLinesNewRow) {
     lines_t text = numbered_lines(40);
     text[19] = std::string(100, 'a');
     append_lines(text);
-    screen::scroll_window = 15;
+    screen::set_scroll_window(15);
     buffer::cur_line = 20;
     buffer::cur_pos = uint16_t(buffer::line_text(20) + c.pos - 1);
-    config::cur_line_row = 5;
-    config::left_column = c.left_column;
+    screen::set_cur_line_row(5);
+    screen::set_left_column(c.left_column);
     screen::clear_screen();
     screen::draw_lines(16, config::cfg_window_lines);
     screen::place_cursor();
@@ -351,7 +351,7 @@ TEST(Change, LastAfterAnotherCommandStartsNoInsert) {
   buffer::prev_command = shell::cmd_right;
   EXPECT_EQ(buffer::change_last(), 0);
   EXPECT_EQ(buffer_lines(), lines_t{"ab, xy"});
-  EXPECT_EQ(screen::insert_mode, 0);
+  EXPECT_EQ(screen::output.insert_mode, 0);
 }
 
 struct window_case {

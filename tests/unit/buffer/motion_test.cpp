@@ -106,7 +106,7 @@ TEST(MotionColumn, ShiftedWindowIsRedrawnOnceAtTheEnd) {
   EXPECT_EQ(buffer::cur_line, 3);
   EXPECT_EQ(cursor_pos(), 6);
   EXPECT_EQ(config::left_column, 1);
-  EXPECT_EQ(screen::screen_updates, 1);
+  EXPECT_EQ(screen::output.screen_updates, 1);
   EXPECT_EQ(screen_row(config::cur_line_row), "short");
 }
 

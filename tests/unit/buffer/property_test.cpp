@@ -73,7 +73,7 @@ std::string window_mismatch() {
   std::string shape = window_shape_problem();
   if (!shape.empty()) return shape;
   for (int row = 1; row <= config::cfg_window_lines; ++row) {
-    if (row == config::cfg_screen_lines && screen::message_shown) continue;
+    if (row == config::cfg_screen_lines && screen::output.message_shown) continue;
     int line = buffer::cur_line - config::cur_line_row + row;
     std::string want;
     if (buffer::cur_line >= 1 && line >= 1 && line < buffer::next_line_slot) {
@@ -175,8 +175,8 @@ class Session {
     config::cfg_tab_width = int16_t(pick(0, 3) * 4);
     static const int16_t windows[] = {14, 20, 24, 24, 25};
     config::cfg_window_lines = windows[pick(0, 4)];
-    config::home_line = int16_t(config::cfg_window_lines / 2 + 1);
-    screen::scroll_window = chance(70) ? 0 : int16_t(pick(0, config::home_line - 1));
+    screen::set_home_line(int16_t(config::cfg_window_lines / 2 + 1));
+    screen::set_scroll_window(chance(70) ? 0 : int16_t(pick(0, config::home_line - 1)));
     // Terminals without some of the optional control strings.
     if (chance(15)) config::cfg_reverse_scroll[0] = 0;
     if (chance(15)) config::cfg_insert_line[0] = 0;
@@ -214,7 +214,7 @@ class Session {
     // In a window more than 10 rows shorter than the screen typed text stays
     // in its echo form until the insert ends, so it is not compared.
     if (problem.empty() && compare_window && config::cfg_screen_lines - 10 <= config::cfg_window_lines) {
-      std::string shown = screen::screen_updates ? window_mismatch() : "";
+      std::string shown = screen::output.screen_updates ? window_mismatch() : "";
       if (!shown.empty()) problem = "window: " + shown + "\n" + window_dump();
     }
     if (problem.empty()) return true;
@@ -473,9 +473,9 @@ class Session {
 
   bool step() {
     // As the edit loop does once the next command has been read.
-    if (screen::message_shown) {
+    if (screen::output.message_shown) {
       screen::restore_bottom_line();
-      screen::message_shown = 0;
+      screen::set_message_shown(false);
     }
     int kind = pick(0, 12);
     if (!allowed_now(kind)) kind = 2;

@@ -62,10 +62,10 @@ inline std::string cursor_problem() {
 
 // "" when the window matches, else the first difference.
 inline std::string window_problem() {
-  if (!screen::screen_updates) return "";
+  if (!screen::output.screen_updates) return "";
   int16_t window = config::cfg_window_lines;
   for (int row = 1; row <= window; ++row) {
-    if (row == config::cfg_screen_lines && screen::message_shown) continue;
+    if (row == config::cfg_screen_lines && screen::output.message_shown) continue;
     int line = buffer::cur_line - config::cur_line_row + row;
     std::string want;
     if (buffer::cur_line >= 1 && line >= 1 && line < buffer::next_line_slot)

@@ -84,14 +84,14 @@ TEST_F(DrawTest, RestOfALineFromTheCursor) {
   screen::redraw_line_rest(at);
   EXPECT_EQ(platform::screen_cells_written() - cells, 5u);
   EXPECT_EQ(screen_row(1), "hello World");
-  EXPECT_EQ(screen::last_drawn_col, 11);
+  EXPECT_EQ(screen::window.last_drawn_col, 11);
 
   // The rest never runs past the last screen column.
   store_lines({ruler(100)});
   screen::redraw_window();
   screen::goto_xy(75, 1);
   screen::redraw_line_rest(uint16_t(buffer::line_index[1] + 11));  // text column 11 on
-  EXPECT_EQ(screen::last_drawn_col, 80);
+  EXPECT_EQ(screen::window.last_drawn_col, 80);
   EXPECT_EQ(screen_row(1), ruler(74) + ruler(16).substr(10, 6));
   EXPECT_EQ(screen_row(2), "");
 }

@@ -14,7 +14,7 @@ using TtyTest = ScreenTest;
 // The teletype output starts on row 1 of the emulated screen.
 void start_teletype() {
   screen::goto_xy(1, 1);
-  screen::tty_mode = 1;
+  screen::set_tty_mode(1);
 }
 
 struct verify_case {
@@ -45,7 +45,7 @@ TEST_F(TtyTest, VerifyPrintsLinesAroundTheCursor) {
     for (size_t i = 0; i < c.printed.size(); ++i) EXPECT_EQ(screen_row(int(i) + 1), c.printed[i]);
     EXPECT_EQ(screen_row(int(c.printed.size()) + 1), "");
     EXPECT_EQ(screen_cursor(), (cursor_at{1, int(c.printed.size()) + 1}));
-    EXPECT_EQ(screen::tty_mode, 1);
+    EXPECT_EQ(screen::output.tty_mode, 1);
     EXPECT_EQ(buffer::cur_pos, pos);
     EXPECT_EQ(buffer::cur_line, c.line);
   }
@@ -89,7 +89,7 @@ TEST_F(TtyTest, ControlAndHighBytesTakeACaret) {
 TEST_F(TtyTest, OrdinaryOutputIsSilentInTtyMode) {
   load_numbered(30);
   go_to_line(10);
-  screen::tty_mode = 1;
+  screen::set_tty_mode(1);
   uint32_t cells = platform::screen_cells_written();
   screen::redraw_window();
   go_to_line(11);

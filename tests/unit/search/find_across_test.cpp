@@ -370,7 +370,7 @@ class FindAhead : public FindAcross {
     open_edit("neb_find_ahead_", "T", text, store);
     if (tty) {
       platform::reset_screen();
-      screen::tty_mode = 1;
+      screen::set_tty_mode(1);
     }
     files::read_only = read_only_runs;
     config::cfg_wild_cards = 1;
@@ -387,7 +387,7 @@ class FindAhead : public FindAcross {
       if (!found_it) break;
     }
     output = work_file();
-    screen::tty_mode = 0;
+    screen::set_tty_mode(0);
     TearDown();
     return results;
   }
