@@ -96,7 +96,7 @@ static void put_char(uint8_t c, int16_t& count) {
 static void show_split() {
   if (show_insert_banner) screen::restore_bottom_line();
   screen::erase_eol();
-  int shifted = config::left_column > 1;
+  int shifted = screen::left_column() > 1;
   move_lines(1);
   if (screen::window.window_redrawn) {
     // The window was drawn anew, with the new line in it.
@@ -105,7 +105,7 @@ static void show_split() {
     screen::draw_lines(cur_line, 1);
   } else {
     screen::erase_eos();
-    int rows = config::cfg_window_lines - config::cur_line_row + 1;
+    int rows = config::cfg_window_lines - screen::cur_line_row() + 1;
     int lines = next_line_slot - cur_line;
     screen::draw_lines(cur_line, static_cast<int16_t>(rows < lines ? rows : lines));
   }
@@ -166,7 +166,7 @@ static void take_back(uint16_t n) {
   mark_freed_tail(to);
   cur_pos = static_cast<uint16_t>(cur_pos - n);
   int16_t col = cursor_column();
-  int16_t row = config::cur_line_row;
+  int16_t row = screen::cur_line_row();
   screen::goto_xy(col, row);
   screen::erase_eol();
   screen::redraw_line_rest(cur_pos);
@@ -222,7 +222,7 @@ static int take_char(uint8_t c, int mode, int16_t& count, int pasted) {
   if (cur_line < 1 && !create_first_line()) return 0;
   if (!relocate_for_growth()) return 0;
   if (c == ' ' && config::cfg_wrap_width > 1 && !pasted &&
-      (config::screen_col >= config::cfg_wrap_width || config::left_column > 1))
+      (screen::screen_col() >= config::cfg_wrap_width || screen::left_column() > 1))
     c = carriage_return;
   if (c == line_feed && mode) return 1;
   if (c == carriage_return) return split_line(count, pasted);

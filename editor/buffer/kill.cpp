@@ -37,7 +37,7 @@ void kill_to_end() {
 // on the bottom row moves up with them, into the row above it, which gets
 // its own line back (or nothing, past the last line or below the window).
 void delete_row() {
-  int16_t row = config::cur_line_row;
+  int16_t row = screen::cur_line_row();
   screen::goto_xy(1, row);
   screen::send_ctl(config::cfg_delete_line);
   int16_t above_message = int16_t(config::cfg_screen_lines - 1);
@@ -53,7 +53,7 @@ void delete_row() {
 // changed, or the whole window.
 void show_kill(int16_t killed) {
   int16_t window = config::cfg_window_lines;
-  int16_t row = config::cur_line_row;
+  int16_t row = screen::cur_line_row();
   int has_delete = config::cfg_delete_line[0] != 0;
   if (window - row + cur_line < next_line_slot && row != window) {
     if (killed == 1 && has_delete) {

@@ -87,7 +87,7 @@ void move_lines(int16_t n) {
 void move_column(int16_t n) {
   // With the window shifted sideways every intermediate step could shift it
   // again, so the screen is redrawn once at the end instead.
-  int shifted = config::left_column > 1;
+  int shifted = screen::left_column() > 1;
   screen::screen_updates_as quiet(shifted ? false : screen::output.screen_updates);
 
   int16_t col;
@@ -221,7 +221,7 @@ int16_t cursor_column() {
       if (col > 30000) col = 30000;
     }
   }
-  int left = config::left_column;
+  int left = screen::left_column();
   int old_left = left;
   int cols = config::cfg_screen_cols;
   while (col < left) left -= 16;

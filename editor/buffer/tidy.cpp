@@ -19,7 +19,7 @@ namespace {
 int blank(uint8_t b) { return b == ' ' || b == '\t'; }
 
 // A word starting here would stand too far right to stay on its line.
-int past_margin() { return config::left_column + config::screen_col >= config::cfg_wrap_width; }
+int past_margin() { return screen::left_column() + screen::screen_col() >= config::cfg_wrap_width; }
 
 // An empty line, or one starting with a blank, a tab or ".", starts a new
 // paragraph and is never joined to the line above.

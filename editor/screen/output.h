@@ -12,6 +12,7 @@
 #include <cstring>
 
 // The text utilities go with this layer; every user of it has them.
+#include "config/record/record.h"
 #include "editor/screen/text.h"
 #include "editor/screen/output_state.h"
 
@@ -44,6 +45,10 @@ void discard_tty_line();
 void reset_output_state();
 // reset_output_state and reset_window_state (window.h).
 void reset_screen_state();
+
+// The cursor position last given to goto_xy.
+inline int16_t screen_col() { return config::screen_col; }
+inline int16_t screen_row() { return config::screen_row; }
 
 // ---- Output primitives ----------------------------------------------------
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "config/record/record.h"
 #include "editor/screen/state.h"
 
 namespace screen {
@@ -20,7 +21,11 @@ namespace screen {
 void set_scroll_window(int16_t n);
 void set_draw_col(int16_t col);
 void set_window_shown(bool shown);
-// The window's working values kept in the configuration record.
+// The window's working values kept in the configuration record: the row of
+// the current line, the home line in force and the first text column shown.
+inline int16_t cur_line_row() { return config::cur_line_row; }
+inline int16_t home_line() { return config::home_line; }
+inline int16_t left_column() { return config::left_column; }
 void set_cur_line_row(int16_t row);
 void set_home_line(int16_t line);
 void set_left_column(int16_t column);

@@ -289,7 +289,7 @@ static int finish_found() {
 // the window's last row, or an entry whose echo could not be wiped in place
 // leave rows to repaint; otherwise the screen follows the move.
 static void show_match(int16_t old_line, int entered_lines) {
-  if (entered_lines || config::cur_line_row == config::cfg_window_lines || echo_wrapped)
+  if (entered_lines || screen::cur_line_row() == config::cfg_window_lines || echo_wrapped)
     screen::redraw_window();
   else
     screen::follow_vertical_move(int16_t(buffer::cur_line - old_line));
@@ -313,9 +313,9 @@ static int search_lines(int16_t d) {
 static int find_with(int16_t n, int prompt, int quiet) {
   int16_t old_line = buffer::cur_line;
   uint16_t old_pos = buffer::cur_pos;
-  int16_t col = config::screen_col;
-  int16_t row = config::screen_row;
-  int16_t old_left = config::left_column;
+  int16_t col = screen::screen_col();
+  int16_t row = screen::screen_row();
+  int16_t old_left = screen::left_column();
 
   if (prompt) {
     screen::set_insert_mode(true);
@@ -348,7 +348,7 @@ static int find_with(int16_t n, int prompt, int quiet) {
 
   buffer::cur_pos = old_pos;
   buffer::cur_line = old_line;
-  if (config::left_column != old_left) {
+  if (screen::left_column() != old_left) {
     // A backward search starts at the line's end, which may have shifted
     // the window sideways: it follows the cursor back.
     screen::place_cursor();

@@ -114,7 +114,7 @@ void write_parameter_lines(int shown_tty) {
   end_line();
 
   write_text("D disp line:");
-  write_num(config::home_line);
+  write_num(screen::home_line());
   write_text("  S-Scroll window:");
   write_num(screen::window.scroll_window);
   write_text("  V-Virtual window:");

@@ -45,7 +45,7 @@ static void set_home_line(int16_t n) {
 }
 
 static void set_scroll_window(int16_t n) {
-  if (n < 0 || n > config::home_line - 1) {
+  if (n < 0 || n > screen::home_line() - 1) {
     bad_value();
     return;
   }

@@ -129,7 +129,7 @@ TEST(DeleteJoin, NearTheEndTheWindowStaysFull) {
     put_cursor(40, 1);
     int16_t up = int16_t(config::cfg_window_lines - c.row);
     buffer::move_lines(int16_t(-up));
-    ASSERT_EQ(config::cur_line_row, c.row);
+    ASSERT_EQ(screen::cur_line_row(), c.row);
     if (c.n > 0) buffer::line_end();
     else buffer::line_begin();
     ASSERT_EQ(buffer::delete_chars(c.n), 1);
@@ -165,19 +165,19 @@ TEST(DeleteChars, ShiftingTheWindowBackShowsEachLineOnce) {
     start_with(text);
     screen::set_scroll_window(2);
     put_cursor(c.from_line, 90);
-    int16_t home = config::cur_line_row;
-    ASSERT_EQ(home, config::home_line) << c.name;
-    ASSERT_EQ(config::left_column, 17) << c.name;
+    int16_t home = screen::cur_line_row();
+    ASSERT_EQ(home, screen::home_line()) << c.name;
+    ASSERT_EQ(screen::left_column(), 17) << c.name;
     // To column 30 of the line below or above, which keeps the shift.
     buffer::move_chars(int16_t(c.crossed > 0 ? 12 + 29 : -(90 + 71)));
     ASSERT_EQ(buffer::cur_line, c.from_line + c.crossed) << c.name;
     ASSERT_EQ(cursor_pos(), 30) << c.name;
-    ASSERT_EQ(config::cur_line_row, home + c.crossed) << c.name;
-    ASSERT_EQ(config::left_column, 17) << c.name;
+    ASSERT_EQ(screen::cur_line_row(), home + c.crossed) << c.name;
+    ASSERT_EQ(screen::left_column(), 17) << c.name;
     if (c.n == 0) buffer::delete_to_line_begin();
     else ASSERT_EQ(buffer::delete_chars(c.n), 1) << c.name;
-    EXPECT_EQ(config::left_column, 1) << c.name;
-    EXPECT_EQ(config::cur_line_row, home) << c.name;
+    EXPECT_EQ(screen::left_column(), 1) << c.name;
+    EXPECT_EQ(screen::cur_line_row(), home) << c.name;
     EXPECT_EQ(window_problem(), "") << c.name;
     EXPECT_STORE_SOUND();
   }

@@ -237,7 +237,7 @@ TEST(Insert, ASidewaysShiftPutsTheCursorOnTheLinesNewRow) {
     screen::place_cursor();
     ASSERT_EQ(window_problem(), "") << c.name;
     c.act();
-    EXPECT_NE(config::left_column, c.left_column) << c.name;
+    EXPECT_NE(screen::left_column(), c.left_column) << c.name;
     EXPECT_EQ(window_problem(), "") << c.name;
   }
 }

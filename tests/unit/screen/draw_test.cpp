@@ -65,7 +65,7 @@ TEST_F(DrawTest, LongLineAndTheSidewaysShift) {
   for (const auto& s : steps) {
     buffer::cur_pos = uint16_t(buffer::line_index[1] + s.column);
     screen::place_cursor();
-    EXPECT_EQ(config::left_column, s.left_column) << "column " << s.column;
+    EXPECT_EQ(screen::left_column(), s.left_column) << "column " << s.column;
     EXPECT_EQ(screen_cursor(), (cursor_at{s.screen_col, 1})) << "column " << s.column;
     int shown = s.left_column + 79 > 240 ? 240 - s.left_column + 1 : 80;
     EXPECT_EQ(screen_row(1), line.substr(s.left_column - 1, shown)) << "column " << s.column;
@@ -106,7 +106,7 @@ TEST_F(DrawTest, RestOfAShiftedLineKeepsItsTabStops) {
     store_lines({std::string(90, 'a') + "\tX\tY"});
     buffer::cur_pos = uint16_t(buffer::line_index[1] + 85);  // text column 85
     screen::redraw_window();
-    ASSERT_GT(config::left_column, 1);
+    ASSERT_GT(screen::left_column(), 1);
     std::string whole = screen_row(1);
     int16_t col = buffer::cursor_column();
     screen::goto_xy(col, 1);

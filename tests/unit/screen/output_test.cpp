@@ -36,8 +36,8 @@ TEST_F(OutputTest, BuiltInAddressingPutsTheCursorAndClampsTheColumn) {
   for (const auto& c : cases) {
     screen::goto_xy(int16_t(c.col), int16_t(c.row));
     EXPECT_EQ(screen_cursor(), c.expected) << c.col << "," << c.row;
-    EXPECT_EQ(config::screen_col, c.col);  // the editor's belief is not clamped
-    EXPECT_EQ(config::screen_row, c.row);
+    EXPECT_EQ(screen::screen_col(), c.col);  // the editor's belief is not clamped
+    EXPECT_EQ(screen::screen_row(), c.row);
   }
 }
 
@@ -79,8 +79,8 @@ TEST_F(OutputTest, EraseToEndOfScreenFallsBackToLineByLine) {
   EXPECT_EQ(screen_row(24), "XXXX");
   EXPECT_EQ(screen_row(25), "");
   EXPECT_EQ(screen_cursor(), (cursor_at{5, 24}));
-  EXPECT_EQ(config::screen_col, 5);
-  EXPECT_EQ(config::screen_row, 24);
+  EXPECT_EQ(screen::screen_col(), 5);
+  EXPECT_EQ(screen::screen_row(), 24);
 }
 
 TEST_F(OutputTest, VirtualWindowWipesTheLinePushedOutOfIt) {
@@ -134,8 +134,8 @@ TEST_F(OutputTest, MessageWhileUpdatesAreOffIsShownAndTheCursorReturns) {
   EXPECT_EQ(screen::output.message_shown, 1);
   EXPECT_EQ(screen::window.draw_col, 33);
   EXPECT_EQ(screen_cursor(), (cursor_at{10, 4}));
-  EXPECT_EQ(config::screen_col, 10);
-  EXPECT_EQ(config::screen_row, 4);
+  EXPECT_EQ(screen::screen_col(), 10);
+  EXPECT_EQ(screen::screen_row(), 4);
   screen::screen_putc('x');  // ordinary output stays silent
   EXPECT_EQ(platform::screen_char(3, 9), ' ');
 }

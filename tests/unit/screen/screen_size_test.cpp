@@ -75,7 +75,7 @@ TEST_F(ScreenTest, AResizeRedrawsTheWindowAtTheNewSize) {
     screen::follow_screen_size();
     EXPECT_EQ(config::cfg_screen_lines, size.rows);
     EXPECT_EQ(config::cfg_window_lines, size.rows);
-    EXPECT_EQ(config::home_line, size.home);
+    EXPECT_EQ(screen::home_line(), size.home);
     EXPECT_EQ(screen_row(size.home), "line 0060") << size.rows;
     EXPECT_EQ(screen_row(1), numbered(60 - size.home + 1)) << size.rows;
     EXPECT_EQ(screen_row(size.rows), "a message") << size.rows;

@@ -70,7 +70,7 @@ TEST_F(WindowTest, PlaceWindow) {
     screen::place_window(first, count);
     EXPECT_EQ(first, c.first) << c.lines << " lines, line " << c.line << ", home " << c.home;
     EXPECT_EQ(count, c.count) << c.lines << " lines, line " << c.line;
-    EXPECT_EQ(config::cur_line_row, c.row) << c.lines << " lines, line " << c.line;
+    EXPECT_EQ(screen::cur_line_row(), c.row) << c.lines << " lines, line " << c.line;
   }
 }
 
@@ -143,7 +143,7 @@ TEST_F(WindowTest, FollowVerticalMove) {
     go_to_line(c.line + c.n);
     screen::follow_vertical_move(int16_t(c.n));
 
-    EXPECT_EQ(config::cur_line_row, c.new_row);
+    EXPECT_EQ(screen::cur_line_row(), c.new_row);
     expect_window_shows_current_state();
     EXPECT_EQ(platform::screen_cells_written() - cells, uint32_t(9 * c.lines_drawn));
     EXPECT_EQ(platform::screen_rows_scrolled() - scrolled, uint32_t(c.rows_scrolled));
@@ -166,7 +166,7 @@ TEST_F(WindowTest, AScrollTakesNoMessageIntoTheText) {
     screen::show_message("Compactor done");
     go_to_line(50 + c.n);
     screen::follow_vertical_move(int16_t(c.n));
-    EXPECT_EQ(config::cur_line_row, c.home);
+    EXPECT_EQ(screen::cur_line_row(), c.home);
     expect_window_shows_current_state();
   }
 }
@@ -204,8 +204,8 @@ TEST_F(WindowTest, AnySequenceOfMovesKeepsTheScreenTrue) {
       n = target - buffer::cur_line;
       go_to_line(target);
       screen::follow_vertical_move(int16_t(n));
-      ASSERT_GE(config::cur_line_row, 1);
-      ASSERT_LE(config::cur_line_row, s.window);
+      ASSERT_GE(screen::cur_line_row(), 1);
+      ASSERT_LE(screen::cur_line_row(), s.window);
       expect_window_shows_current_state();
       if (HasFailure()) {
         ADD_FAILURE() << s.lines << " lines, window " << s.window << ", home " << s.home
@@ -224,7 +224,7 @@ TEST_F(WindowTest, NothingHappensWhileUpdatesAreOff) {
   go_to_line(49);
   screen::follow_vertical_move(-1);
   EXPECT_EQ(platform::screen_cells_written(), cells);
-  EXPECT_EQ(config::cur_line_row, 16);  // the row is worked out when the screen is redrawn
+  EXPECT_EQ(screen::cur_line_row(), 16);  // the row is worked out when the screen is redrawn
 }
 
 TEST_F(WindowTest, OneLineMoveInALongBufferCostsOneLine) {

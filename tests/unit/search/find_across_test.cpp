@@ -101,7 +101,7 @@ TEST_F(FindAcross, FindsTextInTheThirdPartOfTheFile) {
   EXPECT_EQ(buffer::last_chars, 8);
   // Two buffers went out before the one that holds the match.
   EXPECT_EQ(line_string(1), numbered_line(2 * per_buffer + 1));
-  EXPECT_EQ(screen_row(config::cur_line_row), numbered_line(300));
+  EXPECT_EQ(screen_row(screen::cur_line_row()), numbered_line(300));
   EXPECT_EQ(work_file(), file_text(1, 2 * per_buffer));
 }
 
@@ -323,7 +323,7 @@ struct find_result {
   int16_t last_chars;
   std::string found;
   std::string message;
-  int16_t left_column = config::left_column;
+  int16_t left_column = screen::left_column();
   std::string screen;  // every row
   bool operator==(const find_result&) const = default;
 };
@@ -337,7 +337,7 @@ std::string show(const find_result& r) {
 
 find_result result_of(int found_it) {
   find_result r{found_it, files::input_line_number, buffer::cur_line, 0, "", buffer::last_chars, found(), message_row(),
-                config::left_column, ""};
+                screen::left_column(), ""};
   for (int row = 1; row <= config::cfg_screen_lines; ++row) r.screen += screen_row(row) + "\n";
   if (buffer::next_line_slot > 1) r.first_line = line_string(1);
   if (found_it) r.column = cursor_pos();

@@ -37,7 +37,7 @@ TEST(SetParameter, EachLetterWithItsRangeAndEffect) {
       {"V 20", "V", 20, "", nullptr,
        [] {
          EXPECT_EQ(config::cfg_window_lines, 20);
-         EXPECT_EQ(config::home_line, 11);
+         EXPECT_EQ(screen::home_line(), 11);
          EXPECT_EQ(screen_row(20), "line 20");
          EXPECT_EQ(screen_row(21), "");
        }},
@@ -45,12 +45,12 @@ TEST(SetParameter, EachLetterWithItsRangeAndEffect) {
        [] { EXPECT_EQ(config::cfg_window_lines, 25); }},
       {"D 5", "d", 5, "", [] { put_cursor(30, 1); },
        [] {
-         EXPECT_EQ(config::home_line, 5);
-         EXPECT_EQ(config::cur_line_row, 5);
+         EXPECT_EQ(screen::home_line(), 5);
+         EXPECT_EQ(screen::cur_line_row(), 5);
          EXPECT_EQ(screen_row(5), "line 30");
        }},
-      {"D 30", "d", 30, "Bad par val", nullptr, [] { EXPECT_EQ(config::home_line, 16); }},
-      {"D 0", "d", 0, "Bad par val", nullptr, [] { EXPECT_EQ(config::home_line, 16); }},
+      {"D 30", "d", 30, "Bad par val", nullptr, [] { EXPECT_EQ(screen::home_line(), 16); }},
+      {"D 0", "d", 0, "Bad par val", nullptr, [] { EXPECT_EQ(screen::home_line(), 16); }},
       {"F 0", "f", 0, "", nullptr, [] { EXPECT_EQ(search::find_exact, 1); }},
       {"F", "f", 1, "", [] { search::find_exact = 1; }, [] { EXPECT_EQ(search::find_exact, 0); }},
       {"S above the home line", "s", 16, "Bad par val", nullptr,
