@@ -233,11 +233,12 @@ void print_screen() {
   clear_screen();
   int16_t first, count;
   place_window(first, count);
+  const bool was_printing = output.print_echo;
   set_print_echo(true);
   draw_lines(first, count);
   platform::printer_putc('\r');
   platform::printer_putc('\n');
-  set_print_echo(false);
+  set_print_echo(was_printing);
   verify_screen(1);
   // A copy that did not reach the printer is not passed over in silence.
   if (platform::printer_take_failure()) show_error("Unable to print the screen ");

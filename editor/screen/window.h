@@ -3,7 +3,9 @@
 // (cursor move, scroll and draw of the new lines, or a full redraw).  Also
 // the bottom row after a message, print screen and tty mode.
 //
-// The window state lives in the configuration record: config::cur_line_row
+// The window's working values live in the configuration record (the rest of
+// the editor reads them through cur_line_row() and the like, and sets them
+// through set_cur_line_row and the like): config::cur_line_row
 // (the row of the current line; row r shows line cur_line - cur_line_row + r),
 // config::home_line (the preferred row of the current line in a fresh window)
 // and config::left_column (first text column shown, 1 + a multiple of 16).
