@@ -54,7 +54,9 @@ static void set_scroll_window(int16_t n) {
 
 static void set_tty_mode(int16_t n) {
   screen::clear_screen();
-  screen::set_tty_mode(n);
+  // Any count but 0 turns tty mode on, as 1: the mode the verify below
+  // leaves in force, which the parameter screen shows.
+  screen::set_tty_mode(n != 0 ? 1 : 0);
   screen::discard_tty_line();
   screen::verify_screen(1);
 }

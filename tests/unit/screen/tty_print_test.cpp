@@ -97,6 +97,34 @@ TEST_F(TtyTest, OrdinaryOutputIsSilentInTtyMode) {
   EXPECT_EQ(platform::screen_cells_written(), cells);
 }
 
+// Whatever lifts tty mode to show something gives back the mode it found,
+// not a mode of its own.
+TEST_F(TtyTest, WhatLiftsTtyModeGivesTheOldModeBack) {
+  struct lift_case {
+    const char* what;
+    void (*show)();
+  };
+  const lift_case cases[] = {
+      {"verify", [] { screen::verify_screen(2); }},
+      {"verify of the lines above", [] { screen::verify_screen(-2); }},
+      {"a message", [] { screen::show_message("note"); }},
+      {"a marked message line", [] { screen::put_message_line("note", 1); }},
+      {"an error", [] { screen::show_error_unreported("wrong"); }},
+  };
+  for (const lift_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int16_t mode : {int16_t(1), int16_t(2)}) {
+      SetUp();
+      store_lines({"one", "two", "three"});
+      go_to_line(2);
+      start_teletype();
+      screen::set_tty_mode(mode);
+      c.show();
+      EXPECT_EQ(screen::output.tty_mode, mode);
+    }
+  }
+}
+
 using PrintScreenTest = ScreenTest;
 
 TEST_F(PrintScreenTest, EveryDrawnByteReachesThePrinter) {

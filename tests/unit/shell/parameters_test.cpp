@@ -62,6 +62,9 @@ TEST(SetParameter, EachLetterWithItsRangeAndEffect) {
          EXPECT_EQ(screen::output.tty_mode, 1);
          EXPECT_EQ(screen::output.tty_line_pos, 1000);
        }},
+      // Any count but 0 is tty mode on, and the mode shown is 1.
+      {"T 5", "t", 5, "", nullptr, [] { EXPECT_EQ(screen::output.tty_mode, 1); }},
+      {"T -1", "t", -1, "", nullptr, [] { EXPECT_EQ(screen::output.tty_mode, 1); }},
       // In tty mode keys come as typed lines.
       {"T 0", "t\r", 0, "", [] { screen::set_tty_mode(1); }, [] { EXPECT_EQ(screen::output.tty_mode, 0); }},
       {"R 0", "r", 0, "Bad par val", nullptr, [] { EXPECT_EQ(input::rpt_current, 0); }},
