@@ -12,11 +12,11 @@ namespace screen {
 
 int message_forced() { return own_output.message_forced; }
 
-void put_message_line(const char* text, int tty_marks) {
+void put_message_line(const char* text, tty_form form) {
   goto_xy(1, config::cfg_screen_lines);
   erase_eol();
   const int16_t was_tty = own_output.tty_mode;
-  const bool marked = was_tty && tty_marks == 1;
+  const bool marked = was_tty && form == tty_form::marked;
   tty_mode_as shown(marked ? 0 : was_tty);
   if (marked) write_string(">");
   for (const char* p = text; *p; ++p) echo_char(uint8_t(*p));
@@ -31,7 +31,7 @@ void show_message(const char* text) {
   discard_tty_line();
   screen_updates_as updates(true);
   own_output.message_forced = true;
-  put_message_line(text, 1);
+  put_message_line(text, tty_form::marked);
   goto_xy(col, row);
   own_output.message_forced = saved_forced;
 }

@@ -225,7 +225,7 @@ void enter_insert_mode() {
   send_ctl(config::cfg_insert_mode_on);
   if (config::cur_line_row == config::cfg_screen_lines) return;
   int16_t col = config::screen_col, row = config::screen_row;
-  put_message_line("### Insert Mode ###", 0);
+  put_message_line("### Insert Mode ###", tty_form::hidden);
   goto_xy(col, row);
 }
 

@@ -126,10 +126,12 @@ void enter_insert_mode();
 
 // ---- The message line ------------------------------------------------------
 
-// Writes text on the message row with the command echo; in tty mode and with
-// tty_marks 1 it is printed as ">text<" on a teletype line of its own, with
-// tty_marks 0 not at all.
-void put_message_line(const char* text, int tty_marks);
+// How a message line shows in tty mode: as ">text<" on a teletype line of
+// its own, or not at all.
+enum class tty_form { marked, hidden };
+// Writes text on the message row with the command echo; in tty mode as
+// `form` says.
+void put_message_line(const char* text, tty_form form);
 // A message that is shown even while screen updates are off or a command file
 // runs; the cursor and screen_updates are restored afterwards and
 // any rest of a typed tty line is thrown away.

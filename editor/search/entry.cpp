@@ -51,7 +51,7 @@ int enter_pattern() {
 
   pattern_lines = 1;
   echo_wrapped = 0;
-  screen::put_message_line("Find?", 0);
+  screen::put_message_line("Find?", screen::tty_form::hidden);
   for (;;) {
     uint8_t ch;
     // A pattern that a paste filled is ended by a typed key only: the rest

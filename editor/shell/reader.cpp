@@ -97,7 +97,7 @@ void erase_in_definition(int16_t b) {
 
 // "repeat[1]: 3<" on the message line; the body is echoed behind it.
 void show_definition_prompt(int16_t b, int16_t count) {
-  screen::put_message_line("repeat[", 0);
+  screen::put_message_line("repeat[", screen::tty_form::hidden);
   screen::write_number(int16_t(b + 1));
   screen::write_string("]: ");
   screen::write_number(count);

@@ -108,7 +108,7 @@ TEST_F(TtyTest, WhatLiftsTtyModeGivesTheOldModeBack) {
       {"verify", [] { screen::verify_screen(2); }},
       {"verify of the lines above", [] { screen::verify_screen(-2); }},
       {"a message", [] { screen::show_message("note"); }},
-      {"a marked message line", [] { screen::put_message_line("note", 1); }},
+      {"a marked message line", [] { screen::put_message_line("note", screen::tty_form::marked); }},
       {"an error", [] { screen::show_error_unreported("wrong"); }},
   };
   for (const lift_case& c : cases) {
