@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <cstring>
 
-// The text utilities go with this layer; every user of it has them.
 #include "config/record/record.h"
-#include "editor/screen/text.h"
 #include "editor/screen/output_state.h"
+// The text utilities go with this layer; every user of it has them.
+#include "editor/screen/text.h"
 
 namespace screen {
 
