@@ -45,7 +45,7 @@ int16_t window_lines() { return config::cfg_window_lines; }
 // The current line and the ones below it, drawn from its row to the bottom
 // of the window.
 void draw_rest_of_window() {
-  int16_t k = screen::min_int(int16_t(window_lines() - config::cur_line_row + 1),
+  int16_t k = screen::min_int(int16_t(window_lines() - screen::cur_line_row() + 1),
                               int16_t(own_store.next_line_slot - own_store.cur_line));
   screen::draw_lines(own_store.cur_line, k);
 }
@@ -55,7 +55,7 @@ void draw_rest_of_window() {
 // hidden above the window; the scrolling and the choice of the cursor row
 // count on a window that is full unless line 1 is on its top row.
 int window_stays_full() {
-  int16_t top = int16_t(own_store.cur_line - config::cur_line_row + 1);
+  int16_t top = int16_t(own_store.cur_line - screen::cur_line_row() + 1);
   return top <= 1 || top + window_lines() - 1 < own_store.next_line_slot;
 }
 
@@ -63,12 +63,12 @@ void show_deletion() {
   // The column first: when it shifts the window sideways the window is
   // drawn anew, and the current line may then stand on another row.
   int16_t col = cursor_column();
-  int16_t row = config::cur_line_row;
+  int16_t row = screen::cur_line_row();
   screen::goto_xy(col, row);
   int one_printable = own_store.deleted_count == 1 && printable(own_store.deleted_char);
   if (!one_printable || !rest_printable(own_store.cur_pos)) screen::erase_eol();
   screen::redraw_line_rest(own_store.cur_pos);
-  if (one_printable && screen::last_drawn_col < config::cfg_screen_cols) screen::screen_putc(' ');
+  if (one_printable && screen::window.last_drawn_col < config::cfg_screen_cols) screen::screen_putc(' ');
   screen::goto_xy(col, row);
 }
 
@@ -87,7 +87,7 @@ int delete_forward(int16_t n) {
 // After a refused join the line below the cursor keeps what it lost before
 // the cursor went up to join it: its row shows it as it now is.
 void show_line_below() {
-  int16_t row = int16_t(config::cur_line_row + 1);
+  int16_t row = int16_t(screen::cur_line_row() + 1);
   if (row > window_lines() || own_store.cur_line + 1 >= own_store.next_line_slot) return;
   screen::goto_xy(1, row);
   screen::draw_lines(int16_t(own_store.cur_line + 1), 1);
@@ -163,9 +163,9 @@ int join_next_line() {
   free_line_bytes(old_first);
   free_line_bytes(old_second);
 
-  if (config::cur_line_row <= config::home_line && window_stays_full()) {
+  if (screen::cur_line_row() <= screen::home_line() && window_stays_full()) {
     screen::erase_eos();
-    screen::goto_xy(1, config::screen_row);
+    screen::goto_xy(1, screen::screen_row());
     draw_rest_of_window();
   } else {
     screen::redraw_window();

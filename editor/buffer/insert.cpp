@@ -53,7 +53,7 @@ static int create_first_line() {
   own_store.cur_line = 1;
   own_store.cur_pos = line_text(1);
   // The only line of the buffer stands on the top row.
-  config::cur_line_row = 1;
+  screen::set_cur_line_row(1);
   screen::place_cursor();
   return 1;
 }
@@ -97,16 +97,16 @@ static void put_char(uint8_t c, int16_t& count) {
 static void show_split() {
   if (own_store.show_insert_banner) screen::restore_bottom_line();
   screen::erase_eol();
-  int shifted = config::left_column > 1;
+  int shifted = screen::left_column() > 1;
   move_lines(1);
-  if (screen::window_redrawn) {
+  if (screen::window.window_redrawn) {
     // The window was drawn anew, with the new line in it.
   } else if (config::cfg_insert_line[0] != 0 && !shifted) {
     screen::insert_line();
     screen::draw_lines(own_store.cur_line, 1);
   } else {
     screen::erase_eos();
-    int rows = config::cfg_window_lines - config::cur_line_row + 1;
+    int rows = config::cfg_window_lines - screen::cur_line_row() + 1;
     int lines = own_store.next_line_slot - own_store.cur_line;
     screen::draw_lines(own_store.cur_line, static_cast<int16_t>(rows < lines ? rows : lines));
   }
@@ -126,11 +126,10 @@ static int copy_indent() {
       own_store.show_insert_banner = true;
       return 0;
     }
-    if (screen::tty_mode) {
+    if (screen::output.tty_mode) {
       // Tty mode shows nothing of an insert but the indentation it copies.
-      screen::tty_mode = 0;
+      screen::tty_mode_as shown(0);
       screen::raw_putc(c);
-      screen::tty_mode = 1;
     }
   }
   own_store.show_insert_banner = true;
@@ -168,7 +167,7 @@ static void take_back(uint16_t n) {
   mark_freed_tail(to);
   own_store.cur_pos = static_cast<uint16_t>(own_store.cur_pos - n);
   int16_t col = cursor_column();
-  int16_t row = config::cur_line_row;
+  int16_t row = screen::cur_line_row();
   screen::goto_xy(col, row);
   screen::erase_eol();
   screen::redraw_line_rest(own_store.cur_pos);
@@ -224,7 +223,7 @@ static int take_char(uint8_t c, int mode, int16_t& count, int pasted) {
   if (own_store.cur_line < 1 && !create_first_line()) return 0;
   if (!relocate_for_growth()) return 0;
   if (c == ' ' && config::cfg_wrap_width > 1 && !pasted &&
-      (config::screen_col >= config::cfg_wrap_width || config::left_column > 1))
+      (screen::screen_col() >= config::cfg_wrap_width || screen::left_column() > 1))
     c = carriage_return;
   if (c == line_feed && mode) return 1;
   if (c == carriage_return) return split_line(count, pasted);

@@ -38,11 +38,11 @@ void kill_to_end() {
 // on the bottom row moves up with them, into the row above it, which gets
 // its own line back (or nothing, past the last line or below the window).
 void delete_row() {
-  int16_t row = config::cur_line_row;
+  int16_t row = screen::cur_line_row();
   screen::goto_xy(1, row);
   screen::send_ctl(config::cfg_delete_line);
   int16_t above_message = int16_t(config::cfg_screen_lines - 1);
-  if (!screen::message_shown || above_message < row) return;
+  if (!screen::output.message_shown || above_message < row) return;
   screen::goto_xy(1, above_message);
   int16_t line = int16_t(own_store.cur_line - row + above_message);
   if (above_message <= config::cfg_window_lines && line < own_store.next_line_slot)
@@ -56,7 +56,7 @@ void delete_row() {
 // changed, or the whole window.
 void show_kill(int16_t killed) {
   int16_t window = config::cfg_window_lines;
-  int16_t row = config::cur_line_row;
+  int16_t row = screen::cur_line_row();
   int has_delete = config::cfg_delete_line[0] != 0;
   if (window - row + own_store.cur_line < own_store.next_line_slot && row != window) {
     if (killed == 1 && has_delete) {
@@ -86,7 +86,7 @@ void show_kill(int16_t killed) {
       screen::scroll_down(1);
       screen::goto_xy(1, 1);
       screen::draw_lines(above, 1);
-      config::cur_line_row = int16_t(row + 1);
+      screen::set_cur_line_row(int16_t(row + 1));
     }
     screen::place_cursor();
   } else {
@@ -150,15 +150,12 @@ int delete_last() {
     // of the saved lines.  Otherwise (a get, or a save or append that
     // stopped above the last line, even with the last line saved by an
     // earlier save) the lines concerned are all above the cursor.
-    int after_save = own_store.prev_command == config::cmd_save_lines ||
-                     own_store.prev_command == config::cmd_append_to_save_buffer;
+    int after_save = own_store.prev_command == config::cmd_save_lines || own_store.prev_command == config::cmd_append_to_save_buffer;
     if (after_save && own_store.save_ended_on_last_line && on_last_line() && own_store.last_line_saved) {
       --own_store.last_lines;
       if (own_store.last_lines > 0) {
-        int updates = screen::screen_updates;
-        screen::screen_updates = 0;
+        screen::screen_updates_as quiet(false);
         kill_lines(int16_t(-own_store.last_lines));
-        screen::screen_updates = updates;
       }
       kill_lines(1);
     } else {

@@ -84,9 +84,8 @@ void move_lines(int16_t n) {
 void move_column(int16_t n) {
   // With the window shifted sideways every intermediate step could shift it
   // again, so the screen is redrawn once at the end instead.
-  int shifted = config::left_column > 1;
-  int old_updates = screen::screen_updates;
-  if (shifted) screen::screen_updates = 0;
+  int shifted = screen::left_column() > 1;
+  screen::screen_updates_as quiet(shifted ? false : screen::output.screen_updates);
 
   int16_t col;
   if (own_store.prev_command == config::cmd_down_column || own_store.prev_command == config::cmd_up_column) {
@@ -104,7 +103,7 @@ void move_column(int16_t n) {
   }
 
   if (shifted) {
-    screen::screen_updates = old_updates;
+    quiet.end();
     screen::redraw_window();
   }
 }
@@ -223,13 +222,13 @@ int16_t cursor_column() {
       if (col > 30000) col = 30000;
     }
   }
-  int left = config::left_column;
+  int left = screen::left_column();
   int old_left = left;
   int cols = config::cfg_screen_cols;
   while (col < left) left -= 16;
   while (left + cols <= col) left += 16;
   if (left != old_left) {
-    config::left_column = static_cast<int16_t>(left);
+    screen::set_left_column(static_cast<int16_t>(left));
     screen::redraw_window();
   }
   return static_cast<int16_t>(col - left + 1);

@@ -20,7 +20,7 @@ namespace {
 int blank(uint8_t b) { return b == ' ' || b == '\t'; }
 
 // A word starting here would stand too far right to stay on its line.
-int past_margin() { return config::left_column + config::screen_col >= config::cfg_wrap_width; }
+int past_margin() { return screen::left_column() + screen::screen_col() >= config::cfg_wrap_width; }
 
 // An empty line, or one starting with a blank, a tab or ".", starts a new
 // paragraph and is never joined to the line above.
@@ -98,12 +98,12 @@ int replace_chars(int16_t n, uint8_t c) {
 }
 
 int tidy(int16_t n) {
-  int updates = screen::screen_updates;
-  if (n > 1) screen::screen_updates = 0;
+  const bool updates = screen::output.screen_updates;
+  screen::screen_updates_as quiet(n > 1 ? false : updates);
   int result = 1;
   if (config::cfg_wrap_width > 1 && own_store.cur_line >= 1 && !on_last_line()) result = tidy_lines(n);
-  screen::screen_updates = updates;
-  if (updates == 1 && n > 1) screen::redraw_window();
+  quiet.end();
+  if (updates && n > 1) screen::redraw_window();
   return result;
 }
 

@@ -91,7 +91,7 @@ void progress_step() {
   if (own_files.progress.job == nullptr || ++own_files.progress.blocks < blocks_per_look) return;
   own_files.progress.blocks = 0;
   // Teletype lines have no message row to show it on.
-  if (screen::tty_mode || own_files.in_file == nullptr) return;
+  if (screen::output.tty_mode || own_files.in_file == nullptr) return;
   uint64_t now = platform::clock_ms();
   if (now - own_files.progress.started < quiet_ms ||
       (own_files.progress.shown && now - own_files.progress.shown_at < update_ms))

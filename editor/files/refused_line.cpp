@@ -20,8 +20,7 @@ void format_line_number(char* out, size_t size, int32_t n) { std::snprintf(out, 
 // whole and asks whether to view it read-only.  1 when the answer is yes.
 int ask_read_only(why_refused why, int32_t line) {
   // Shown in tty mode too, as every question is.
-  int saved_tty = screen::tty_mode;
-  screen::tty_mode = 0;
+  screen::tty_mode_as shown(0);
   char number[16];
   format_line_number(number, sizeof number, line);
   screen::write_string("Line ");
@@ -34,7 +33,6 @@ int ask_read_only(why_refused why, int32_t line) {
   screen::write_string("Continue in read only mode? (y/n) ");
   char reply[2] = {0, 0};
   input::get_reply_upper(reply, 1);
-  screen::tty_mode = saved_tty;
   return reply[0] == 'Y';
 }
 
@@ -63,10 +61,8 @@ int refuse_line(why_refused why, int32_t line, bool first_fill) {
                 why == why_refused::bytes ? "has a byte 0, 242 or 246" : "is too long");
   text[79] = 0;  // the width of the message line
   if (first_fill) {
-    int saved_tty = screen::tty_mode;
-    screen::tty_mode = 0;
+    screen::tty_mode_as shown(0);
     screen::write_line(text);
-    screen::tty_mode = saved_tty;
   } else {
     screen::show_error(text);
   }

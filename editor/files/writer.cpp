@@ -107,7 +107,7 @@ int write_run(int16_t last, int& ok) {
 void empty_buffer() {
   std::memset(buffer::buffer_state.text_store, buffer::free_mark, buffer::buffer_state.save_bottom);
   buffer::set_text_end(1, 1);
-  config::cur_line_row = 1;
+  screen::set_cur_line_row(1);
   buffer::set_cursor(0, 0);
 }
 
@@ -138,10 +138,9 @@ void keep_lines_from(int16_t first_kept) {
     buffer::copy_run(from, to);  // leaves to on the copied end byte
     ++to;
   }
-  std::memset(buffer::buffer_state.text_store + to, buffer::free_mark,
-              size_t(buffer::buffer_state.save_bottom - to));
+  std::memset(buffer::buffer_state.text_store + to, buffer::free_mark, size_t(buffer::buffer_state.save_bottom - to));
   buffer::set_text_end(to, int16_t(kept + 1));
-  config::cur_line_row = 1;
+  screen::set_cur_line_row(1);
   buffer::set_cursor(0, 0);
 }
 

@@ -9,8 +9,6 @@
 
 namespace input {
 
-using screen::cmdfile_active;
-
 void (*cmdfile_redraw)() = nullptr;
 platform::dos_file* cmd_file = nullptr;
 
@@ -33,7 +31,7 @@ int next_file_byte() {
 void close_command_file() {
   platform::dos_release(cmd_file);
   cmd_file = nullptr;
-  cmdfile_active = 0;
+  screen::set_cmdfile_active(false);
 }
 
 }  // namespace
@@ -80,7 +78,7 @@ void open_command_file() {
   // A new file replaces a running one; input never returns to the old one.
   close_command_file();
   cmd_file = file;
-  cmdfile_active = 1;
+  screen::set_cmdfile_active(true);
   redraw();
 }
 

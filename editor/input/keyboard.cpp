@@ -14,9 +14,6 @@
 
 namespace input {
 
-using screen::tty_line;
-using screen::tty_line_pos;
-using screen::tty_line_used_up;
 
 constexpr int tty_line_max = 80;
 constexpr int fkey_entries = 50;
@@ -24,7 +21,7 @@ constexpr int fkey_entries = 50;
 namespace {
 
 uint8_t read_one_key() {
-  if (!screen::tty_mode) return next_key();
+  if (!screen::output.tty_mode) return next_key();
   char_pasted = 0;  // a paste in tty mode lands on the typed line
   return tty_get_char();
 }
@@ -33,22 +30,22 @@ uint8_t read_one_key() {
 
 uint8_t tty_get_char() {
   for (;;) {
-    screen::tty_mode = 0;  // the prompt and the echo must show
-    if (tty_line_pos < 0 || tty_line_pos > tty_line_max) {
-      screen::write_string(screen::insert_mode ? "+" : "neb>");
-      get_line(reinterpret_cast<char*>(tty_line), tty_line_max);
-      tty_line_pos = 0;
+    screen::tty_mode_as shown(0);  // the prompt and the echo must show
+    if (screen::output.tty_line_pos < 0 || screen::output.tty_line_pos > tty_line_max) {
+      screen::write_string(screen::output.insert_mode ? "+" : "neb>");
+      get_line(reinterpret_cast<char*>(screen::tty_line_to_fill()), tty_line_max);
+      screen::set_tty_line_pos(0);
     }
-    screen::tty_mode = 1;
-    uint8_t ch = tty_line[tty_line_pos];
+    shown.end();
+    uint8_t ch = screen::output.tty_line[screen::output.tty_line_pos];
     if (ch == 0) {
-      tty_line_pos = tty_line_used_up;
+      screen::discard_tty_line();
       // In insert mode the end of the typed line is a line break; in command
       // mode it only asks for the next line.
-      if (screen::insert_mode) return cr;
+      if (screen::output.insert_mode) return cr;
       continue;
     }
-    ++tty_line_pos;
+    screen::set_tty_line_pos(int16_t(screen::output.tty_line_pos + 1));
     return ch;
   }
 }
@@ -66,7 +63,7 @@ uint8_t get_key() {
 }
 
 void read_cmd_char(uint8_t* ch) {
-  if (screen::cmdfile_active) {
+  if (screen::output.cmdfile_active) {
     cmdfile_char(ch);
     char_pasted = 0;
   } else {
@@ -81,8 +78,7 @@ void read_cmd_char(uint8_t* ch) {
 void reset_keyboard_state() {
   reset_paste_state();
   reset_reply_state();
-  for (auto& byte : tty_line) byte = 0;
-  tty_line_pos = tty_line_used_up;
+  screen::forget_tty_line();
 }
 
 }  // namespace input

@@ -89,7 +89,7 @@ uint8_t deliver(uint8_t ch) {
 // 1 while the reader now waiting takes the paste's text.
 int text_wanted() {
   if (state == pasting_insert) return paste_use == paste_into_insert;
-  return paste_use == paste_into_insert || (paste_use == paste_by_mode && screen::insert_mode);
+  return paste_use == paste_into_insert || (paste_use == paste_by_mode && screen::output.insert_mode);
 }
 
 // The first byte of a paste: 1 with the character to deliver.

@@ -89,8 +89,7 @@ void show_char(uint8_t ch) {
 }
 
 void get_line(char* buf, int max) {
-  int saved_tty = screen::tty_mode;
-  screen::tty_mode = 0;
+  screen::tty_mode_as shown(0);
   int n = 0;
   buf[0] = 0;
   while (max > 0) {
@@ -110,12 +109,11 @@ void get_line(char* buf, int max) {
         rub_out(uint8_t(buf[n]) < 32 ? 2 : 1);
         buf[n] = 0;
       }
-    } else if (k == ctrl_c && screen::insert_mode == 0) {
+    } else if (k == ctrl_c && screen::output.insert_mode == 0) {
       ask_exit(buf, n);
     } else if (k == cr) {
       screen::write_line("");
       buf[n] = 0;
-      screen::tty_mode = saved_tty;
       return;
     } else if (n == max) {
       // A line that a paste filled takes no more: Enter ends it, Backspace
@@ -129,16 +127,14 @@ void get_line(char* buf, int max) {
       if (n == max && !pasted) break;
     }
   }
-  screen::tty_mode = saved_tty;
+  shown.end();
   screen::write_line("");
 }
 
 void prompt_reply(const char* prompt, char* buf, int max) {
-  int saved_tty = screen::tty_mode;
-  screen::tty_mode = 0;
+  screen::tty_mode_as shown(0);
   screen::write_string(prompt);
   get_line(buf, max);
-  screen::tty_mode = saved_tty;
 }
 
 void reset_reply_state() { held_key = -1; }

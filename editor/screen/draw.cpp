@@ -3,55 +3,37 @@
 #include "config/record/record.h"
 #include "editor/buffer/store.h"
 #include "editor/screen/output.h"
+#include "editor/screen/own_state.h"
 #include "editor/screen/window.h"
 #include "editor/text/text.h"
 
 namespace screen {
 
-int16_t last_drawn_col = 0;
-
 namespace {
 
-// 240 columns plus the expansion of one tab of up to 16 columns; a wider
-// tab stops at the end of the image, so the tab width needs no bound.
-constexpr int image_size = image_columns + 16;
+// The line image, a part of the window's state.
+line_image& img = own_window.image;
 
-// The image holds the bytes of the columns; a character of UTF-8 text keeps
-// all its bytes in its column (in the first of two for a wide one).
-uint8_t image[image_size * 4];
-int image_length = 0;  // bytes
-int image_cols = 0;    // columns
-// column_start[c]: where column c's bytes start in image; -1 for the second
-// column of a wide character.  Kept only once a character of more than one
-// byte is in the image (mapped 1); until then column c is byte c.
-int column_start[image_size + 1];
-int mapped = 0;
-
-int start_of(int c) { return mapped ? column_start[c] : c; }
-// Text columns lie this many columns to the right of draw_col: the rest of
-// a line is drawn from a screen column, while its tab stops and the end of
-// the image count text columns, as for the whole line.
-int tab_offset = 0;
-
+int start_of(int c) { return img.mapped ? img.column_start[c] : c; }
 void append(uint8_t ch) {
-  if (image_cols >= image_size) return;
-  if (mapped) column_start[image_cols] = image_length;
-  ++image_cols;
-  image[image_length++] = ch;
-  draw_col = int16_t(draw_col + 1);
+  if (img.cols >= image_size) return;
+  if (img.mapped) img.column_start[img.cols] = img.length;
+  ++img.cols;
+  img.bytes[img.length++] = ch;
+  own_window.draw_col = int16_t(own_window.draw_col + 1);
 }
 
 // A character of UTF-8 text: its bytes in one column, or two for a wide one.
 void append_character(const uint8_t* bytes, int length, int columns) {
-  if (image_cols + columns > image_size) return;
-  if (!mapped) {
-    for (int c = 0; c < image_cols; ++c) column_start[c] = c;
-    mapped = 1;
+  if (img.cols + columns > image_size) return;
+  if (!img.mapped) {
+    for (int c = 0; c < img.cols; ++c) img.column_start[c] = c;
+    img.mapped = true;
   }
-  column_start[image_cols++] = image_length;
-  if (columns == 2) column_start[image_cols++] = -1;
-  for (int i = 0; i < length; ++i) image[image_length++] = bytes[i];
-  draw_col = int16_t(draw_col + columns);
+  img.column_start[img.cols++] = img.length;
+  if (columns == 2) img.column_start[img.cols++] = -1;
+  for (int i = 0; i < length; ++i) img.bytes[img.length++] = bytes[i];
+  own_window.draw_col = int16_t(own_window.draw_col + columns);
 }
 
 void append_display_form(uint8_t ch) {
@@ -59,11 +41,11 @@ void append_display_form(uint8_t ch) {
     append(ch);
   } else if (ch == 9 && config::cfg_tab_width > 0) {
     append(' ');
-    while ((draw_col - 1 + tab_offset) % config::cfg_tab_width != 0 && image_cols < image_size) append(' ');
+    while ((own_window.draw_col - 1 + img.tab_offset) % config::cfg_tab_width != 0 && img.cols < image_size) append(' ');
   } else {
     append('^');
     // A caret in the column before the last leaves its letter out.
-    if (draw_col != config::cfg_screen_cols) append(uint8_t(ch + 64));
+    if (own_window.draw_col != config::cfg_screen_cols) append(uint8_t(ch + 64));
   }
 }
 
@@ -76,12 +58,12 @@ void put_columns(int from, int n) {
     put_run(&blank, 1);
     ++from;
   }
-  int cut_at_end = end < image_cols && start_of(end) < 0 && end - 1 >= from;
+  int cut_at_end = end < img.cols && start_of(end) < 0 && end - 1 >= from;
   if (cut_at_end) --end;
   if (end > from) {
     int first = start_of(from);
-    int last = end < image_cols ? start_of(end) : image_length;
-    put_run(image + first, last - first);
+    int last = end < img.cols ? start_of(end) : img.length;
+    put_run(img.bytes + first, last - first);
   }
   if (cut_at_end) put_run(&blank, 1);
 }
@@ -89,37 +71,37 @@ void put_columns(int from, int n) {
 }  // namespace
 
 void put_run(const uint8_t* buf, int n) {
-  if (screen_updates != 1 || screen::cmdfile_active) return;
+  if (output.screen_updates != 1 || output.cmdfile_active) return;
   write_chars(buf, n);
 }
 
 void draw_text_from(uint16_t pos) {
-  int16_t start_col = draw_col;
+  int16_t start_col = own_window.draw_col;
   int whole_line = buffer::buffer_state.text_store[pos - 1] == buffer::line_mark;
-  tab_offset = whole_line ? 0 : config::left_column - 1;
-  image_length = 0;
-  image_cols = 0;
-  mapped = 0;
-  last_drawn_col = 0;
+  img.tab_offset = whole_line ? 0 : config::left_column - 1;
+  img.length = 0;
+  img.cols = 0;
+  img.mapped = false;
+  own_window.last_drawn_col = 0;
   const size_t store_end = size_t(buffer::buffer_state.store_size) + 2;
   const uint8_t* store = buffer::buffer_state.text_store;
   uint16_t p = pos;
-  while (store[p] != 0 && draw_col + tab_offset <= image_columns) {
+  while (store[p] != 0 && own_window.draw_col + img.tab_offset <= image_columns) {
     uint8_t ch = store[p];
     if (ch >= 32 && ch < 0x80) {
       // A run of printable ASCII, the common case, in one tight loop.
-      int col = draw_col, length = image_length, cols = image_cols, map = mapped;
-      const int last_col = image_columns - tab_offset;
+      int col = own_window.draw_col, length = img.length, cols = img.cols, map = img.mapped;
+      const int last_col = image_columns - img.tab_offset;
       while (ch >= 32 && ch < 0x80 && col <= last_col && cols < image_size) {
-        if (map) column_start[cols] = length;
-        image[length++] = ch;
+        if (map) img.column_start[cols] = length;
+        img.bytes[length++] = ch;
         ++cols;
         ++col;
         ch = store[++p];
       }
-      draw_col = int16_t(col);
-      image_length = length;
-      image_cols = cols;
+      own_window.draw_col = int16_t(col);
+      img.length = length;
+      img.cols = cols;
       continue;
     }
     int columns = 1;
@@ -135,38 +117,38 @@ void draw_text_from(uint16_t pos) {
   if (whole_line) {
     // A whole line: the window's sideways offset applies.
     int from = config::left_column - 1;
-    n = image_cols - from;
+    n = img.cols - from;
     if (n > config::cfg_screen_cols) n = config::cfg_screen_cols;
-    last_drawn_col = int16_t(n);
+    own_window.last_drawn_col = int16_t(n);
     if (n > 0) put_columns(from, n);
   } else {
     // The rest of a line from the cursor, whose column is already a screen
     // column.
     n = config::cfg_screen_cols - start_col + 1;
-    if (n > image_cols) n = image_cols;
-    last_drawn_col = int16_t(start_col + n - 1);
+    if (n > img.cols) n = img.cols;
+    own_window.last_drawn_col = int16_t(start_col + n - 1);
     if (n > 0) put_columns(0, n);
   }
-  if (last_drawn_col < 0) last_drawn_col = 0;
+  if (own_window.last_drawn_col < 0) own_window.last_drawn_col = 0;
 }
 
 void redraw_line_rest(uint16_t pos) {
-  draw_col = config::screen_col;
+  own_window.draw_col = config::screen_col;
   draw_text_from(pos);
 }
 
 void draw_lines(int16_t first, int16_t count) {
-  if (screen_updates == 0) return;
-  draw_col = config::screen_col;
+  if (output.screen_updates == 0) return;
+  own_window.draw_col = config::screen_col;
   int last = first + count - 1;
   for (int i = first; i <= last && i < buffer::buffer_state.next_line_slot; ++i) {
     if (i >= 1) {
       draw_text_from(uint16_t(buffer::buffer_state.line_index[i] + 1));
     } else {
-      last_drawn_col = 0;  // no line above line 1: an empty row
+      own_window.last_drawn_col = 0;  // no line above line 1: an empty row
     }
-    draw_col = 1;
-    if (config::cfg_erase_eol[0] != 0 && last_drawn_col < config::cfg_screen_cols) erase_eol();
+    own_window.draw_col = 1;
+    if (config::cfg_erase_eol[0] != 0 && own_window.last_drawn_col < config::cfg_screen_cols) erase_eol();
     if (i != last) {
       screen_putc('\r');
       screen_putc('\n');

@@ -5,6 +5,7 @@
 #include "editor/input/keys.h"
 #include "editor/screen/message.h"
 #include "editor/screen/output.h"
+#include "editor/screen/own_output.h"
 
 namespace screen {
 
@@ -33,7 +34,7 @@ void rub_out_echo(uint8_t ch) {
 
 void echo_joined(const uint8_t* start, int length, int columns) {
   for (int i = 1; i < length; ++i) screen_putc(input::backspace);
-  if (screen_updates == 1 && (!cmdfile_active || message_forced())) write_chars(start, length);
+  if (own_output.screen_updates && (!own_output.cmdfile_active || message_forced())) write_chars(start, length);
   // Its first bytes took a column each; a character narrower than them
   // leaves the rest blank.
   for (int i = columns; i < length - 1; ++i) screen_putc(' ');

@@ -5,48 +5,35 @@
 #include "config/record/record.h"
 #include "editor/screen/echo.h"
 #include "editor/screen/output.h"
+#include "editor/screen/own_output.h"
 #include "platform/platform.h"
 
 namespace screen {
 
-namespace {
+int message_forced() { return own_output.message_forced; }
 
-int forced = 0;
-
-}  // namespace
-
-int message_forced() { return forced; }
-
-void reset_message_state() { forced = 0; }
-
-void put_message_line(const char* text, int tty_marks) {
+void put_message_line(const char* text, tty_form form) {
   goto_xy(1, config::cfg_screen_lines);
   erase_eol();
-  int was_tty = tty_mode;
-  if (tty_mode && tty_marks == 1) {
-    tty_mode = 0;
-    write_string(">");
-  }
+  const int16_t was_tty = own_output.tty_mode;
+  const bool marked = was_tty && form == tty_form::marked;
+  tty_mode_as shown(marked ? 0 : was_tty);
+  if (marked) write_string(">");
   for (const char* p = text; *p; ++p) echo_char(uint8_t(*p));
   if (was_tty) write_line("<");
-  tty_mode = was_tty;
 }
 
 void show_message(const char* text) {
-  message_shown = 1;
-  message_in_view = 1;
+  own_output.message_shown = true;
+  own_output.message_in_view = true;
   int16_t col = config::screen_col, row = config::screen_row;
-  int16_t saved_draw_col = draw_col;
-  int saved_updates = screen_updates;
-  int saved_forced = forced;
+  const bool saved_forced = own_output.message_forced;
   discard_tty_line();
-  screen_updates = 1;
-  forced = 1;
-  put_message_line(text, 1);
+  screen_updates_as updates(true);
+  own_output.message_forced = true;
+  put_message_line(text, tty_form::marked);
   goto_xy(col, row);
-  forced = saved_forced;
-  draw_col = saved_draw_col;
-  screen_updates = saved_updates;
+  own_output.message_forced = saved_forced;
 }
 
 void show_error_unreported(const char* text) {

@@ -8,7 +8,4 @@ namespace screen {
 // while a command file runs.
 int message_forced();
 
-// Back to no message being written.
-void reset_message_state();
-
 }  // namespace screen

@@ -6,34 +6,24 @@
 
 #include "config/record/record.h"
 #include "editor/screen/message.h"
+#include "editor/screen/own_output.h"
 #include "editor/screen/pc_driver.h"
 #include "platform/platform.h"
 #include "editor/text/text.h"
 
 namespace screen {
 
-int screen_updates = 1;
-int tty_mode = 0;
-int print_echo = 0;
-int insert_mode = 0;
-int message_shown = 0;
-int message_in_view = 0;
-int16_t draw_col = 1;
-int cmdfile_active = 0;
-uint8_t tty_line[81];
-int16_t tty_line_pos = tty_line_used_up;
-
-void discard_tty_line() { tty_line_pos = tty_line_used_up; }
+void discard_tty_line() { own_output.tty_line_pos = tty_line_used_up; }
 
 void raw_putc(uint8_t ch) {
-  if (tty_mode) return;
+  if (own_output.tty_mode) return;
   pc_screen_put(ch);
-  if (print_echo == 1) platform::printer_putc(ch);
+  if (own_output.print_echo == 1) platform::printer_putc(ch);
 }
 
 void screen_putc(uint8_t ch) {
-  if (screen_updates != 1) return;
-  if (screen::cmdfile_active && !message_forced()) return;
+  if (own_output.screen_updates != 1) return;
+  if (own_output.cmdfile_active && !message_forced()) return;
   raw_putc(ch);
 }
 
@@ -45,18 +35,9 @@ void send_ctl(const char* str) {
   send_ctl(reinterpret_cast<const uint8_t*>(str), std::strlen(str));
 }
 
-namespace {
-
-// The line being written while it is to be reported (report_next_line).
-char report_text[2 * 4096 + 256];
-size_t report_length = 0;
-int reporting = 0;
-
-}  // namespace
-
 void report_next_line() {
-  reporting = 1;
-  report_length = 0;
+  own_output.reporting = true;
+  own_output.report_length = 0;
 }
 
 void write_chars(const uint8_t* buf, int n) {
@@ -66,16 +47,16 @@ void write_chars(const uint8_t* buf, int n) {
     // A character of UTF-8 text goes to the screen whole, as one.
     int columns = 1;
     int length = buf[i] < 0x80 ? 1 : text::long_char(buf + i, size_t(n - i), columns);
-    if (length > 1 && !tty_mode) {
+    if (length > 1 && !own_output.tty_mode) {
       pc_screen_put_utf8(buf + i, length, columns);
-      for (int k = 0; print_echo == 1 && k < length; ++k) platform::printer_putc(buf[i + k]);
+      for (int k = 0; own_output.print_echo == 1 && k < length; ++k) platform::printer_putc(buf[i + k]);
     } else {
       for (int k = 0; k < length; ++k) raw_putc(buf[i + k]);
     }
     i += length;
   }
-  for (int i = 0; reporting && i < n && report_length + 1 < sizeof report_text; ++i)
-    report_text[report_length++] = char(buf[i]);
+  for (int i = 0; own_output.reporting && i < n && own_output.report_length + 1 < sizeof own_output.report_text; ++i)
+    own_output.report_text[own_output.report_length++] = char(buf[i]);
 }
 
 void write_string(const char* s) {
@@ -84,10 +65,10 @@ void write_string(const char* s) {
 
 void write_line(const char* s) {
   write_string(s);
-  if (reporting) {
-    reporting = 0;
-    report_text[report_length] = 0;
-    platform::report_line(report_text);
+  if (own_output.reporting) {
+    own_output.reporting = false;
+    own_output.report_text[own_output.report_length] = 0;
+    platform::report_line(own_output.report_text);
   }
   raw_putc('\r');
   raw_putc('\n');
@@ -166,12 +147,11 @@ void clear_screen() {
 }
 
 void clear_whole_screen() {
-  const int saved_updates = screen_updates, saved_cmdfile = cmdfile_active;
-  screen_updates = 1;
-  cmdfile_active = 0;
+  screen_updates_as updates(true);
+  const bool saved_cmdfile = own_output.cmdfile_active;
+  own_output.cmdfile_active = false;
   clear_screen();
-  cmdfile_active = saved_cmdfile;
-  screen_updates = saved_updates;
+  own_output.cmdfile_active = saved_cmdfile;
 }
 
 namespace {
@@ -236,19 +216,17 @@ void term_reset() {
 }
 
 void enter_command_mode() {
-  insert_mode = 0;
+  own_output.insert_mode = false;
   send_ctl(config::cfg_insert_mode_off);
 }
 
 void enter_insert_mode() {
-  insert_mode = 1;
+  own_output.insert_mode = true;
   send_ctl(config::cfg_insert_mode_on);
   if (config::cur_line_row == config::cfg_screen_lines) return;
   int16_t col = config::screen_col, row = config::screen_row;
-  int16_t saved_draw_col = draw_col;
-  put_message_line("### Insert Mode ###", 0);
+  put_message_line("### Insert Mode ###", tty_form::hidden);
   goto_xy(col, row);
-  draw_col = saved_draw_col;
 }
 
 }  // namespace screen

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "config/record/record.h"
+#include "editor/screen/output_state.h"
 // The text utilities go with this layer; every user of it has them.
 #include "editor/screen/text.h"
 
@@ -18,43 +20,35 @@ namespace screen {
 
 // ---- Output state -----------------------------------------------------------
 
-// 1 while screen output is wanted; 0 suppresses screen_putc and the redisplay.
-extern int screen_updates;
-// 1 in tty mode: raw_putc sends nothing; text is shown by verify as lines.
-extern int tty_mode;
-// 1 while print screen copies every raw_putc byte to the printer.
-extern int print_echo;
-// 1 in insert mode, 0 in command mode.
-extern int insert_mode;
-// Set to 1 whenever a message is written; the edit loop clears the message
-// line before the next command when it is set.
-extern int message_shown;
-// 1 from a message's writing until a redraw of the whole window draws over
-// it; message_shown stays set until the next command even then.  A resize
-// carries the bottom row to the new last row only while it holds the message.
-extern int message_in_view;
-// Column the next character of a drawn line takes (1-based); the insert-mode
-// indicator keeps it.
-extern int16_t draw_col;
-
-// 1 while a command file supplies the keys (the command file sets it):
-// nothing but messages reaches the screen until it ends.
-extern int cmdfile_active;
-
-// The line typed in tty mode, kept here because every message throws its
-// rest away: 80 characters and a terminating 0.  The keyboard reads it.
-extern uint8_t tty_line[81];
-// Index of the next character of tty_line; 81 or more means a new line must
-// be typed (tty_line_used_up is the value used).
-extern int16_t tty_line_pos;
-constexpr int16_t tty_line_used_up = 1000;
+// The layer's state (output_state.h) is read through screen::output and
+// changed through these.
+void set_screen_updates(bool on);
+void set_tty_mode(int16_t mode);
+void set_print_echo(bool on);
+void set_insert_mode(bool on);
+void set_message_shown(bool shown);
+void set_message_in_view(bool in_view);
+// A command file starts or ends supplying the keys.
+void set_cmdfile_active(bool active);
+// The buffer the keyboard reads a typed tty line into (tty_line), and the
+// index of its next character.
+uint8_t* tty_line_to_fill();
+void set_tty_line_pos(int16_t pos);
+// The typed tty line emptied and used up.
+void forget_tty_line();
 
 // Throws the rest of the typed tty line away (every message does this).
 void discard_tty_line();
 
-// Puts every global of the screen subsystem (output layer, PC driver and
-// window) back to its start-up value; the emulated screen is not touched.
+// Puts the output layer's state (the PC driver's too) back to its start-up
+// value; the emulated screen is not touched.
+void reset_output_state();
+// reset_output_state and reset_window_state (window.h).
 void reset_screen_state();
+
+// The cursor position last given to goto_xy.
+inline int16_t screen_col() { return config::screen_col; }
+inline int16_t screen_row() { return config::screen_row; }
 
 // ---- Output primitives ----------------------------------------------------
 
@@ -132,12 +126,14 @@ void enter_insert_mode();
 
 // ---- The message line ------------------------------------------------------
 
-// Writes text on the message row with the command echo; in tty mode and with
-// tty_marks 1 it is printed as ">text<" on a teletype line of its own, with
-// tty_marks 0 not at all.
-void put_message_line(const char* text, int tty_marks);
+// How a message line shows in tty mode: as ">text<" on a teletype line of
+// its own, or not at all.
+enum class tty_form { marked, hidden };
+// Writes text on the message row with the command echo; in tty mode as
+// `form` says.
+void put_message_line(const char* text, tty_form form);
 // A message that is shown even while screen updates are off or a command file
-// runs; the cursor, draw_col and screen_updates are restored afterwards and
+// runs; the cursor and screen_updates are restored afterwards and
 // any rest of a typed tty line is thrown away.
 void show_message(const char* text);
 // show_message between the error highlight strings.

@@ -6,20 +6,14 @@
 
 #include "config/record/record.h"
 #include "editor/screen/output.h"
+#include "editor/screen/own_state.h"
 #include "editor/screen/pc_driver.h"
 #include "editor/screen/window.h"
 #include "platform/platform.h"
 
 namespace screen {
 
-int window_shown = 0;
-
 namespace {
-
-// The size the record was given last, so that a record still holding it is
-// known to describe the screen.
-int16_t taken_lines = platform::classic_rows;
-int16_t taken_cols = platform::classic_columns;
 
 // A row in a window of `from` rows placed in the same proportion in a window
 // of `to` rows, rounded.
@@ -34,23 +28,16 @@ int16_t within(int16_t value, int16_t low, int16_t high) {
   return value;
 }
 
-// A home line and scroll window scaled from one window to another.  Each
-// size is scaled from the values as they were last set (and the window they
-// were set for), not from the last scaled ones, so that a resize to a small
-// terminal and back gives the same rows again: the rounding does not add up.
-struct scaled_rows {
-  int16_t home, scroll, window;     // as last set
-  int16_t home_out, scroll_out;     // as last scaled
-  int valid;
-};
-
-scaled_rows record_rows = {}, working_rows = {};
+// A home line and scroll window are scaled from one window to another from
+// the values as they were last set (and the window they were set for), not
+// from the last scaled ones, so that a resize to a small terminal and back
+// gives the same rows again: the rounding does not add up.
 
 // `home` and `scroll` are the values in force for a window of `from` rows;
 // they become those for `to` rows.
 void scale_rows(scaled_rows& rows, int16_t home, int16_t scroll, int16_t from, int16_t to) {
   if (!rows.valid || home != rows.home_out || scroll != rows.scroll_out)
-    rows = {home, scroll, from, home, scroll, 1};
+    rows = {home, scroll, from, home, scroll, true};
   rows.home_out = within(scaled(rows.home, rows.window, to), 1, to);
   rows.scroll_out =
       within(scaled(rows.scroll, rows.window, to), 0, int16_t(rows.home_out - 1));
@@ -62,21 +49,21 @@ void scale_rows(scaled_rows& rows, int16_t home, int16_t scroll, int16_t from, i
 int fit_record(int16_t lines, int16_t cols, int16_t& window_from) {
   int16_t had_lines = config::cfg_screen_lines, had_cols = config::cfg_screen_cols;
   int pc_screen = (had_lines == platform::classic_rows && had_cols == platform::classic_columns) ||
-                  (had_lines == taken_lines && had_cols == taken_cols);
+                  (had_lines == own_window.taken_lines && had_cols == own_window.taken_cols);
   window_from = config::cfg_window_lines;
   if (!pc_screen) return 0;
   int16_t window = config::cfg_window_lines;
   if (window == had_lines || window > lines) window = lines;
   if (window != window_from) {
-    scale_rows(record_rows, config::cfg_home_line, config::cfg_scroll_window, window_from, window);
-    config::cfg_home_line = record_rows.home_out;
-    config::cfg_scroll_window = record_rows.scroll_out;
+    scale_rows(own_window.record_rows, config::cfg_home_line, config::cfg_scroll_window, window_from, window);
+    config::cfg_home_line = own_window.record_rows.home_out;
+    config::cfg_scroll_window = own_window.record_rows.scroll_out;
   }
   config::cfg_screen_lines = lines;
   config::cfg_screen_cols = cols;
   config::cfg_window_lines = window;
-  taken_lines = lines;
-  taken_cols = cols;
+  own_window.taken_lines = lines;
+  own_window.taken_cols = cols;
   return 1;
 }
 
@@ -111,42 +98,34 @@ void follow_screen_size() {
   platform::screen_cursor(crow, ccol);
   // The platform moved the old message line to the new last row already.
   // (Unless the current line stands on that row too: then it is the text's.)
-  int on_message_row = config::screen_row == taken_lines && config::cur_line_row != taken_lines;
+  int on_message_row = config::screen_row == own_window.taken_lines && config::cur_line_row != own_window.taken_lines;
   int16_t window_from;
   if (!fit_record(int16_t(platform::screen_rows), int16_t(platform::screen_columns), window_from))
     return;
   int16_t window = config::cfg_window_lines;
-  scale_rows(working_rows, config::home_line, scroll_window, window_from, window);
-  config::home_line = working_rows.home_out;
-  scroll_window = working_rows.scroll_out;
+  scale_rows(own_window.working_rows, config::home_line, own_window.scroll_window, window_from, window);
+  config::home_line = own_window.working_rows.home_out;
+  own_window.scroll_window = own_window.working_rows.scroll_out;
   if (config::cur_line_row > window) config::cur_line_row = window;
   pc_driver_follow_mode();
-  if (!window_shown || tty_mode) {
+  if (!own_window.window_shown || output.tty_mode) {
     if (on_message_row) goto_xy(int16_t(ccol + 1), config::cfg_screen_lines);
     return;
   }
   bottom_row kept;
   keep_bottom_row(kept);
-  int message_kept = message_shown && message_in_view;
-  int keep_message = on_message_row || message_kept || insert_mode;
-  int saved_updates = screen_updates;
-  screen_updates = 1;
-  redraw_window();
-  screen_updates = saved_updates;
+  int message_kept = output.message_shown && output.message_in_view;
+  int keep_message = on_message_row || message_kept || output.insert_mode;
+  {
+    screen_updates_as updates(true);
+    redraw_window();
+  }
   if (keep_message) put_back_bottom_row(kept);
-  message_in_view = message_kept;
+  set_message_in_view(message_kept);
   // A reply being typed goes on where it was; otherwise the cursor is on the
   // text again.
   if (on_message_row) goto_xy(int16_t(ccol + 1), config::cfg_screen_lines);
   else place_cursor();
-}
-
-void reset_screen_size_state() {
-  window_shown = 0;
-  record_rows = {};
-  working_rows = {};
-  taken_lines = platform::classic_rows;
-  taken_cols = platform::classic_columns;
 }
 
 }  // namespace screen

@@ -5,10 +5,6 @@
 
 namespace screen {
 
-// 1 while the window is on the screen (from the first window of the edit to
-// its end): only then does a new size redraw it.
-extern int window_shown;
-
 // The configuration takes the size of the screen, when it describes the PC's
 // own screen (80x25, or the size taken before): the rows, the columns, a
 // window that fills the screen, and the home line and scroll window in the
@@ -21,7 +17,5 @@ void take_screen_size();
 // on it.  A message, the insert-mode indicator or a reply being typed on the
 // message line stays on the new message line.
 void follow_screen_size();
-
-void reset_screen_size_state();
 
 }  // namespace screen

@@ -69,7 +69,7 @@ void tty_show_line(int16_t line) {
 
 void tty_show(int16_t n) {
   int L = buffer::buffer_state.cur_line;
-  tty_mode = 0;
+  tty_mode_as shown(0);
   if (L >= 1) {
     if (n < 0) {
       buffer::cursor_mark_hidden no_mark;  // no cursor mark above the current line
@@ -83,7 +83,6 @@ void tty_show(int16_t n) {
       for (int line = L + 1; line <= last; ++line) tty_show_line(int16_t(line));
     }
   }
-  tty_mode = 1;
 }
 
 }  // namespace screen

@@ -7,33 +7,14 @@
 #include "editor/buffer/store.h"
 #include "editor/screen/message.h"
 #include "editor/screen/output.h"
-#include "editor/screen/pc_driver.h"
-#include "editor/screen/screen_size.h"
+#include "editor/screen/own_state.h"
 #include "platform/platform.h"
 
 namespace screen {
 
-int16_t scroll_window = 0;
-int window_redrawn = 0;
-
-void reset_window_state() {
-  scroll_window = 0;
-  window_redrawn = 0;
-  draw_col = 1;
-  last_drawn_col = 0;
-}
-
 void reset_screen_state() {
-  screen_updates = 1;
-  tty_mode = 0;
-  print_echo = 0;
-  insert_mode = 0;
-  message_shown = 0;
-  message_in_view = 0;
-  reset_message_state();
+  reset_output_state();
   reset_window_state();
-  reset_pc_driver();
-  reset_screen_size_state();
 }
 
 namespace {
@@ -100,7 +81,7 @@ void redraw_window() {
   place_cursor();
   // Every row was cleared or drawn, the message line too, unless nothing
   // reaches the screen now.
-  if (screen_updates == 1 && !cmdfile_active) message_in_view = 0;
+  if (output.screen_updates && !output.cmdfile_active) set_message_in_view(false);
 }
 
 namespace {
@@ -109,7 +90,7 @@ namespace {
 // placed it stands), else 1 with the new row in R.
 int follow_up(int m, int& R) {
   int L = buffer::buffer_state.cur_line;
-  int W = config::cfg_window_lines, H = home_row(), SW = scroll_window;
+  int W = config::cfg_window_lines, H = home_row(), SW = own_window.scroll_window;
   int top_zone = H - SW;
   if (R - m < 1) {
     redraw_window();
@@ -122,7 +103,7 @@ int follow_up(int m, int& R) {
     if ((R >= top_zone && m != 1) || top_shown != 1) {
       clear_screen();
       draw_lines(1, int16_t(W));
-      window_redrawn = 1;
+      own_window.window_redrawn = true;
     }
     R = L;
     return 1;
@@ -153,7 +134,7 @@ int follow_up(int m, int& R) {
 // (R is the current line's row), or nothing below the window.
 void restore_row_above_message(int m, int R) {
   int W = config::cfg_window_lines, row = config::cfg_screen_lines - m;
-  if (!message_shown || row < 1 || (row > W - m && row <= W)) return;
+  if (!output.message_shown || row < 1 || (row > W - m && row <= W)) return;
   goto_xy(1, int16_t(row));
   int line = buffer::buffer_state.cur_line - R + row;
   if (row <= W && line < buffer::buffer_state.next_line_slot)
@@ -165,7 +146,7 @@ void restore_row_above_message(int m, int R) {
 // Moving down by m lines; the same contract as follow_up.
 int follow_down(int m, int& R) {
   int L = buffer::buffer_state.cur_line, N = buffer::buffer_state.next_line_slot;
-  int W = config::cfg_window_lines, H = home_row(), SW = scroll_window;
+  int W = config::cfg_window_lines, H = home_row(), SW = own_window.scroll_window;
   // Without reverse scrolling the zone below the home row is not used.
   int Z = config::cfg_reverse_scroll[0] != 0 ? H + SW : H;
   int short_buffer = N - 1 <= W;
@@ -189,7 +170,7 @@ int follow_down(int m, int& R) {
     if ((R == Z && m != 1) || top_shown != N - W) {
       clear_screen();
       draw_lines(int16_t(N - W), int16_t(W));
-      window_redrawn = 1;
+      own_window.window_redrawn = true;
     }
     int rows = W < N - 1 ? W : N - 1;
     R = rows - (N - L) + 1;
@@ -208,8 +189,8 @@ int follow_down(int m, int& R) {
 }  // namespace
 
 void follow_vertical_move(int16_t n) {
-  window_redrawn = 0;
-  if (screen_updates == 0) return;
+  own_window.window_redrawn = false;
+  if (output.screen_updates == 0) return;
   int R = config::cur_line_row;
   int m = n < 0 ? -n : n;
   int kept;
@@ -220,7 +201,7 @@ void follow_vertical_move(int16_t n) {
   else
     kept = 1;
   if (kept) config::cur_line_row = int16_t(R);
-  else window_redrawn = 1;
+  else own_window.window_redrawn = true;
   place_cursor();
 }
 
@@ -238,7 +219,7 @@ void restore_bottom_line() {
 }
 
 void verify_screen(int16_t n) {
-  if (tty_mode) {
+  if (output.tty_mode) {
     tty_show(n);
     return;
   }
@@ -252,11 +233,12 @@ void print_screen() {
   clear_screen();
   int16_t first, count;
   place_window(first, count);
-  print_echo = 1;
+  const bool was_printing = output.print_echo;
+  set_print_echo(true);
   draw_lines(first, count);
   platform::printer_putc('\r');
   platform::printer_putc('\n');
-  print_echo = 0;
+  set_print_echo(was_printing);
   verify_screen(1);
   // A copy that did not reach the printer is not passed over in silence.
   if (platform::printer_take_failure()) show_error("Unable to print the screen ");

@@ -3,7 +3,9 @@
 // (cursor move, scroll and draw of the new lines, or a full redraw).  Also
 // the bottom row after a message, print screen and tty mode.
 //
-// The window state lives in the configuration record: config::cur_line_row
+// The window's working values live in the configuration record (the rest of
+// the editor reads them through cur_line_row() and the like, and sets them
+// through set_cur_line_row and the like): config::cur_line_row
 // (the row of the current line; row r shows line cur_line - cur_line_row + r),
 // config::home_line (the preferred row of the current line in a fresh window)
 // and config::left_column (first text column shown, 1 + a multiple of 16).
@@ -11,23 +13,24 @@
 
 #include <cstdint>
 
+#include "config/record/record.h"
+#include "editor/screen/state.h"
+
 namespace screen {
 
-// Columns of the line image that the line drawer builds; text beyond them is
-// never shown.
-constexpr int image_columns = 240;
-
-// The scroll window in force: the current line moves freely between rows
-// home_line - scroll_window and home_line + scroll_window before the text
-// scrolls.
-extern int16_t scroll_window;
-// 1 when the last follow_vertical_move drew the whole window anew instead of
-// only moving the cursor or scrolling; callers that change the rows
-// themselves after a move leave them as drawn then.
-extern int window_redrawn;
-// draw_col (output.h): the column the next character of a drawn line takes.
-// Last column written by the most recent line draw; 0 when nothing was.
-extern int16_t last_drawn_col;
+// The window's state (state.h) is read through screen::window and changed
+// through these.
+void set_scroll_window(int16_t n);
+void set_draw_col(int16_t col);
+void set_window_shown(bool shown);
+// The window's working values kept in the configuration record: the row of
+// the current line, the home line in force and the first text column shown.
+inline int16_t cur_line_row() { return config::cur_line_row; }
+inline int16_t home_line() { return config::home_line; }
+inline int16_t left_column() { return config::left_column; }
+void set_cur_line_row(int16_t row);
+void set_home_line(int16_t line);
+void set_left_column(int16_t column);
 
 // Draws the text from store offset pos to the end of its line at the cursor,
 // starting at column draw_col.
@@ -57,8 +60,8 @@ void restore_bottom_line();
 void verify_screen(int16_t n);
 // Draws the window again with every byte copied to the printer.
 void print_screen();
-// Puts the window's own globals (scroll window, draw column) back to their
-// start-up values; the record's window fields belong to the record.
+// Puts the window's state back to its start-up value (the screen size's
+// too); the record's window fields belong to the record.
 void reset_window_state();
 
 // Tty mode: shows the current line with the cursor mark and the lines after

@@ -43,15 +43,15 @@ static int last_char_length(const uint8_t* entry, int stored) {
 }
 
 int enter_pattern() {
-  int16_t col = config::screen_col;
-  int16_t row = config::screen_row;
+  int16_t col = screen::screen_col();
+  int16_t row = screen::screen_row();
   uint8_t entry[pattern_max + 1];
   int stored = 0;
   int ok = 1;
 
   pattern_lines = 1;
   echo_wrapped = 0;
-  screen::put_message_line("Find?", 0);
+  screen::put_message_line("Find?", screen::tty_form::hidden);
   for (;;) {
     uint8_t ch;
     // A pattern that a paste filled is ended by a typed key only: the rest

@@ -280,7 +280,7 @@ static int finish_found() {
   buffer::set_last_chars(int16_t(pattern_len + extra));
   capture_found_text();
   buffer::set_last_lines(-1);
-  screen::insert_mode = 0;
+  screen::set_insert_mode(false);
   return 1;
 }
 
@@ -288,7 +288,7 @@ static int finish_found() {
 // the window's last row, or an entry whose echo could not be wiped in place
 // leave rows to repaint; otherwise the screen follows the move.
 static void show_match(int16_t old_line, int entered_lines) {
-  if (entered_lines || config::cur_line_row == config::cfg_window_lines || echo_wrapped)
+  if (entered_lines || screen::cur_line_row() == config::cfg_window_lines || echo_wrapped)
     screen::redraw_window();
   else
     screen::follow_vertical_move(int16_t(buffer::buffer_state.cur_line - old_line));
@@ -312,14 +312,14 @@ static int search_lines(int16_t d) {
 static int find_with(int16_t n, int prompt, int quiet) {
   int16_t old_line = buffer::buffer_state.cur_line;
   uint16_t old_pos = buffer::buffer_state.cur_pos;
-  int16_t col = config::screen_col;
-  int16_t row = config::screen_row;
-  int16_t old_left = config::left_column;
+  int16_t col = screen::screen_col();
+  int16_t row = screen::screen_row();
+  int16_t old_left = screen::left_column();
 
   if (prompt) {
-    screen::insert_mode = 1;
+    screen::set_insert_mode(true);
     if (!enter_pattern()) {
-      screen::insert_mode = 0;
+      screen::set_insert_mode(false);
       return 0;
     }
   }
@@ -346,7 +346,7 @@ static int find_with(int16_t n, int prompt, int quiet) {
   }
 
   buffer::set_cursor(old_line, old_pos);
-  if (config::left_column != old_left) {
+  if (screen::left_column() != old_left) {
     // A backward search starts at the line's end, which may have shifted
     // the window sideways: it follows the cursor back.
     screen::place_cursor();
@@ -359,7 +359,7 @@ static int find_with(int16_t n, int prompt, int quiet) {
     screen::show_error_unreported("Not found ");
   else
     screen::show_error("Not found ");
-  screen::insert_mode = 0;
+  screen::set_insert_mode(false);
   return 0;
 }
 

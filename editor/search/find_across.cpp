@@ -176,7 +176,7 @@ int send_parts_without_match(int16_t& kept) {
 // first part's and the last part's are enough.
 void show_parts_passed(int32_t parts) {
   for (int32_t k = 0; k < parts; ++k) {
-    if (!screen::tty_mode && k > 0 && k < parts - 1) continue;
+    if (!screen::output.tty_mode && k > 0 && k < parts - 1) continue;
     screen::show_error_unreported("Not found ");
     if (files::files_state.read_only) {
       screen::show_message("Empty buffer");

@@ -91,7 +91,7 @@ static int keeps_jump_back(command_code code) {
 void start_edit_loop() {
   connect_command_stream();
   cur_cmd = no_command;
-  screen::print_echo = 0;
+  screen::set_print_echo(false);
   cmd_ok = 1;
   jump_back_line = buffer::buffer_state.cur_line;
   std::fill(std::begin(note_lines), std::end(note_lines), buffer::buffer_state.cur_line);
@@ -242,12 +242,12 @@ int dispatch_command(command_code code, int16_t n) {
 // One pass: a command read and carried out.  0 when the edit ends.
 static int run_pass() {
   buffer::set_prev_command(cur_cmd);
-  if (cmd_ok == 0) screen::screen_updates = 1;
+  if (cmd_ok == 0) screen::set_screen_updates(true);
   files::show_change_again();
   count_defaulted = read_command(&cur_cmd, &cmd_count, &cmd_char, cmd_ok);
-  if (screen::message_shown == 1) {
+  if (screen::output.message_shown == 1) {
     screen::restore_bottom_line();
-    screen::message_shown = 0;
+    screen::set_message_shown(false);
   }
   cmd_ok = 1;
   if (cur_cmd == no_command) {

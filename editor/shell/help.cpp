@@ -114,9 +114,9 @@ void write_parameter_lines(int shown_tty) {
   end_line();
 
   write_text("D disp line:");
-  write_num(config::home_line);
+  write_num(screen::home_line());
   write_text("  S-Scroll window:");
-  write_num(screen::scroll_window);
+  write_num(screen::window.scroll_window);
   write_text("  V-Virtual window:");
   write_num(config::cfg_window_lines);
   write_text("/");
@@ -230,14 +230,14 @@ void place_question(int16_t whole_page_row) {
 }  // namespace
 
 void show_help() {
-  int saved_tty = screen::tty_mode;
+  int saved_tty = screen::output.tty_mode;
   start_pages(saved_tty);
-  screen::tty_mode = 0;
+  screen::tty_mode_as pages(0);
   if (!saved_tty) screen::clear_screen();
   write_parameter_screen(saved_tty);
   // The status goes on the message line of the page that asks the question.
   if (page_rows) begin_row();
-  screen::tty_mode = saved_tty;
+  pages.end();
   show_status();
 
   char reply[2] = {0, 0};
@@ -249,14 +249,14 @@ void show_help() {
     return;
   }
 
-  screen::tty_mode = 0;
+  screen::tty_mode_as list(0);
   if (!saved_tty) screen::clear_screen();
   rows_on_page = 0;
   row_begun = 0;
   write_command_list();
   if (!saved_tty) place_question(24);
   prompt_reply("Press any key to resume ", reply, 1);
-  screen::tty_mode = saved_tty;
+  list.end();
   end_pages(saved_tty);
   screen::verify_screen(1);
 }

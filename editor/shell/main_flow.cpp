@@ -88,12 +88,12 @@ void set_up_memory() {
 void start_buffer() {
   buffer::init_buffer();
   reset_repeat_buffers();
-  screen::cmdfile_active = 0;
-  screen::screen_updates = 1;
+  screen::set_cmdfile_active(false);
+  screen::set_screen_updates(true);
   files::set_input_ended();
-  config::cur_line_row = 1;
-  config::left_column = 1;
-  screen::draw_col = 1;
+  screen::set_cur_line_row(1);
+  screen::set_left_column(1);
+  screen::set_draw_col(1);
   search::found_text[0] = 0;
 }
 
@@ -116,8 +116,8 @@ void take_ending_keys_when_too_small() {
 }
 
 void copy_working_parameters() {
-  config::home_line = config::cfg_home_line;
-  screen::scroll_window = config::cfg_scroll_window;
+  screen::set_home_line(config::cfg_home_line);
+  screen::set_scroll_window(config::cfg_scroll_window);
   search::find_exact = config::cfg_find_exact;
 }
 
@@ -191,12 +191,12 @@ void start_editing() {
       screen::draw_lines(buffer::buffer_state.cur_line, config::cfg_window_lines);
     screen::goto_xy(1, 1);
   }
-  screen::message_shown = 0;
-  screen::window_shown = 1;
+  screen::set_message_shown(false);
+  screen::set_window_shown(true);
   if (buffer::buffer_state.cur_line < 1) screen::show_message("Buffer empty");
   show_first_notice();
   edit_loop();
-  screen::window_shown = 0;
+  screen::set_window_shown(false);
   files::copy_rest();
   // The final lines start on a blank screen whether ^X was typed, came
   // from a command file or ended a repeat loop (whose screen output is
@@ -205,7 +205,7 @@ void start_editing() {
 }
 
 void show_final_line() {
-  screen::tty_mode = 0;
+  screen::set_tty_mode(0);
   screen::report_next_line();
   if (files::files_state.dest_name[0] != 0) {
     screen::write_line(files::files_state.dest_name);

@@ -500,7 +500,7 @@ int edit_count() { return named_files.size() > 1 ? int(named_files.size()) : 1; 
 
 void read_options(int argc, char** argv, int edit) {
   log_enabled = config::cfg_command_log;
-  screen::tty_mode = 0;
+  screen::set_tty_mode(0);
   screen::discard_tty_line();
   if (argc < 2) show_usage();
   files::set_switch_defaults();
@@ -549,7 +549,7 @@ void read_options(int argc, char** argv, int edit) {
   }
   if (files::files_state.read_only) files::give_up_output();
   // A terminal that cannot show the screen gets the edit as teletype lines.
-  screen::tty_mode = tty_option || platform::terminal_is_teletype();
+  screen::set_tty_mode(tty_option || platform::terminal_is_teletype());
 }
 
 }  // namespace shell

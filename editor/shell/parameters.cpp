@@ -30,8 +30,8 @@ static void set_virtual_window(int16_t n) {
     return;
   }
   set_window_lines(n);
-  config::home_line = int16_t(config::cfg_home_line);
-  screen::scroll_window = config::cfg_scroll_window;
+  screen::set_home_line(int16_t(config::cfg_home_line));
+  screen::set_scroll_window(config::cfg_scroll_window);
   screen::verify_screen(1);
 }
 
@@ -40,21 +40,23 @@ static void set_home_line(int16_t n) {
     bad_value();
     return;
   }
-  config::home_line = n;
+  screen::set_home_line(n);
   screen::verify_screen(1);
 }
 
 static void set_scroll_window(int16_t n) {
-  if (n < 0 || n > config::home_line - 1) {
+  if (n < 0 || n > screen::home_line() - 1) {
     bad_value();
     return;
   }
-  screen::scroll_window = n;  // in force from the next move; nothing to redraw
+  screen::set_scroll_window(n);  // in force from the next move; nothing to redraw
 }
 
 static void set_tty_mode(int16_t n) {
   screen::clear_screen();
-  screen::tty_mode = n;
+  // Any count but 0 turns tty mode on, as 1: the mode the verify below
+  // leaves in force, which the parameter screen shows.
+  screen::set_tty_mode(n != 0 ? 1 : 0);
   screen::discard_tty_line();
   screen::verify_screen(1);
 }

@@ -97,7 +97,7 @@ void erase_in_definition(int16_t b) {
 
 // "repeat[1]: 3<" on the message line; the body is echoed behind it.
 void show_definition_prompt(int16_t b, int16_t count) {
-  screen::put_message_line("repeat[", 0);
+  screen::put_message_line("repeat[", screen::tty_form::hidden);
   screen::write_number(int16_t(b + 1));
   screen::write_string("]: ");
   screen::write_number(count);
@@ -118,14 +118,14 @@ void refuse_long_definition(int16_t b) {
   screen::show_error("100 chars only");
   close_repeat_body(b, rpt_pos[b]);
   rpt_count[b] = 0;
-  screen::insert_mode = 0;
+  screen::set_insert_mode(false);
 }
 
 // Ends the body before its ESC ESC and sets the screen for the run.
 void complete_definition(int16_t b) {
-  screen::insert_mode = 0;
+  screen::set_insert_mode(false);
   if (rpt_count[b] > 1 || (rpt_newline == 1 && rpt_count[b] > 0)) {
-    screen::screen_updates = 0;  // one redraw when the loop ends
+    screen::set_screen_updates(false);  // one redraw when the loop ends
   } else {
     // Nothing will run to end a stored-only body: erased line breaks
     // have scrolled the window, so it is drawn again now.
@@ -146,7 +146,7 @@ void define_loop(int16_t count) {
   count_defaulted = 1;
   rpt_count[b] = count < 0 ? int16_t(-count) : count;
   // Tty-mode lines then end in carriage returns and ^C stays a character.
-  screen::insert_mode = 1;
+  screen::set_insert_mode(true);
   show_definition_prompt(b, count);
   rpt_pos[b] = 0;
   rpt_newline = 0;
@@ -181,7 +181,7 @@ void next_command_char(uint8_t* ch) {
     if (platform::interrupt_typed()) {
       // ^C stops a loop that runs away, as a failed command stops it.
       stop_repeat();
-      screen::screen_updates = 1;
+      screen::set_screen_updates(true);
       screen::redraw_window();
       screen::show_error("<> not complete ");
       break;
@@ -196,8 +196,8 @@ void next_command_char(uint8_t* ch) {
     // End of an iteration; the last one brings the screen up to date.
     rpt_pos[b] = 0;
     --rpt_count[b];
-    if (rpt_count[b] == 0 && screen::screen_updates == 0) {
-      screen::screen_updates = 1;
+    if (rpt_count[b] == 0 && screen::output.screen_updates == 0) {
+      screen::set_screen_updates(true);
       screen::redraw_window();
     }
   }
@@ -246,7 +246,7 @@ int read_command(command_code* cmd, int16_t* count, uint8_t* key, int last_ok) {
     paste_use = paste_by_mode;
     if (rpt_running() && ch == '<') {
       stop_repeat();
-      screen::screen_updates = 1;
+      screen::set_screen_updates(true);
       screen::redraw_window();
       screen::show_error("?No nesting ");
       continue;

@@ -27,7 +27,7 @@ int16_t magnitude(int16_t n) { return n < 0 ? int16_t(-n) : n; }
 // Starts the current buffer |n| times; a run of more than one iteration
 // redraws once at its end instead of after every command.
 void start_repeat(int16_t n) {
-  if (n != 1 && n != 0) screen::screen_updates = 0;
+  if (n != 1 && n != 0) screen::set_screen_updates(false);
   rpt_count[rpt_current] = magnitude(n);
 }
 

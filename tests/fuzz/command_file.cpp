@@ -20,7 +20,7 @@ namespace {
 void start_command_file(const char* name) {
   platform::push_keys(std::string(name) + "\r");
   input::open_command_file();
-  FUZZ_CHECK(screen::cmdfile_active == 1);
+  FUZZ_CHECK(screen::output.cmdfile_active);
 }
 
 // The characters of the running command file up to its end.
@@ -29,7 +29,7 @@ std::string command_file_chars(size_t most) {
   for (;;) {
     uint8_t ch = 0xEE;
     input::read_cmd_char(&ch);
-    if (!screen::cmdfile_active) {
+    if (!screen::output.cmdfile_active) {
       FUZZ_CHECK(ch == 0);
       return got;
     }

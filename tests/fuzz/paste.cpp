@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::set_keyboard_fd(fd, 0);
   platform::set_early_end_handler(fuzz_support::throw_early_end);
   int use = settings & 3;
-  screen::insert_mode = (settings >> 2) & 1;
+  screen::set_insert_mode(((settings >> 2) & 1) != 0);
   try {
     for (size_t chars = 0;; ++chars) {
       // The insert key, the settings' commands and ESC around each pasted

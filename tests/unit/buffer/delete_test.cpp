@@ -129,7 +129,7 @@ TEST(DeleteJoin, NearTheEndTheWindowStaysFull) {
     put_cursor(40, 1);
     int16_t up = int16_t(config::cfg_window_lines - c.row);
     buffer::move_lines(int16_t(-up));
-    ASSERT_EQ(config::cur_line_row, c.row);
+    ASSERT_EQ(screen::cur_line_row(), c.row);
     if (c.n > 0) buffer::line_end();
     else buffer::line_begin();
     ASSERT_EQ(buffer::delete_chars(c.n), 1);
@@ -163,21 +163,21 @@ TEST(DeleteChars, ShiftingTheWindowBackShowsEachLineOnce) {
     lines text = numbered(40);
     for (int line = 20; line <= 22; ++line) text[line - 1] = std::string(100, char('a' + line - 20));
     start_with(text);
-    screen::scroll_window = 2;
+    screen::set_scroll_window(2);
     put_cursor(c.from_line, 90);
-    int16_t home = config::cur_line_row;
-    ASSERT_EQ(home, config::home_line) << c.name;
-    ASSERT_EQ(config::left_column, 17) << c.name;
+    int16_t home = screen::cur_line_row();
+    ASSERT_EQ(home, screen::home_line()) << c.name;
+    ASSERT_EQ(screen::left_column(), 17) << c.name;
     // To column 30 of the line below or above, which keeps the shift.
     buffer::move_chars(int16_t(c.crossed > 0 ? 12 + 29 : -(90 + 71)));
     ASSERT_EQ(buffer::buffer_state.cur_line, c.from_line + c.crossed) << c.name;
     ASSERT_EQ(cursor_pos(), 30) << c.name;
-    ASSERT_EQ(config::cur_line_row, home + c.crossed) << c.name;
-    ASSERT_EQ(config::left_column, 17) << c.name;
+    ASSERT_EQ(screen::cur_line_row(), home + c.crossed) << c.name;
+    ASSERT_EQ(screen::left_column(), 17) << c.name;
     if (c.n == 0) buffer::delete_to_line_begin();
     else ASSERT_EQ(buffer::delete_chars(c.n), 1) << c.name;
-    EXPECT_EQ(config::left_column, 1) << c.name;
-    EXPECT_EQ(config::cur_line_row, home) << c.name;
+    EXPECT_EQ(screen::left_column(), 1) << c.name;
+    EXPECT_EQ(screen::cur_line_row(), home) << c.name;
     EXPECT_EQ(window_problem(), "") << c.name;
     EXPECT_STORE_SOUND();
   }
@@ -268,7 +268,7 @@ TEST_P(KillLines, KillsAndTheWindowFollows) {
   if (!c.reverse_scroll) config::cfg_reverse_scroll[0] = 0;
   if (c.window) {
     config::cfg_window_lines = c.window;
-    config::home_line = int16_t(c.window / 2 + 1);
+    screen::set_home_line(int16_t(c.window / 2 + 1));
   }
   put_cursor(c.line, 3);
   buffer::kill_lines(c.n);
@@ -324,7 +324,7 @@ TEST(KillLines, AMessageOnTheBottomRowStaysOutOfTheText) {
   for (const message_case& c : cases) {
     start_with(numbered(c.buffer_lines));
     config::cfg_window_lines = c.window;
-    config::home_line = int16_t(c.window / 2 + 1);
+    screen::set_home_line(int16_t(c.window / 2 + 1));
     put_cursor(c.line, 1);
     screen::show_message("Writing partial buffer");
     buffer::kill_lines(1);

@@ -45,10 +45,10 @@ inline void start_editor(uint16_t store_bytes = 20000) {
   buffer::reset_delete_state();
   files::reset_files_state();
   search::reset_search_state();
-  config::cur_line_row = 1;
-  config::left_column = 1;
-  config::home_line = config::cfg_home_line;
-  screen::scroll_window = config::cfg_scroll_window;
+  screen::set_cur_line_row(1);
+  screen::set_left_column(1);
+  screen::set_home_line(config::cfg_home_line);
+  screen::set_scroll_window(config::cfg_scroll_window);
 }
 
 // Appends lines at free_start as reading the input file does and puts the

@@ -42,7 +42,7 @@ TEST_P(CountedInsert, PutsInTheCharacterOfTheCount) {
   EXPECT_EQ(buffer::buffer_state.cur_line, c.line);
   EXPECT_EQ(cursor_pos(), c.pos);
   EXPECT_EQ(store_problem(), "");
-  EXPECT_EQ(screen::insert_mode, 0);
+  EXPECT_EQ(screen::output.insert_mode, 0);
   if (c.ok) {
     EXPECT_EQ(buffer::buffer_state.last_chars, 1);
     EXPECT_EQ(message_row().find("Insert Mode"), std::string::npos);
@@ -100,7 +100,7 @@ TEST_P(InsertMode, TakesKeysUntilEsc) {
   EXPECT_EQ(buffer::buffer_state.last_chars, c.last_chars);
   EXPECT_EQ(buffer::buffer_state.last_lines, c.last_chars == untouched ? 5 : -1);
   EXPECT_EQ(store_problem(), "");
-  EXPECT_EQ(screen::insert_mode, 0);
+  EXPECT_EQ(screen::output.insert_mode, 0);
   // The window shows the text as it now is.
   for (size_t i = 0; i < c.after.size(); i++) EXPECT_EQ(screen_row(int(i) + 1), c.after[i]);
 }
@@ -228,17 +228,16 @@ TEST(Insert, ASidewaysShiftPutsTheCursorOnTheLinesNewRow) {
     lines_t text = numbered_lines(40);
     text[19] = std::string(100, 'a');
     append_lines(text);
-    screen::scroll_window = 15;
-    buffer::own_store.cur_line = 20;
-    buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::line_text(20) + c.pos - 1));
-    config::cur_line_row = 5;
-    config::left_column = c.left_column;
+    screen::set_scroll_window(15);
+    buffer::set_cursor(20, uint16_t(buffer::line_text(20) + c.pos - 1));
+    screen::set_cur_line_row(5);
+    screen::set_left_column(c.left_column);
     screen::clear_screen();
     screen::draw_lines(16, config::cfg_window_lines);
     screen::place_cursor();
     ASSERT_EQ(window_problem(), "") << c.name;
     c.act();
-    EXPECT_NE(config::left_column, c.left_column) << c.name;
+    EXPECT_NE(screen::left_column(), c.left_column) << c.name;
     EXPECT_EQ(window_problem(), "") << c.name;
   }
 }
@@ -352,7 +351,7 @@ TEST(Change, LastAfterAnotherCommandStartsNoInsert) {
   buffer::set_prev_command(shell::cmd_right);
   EXPECT_EQ(buffer::change_last(), 0);
   EXPECT_EQ(buffer_lines(), lines_t{"ab, xy"});
-  EXPECT_EQ(screen::insert_mode, 0);
+  EXPECT_EQ(screen::output.insert_mode, 0);
 }
 
 struct window_case {

@@ -100,14 +100,14 @@ TEST(MotionColumn, ShiftedWindowIsRedrawnOnceAtTheEnd) {
   start_with({long_line, long_line, "short"});
   put_cursor(1, 96);
   EXPECT_EQ(buffer::cursor_column(), 80);
-  ASSERT_EQ(config::left_column, 17);
+  ASSERT_EQ(screen::left_column(), 17);
   buffer::set_prev_command(shell::cmd_right);
   buffer::move_column(2);
   EXPECT_EQ(buffer::buffer_state.cur_line, 3);
   EXPECT_EQ(cursor_pos(), 6);
-  EXPECT_EQ(config::left_column, 1);
-  EXPECT_EQ(screen::screen_updates, 1);
-  EXPECT_EQ(screen_row(config::cur_line_row), "short");
+  EXPECT_EQ(screen::left_column(), 1);
+  EXPECT_EQ(screen::output.screen_updates, 1);
+  EXPECT_EQ(screen_row(screen::cur_line_row()), "short");
 }
 
 struct word_case {
@@ -183,7 +183,7 @@ TEST_P(CursorColumn, CountsTheWidthsTheWindowDraws) {
   load_lines({c.text});
   put_cursor(1, c.pos);
   EXPECT_EQ(buffer::cursor_column(), c.column);
-  EXPECT_EQ(config::left_column, 1);
+  EXPECT_EQ(screen::left_column(), 1);
 }
 
 const column_case column_cases[] = {
@@ -206,17 +206,17 @@ TEST(CursorColumn, ColumnPastTheWindowShiftsBySixteen) {
   start_with({line, "second"});
   put_cursor(1, 80);
   EXPECT_EQ(buffer::cursor_column(), 80);
-  EXPECT_EQ(config::left_column, 1);
+  EXPECT_EQ(screen::left_column(), 1);
   put_cursor(1, 81);
   EXPECT_EQ(buffer::cursor_column(), 65);
-  EXPECT_EQ(config::left_column, 17);
+  EXPECT_EQ(screen::left_column(), 17);
   // The window was redrawn from text column 17.
   EXPECT_EQ(screen_row(1).substr(0, 5), line.substr(16, 5));
   EXPECT_EQ(screen_row(2), "");
   // Back at the start of the line the window shifts home again.
   put_cursor(1, 1);
   EXPECT_EQ(buffer::cursor_column(), 1);
-  EXPECT_EQ(config::left_column, 1);
+  EXPECT_EQ(screen::left_column(), 1);
   EXPECT_EQ(screen_row(2), "second");
 }
 
@@ -227,8 +227,8 @@ TEST(CursorColumn, HugeLineKeepsTheShiftInRange) {
   int16_t col = buffer::cursor_column();
   EXPECT_GE(col, 1);
   EXPECT_LE(col, 80);
-  EXPECT_GT(config::left_column, 1);
-  EXPECT_EQ((config::left_column - 1) % 16, 0);
+  EXPECT_GT(screen::left_column(), 1);
+  EXPECT_EQ((screen::left_column() - 1) % 16, 0);
 }
 
 }  // namespace

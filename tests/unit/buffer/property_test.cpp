@@ -66,22 +66,22 @@ bool has_control_form(const std::string& text) {
 
 bool form_depends_on_drawing(const std::string& text) {
   if (!has_control_form(text)) return false;
-  return config::left_column != 1 || display_form(text).size() >= size_t(config::cfg_screen_cols);
+  return screen::left_column() != 1 || display_form(text).size() >= size_t(config::cfg_screen_cols);
 }
 
 std::string window_mismatch() {
   std::string shape = window_shape_problem();
   if (!shape.empty()) return shape;
   for (int row = 1; row <= config::cfg_window_lines; ++row) {
-    if (row == config::cfg_screen_lines && screen::message_shown) continue;
-    int line = buffer::buffer_state.cur_line - config::cur_line_row + row;
+    if (row == config::cfg_screen_lines && screen::output.message_shown) continue;
+    int line = buffer::buffer_state.cur_line - screen::cur_line_row() + row;
     std::string want;
     if (buffer::buffer_state.cur_line >= 1 && line >= 1 && line < buffer::buffer_state.next_line_slot) {
       std::string text = line_string(int16_t(line));
       if (form_depends_on_drawing(text)) continue;
       want = display_form(text, screen::image_columns);
     }
-    want = want.size() >= size_t(config::left_column) ? want.substr(config::left_column - 1, 80) : "";
+    want = want.size() >= size_t(screen::left_column()) ? want.substr(screen::left_column() - 1, 80) : "";
     while (!want.empty() && want.back() == ' ') want.pop_back();
     if (screen_row(row) != want)
       return "row " + std::to_string(row) + " shows \"" + screen_row(row) + "\", not \"" + want + "\"";
@@ -93,11 +93,11 @@ std::string window_mismatch() {
 // The window rows and the lines that belong there, for a failure report.
 std::string window_dump() {
   std::string dump = "cur_line " + std::to_string(buffer::buffer_state.cur_line) + " on row " +
-                     std::to_string(int(config::cur_line_row)) + ", lines " +
+                     std::to_string(int(screen::cur_line_row())) + ", lines " +
                      std::to_string(buffer::buffer_state.next_line_slot - 1) + ", left_column " +
-                     std::to_string(int(config::left_column)) + "\n";
+                     std::to_string(int(screen::left_column())) + "\n";
   for (int row = 1; row <= config::cfg_window_lines; ++row) {
-    int line = buffer::buffer_state.cur_line - config::cur_line_row + row;
+    int line = buffer::buffer_state.cur_line - screen::cur_line_row() + row;
     std::string want = line >= 1 && line < buffer::buffer_state.next_line_slot ? line_string(int16_t(line)) : "";
     dump += std::to_string(row) + " |" + screen_row(row).substr(0, 30) + "|  line " + std::to_string(line) + " |" +
             want.substr(0, 30) + "|\n";
@@ -175,8 +175,8 @@ class Session {
     config::cfg_tab_width = int16_t(pick(0, 3) * 4);
     static const int16_t windows[] = {14, 20, 24, 24, 25};
     config::cfg_window_lines = windows[pick(0, 4)];
-    config::home_line = int16_t(config::cfg_window_lines / 2 + 1);
-    screen::scroll_window = chance(70) ? 0 : int16_t(pick(0, config::home_line - 1));
+    screen::set_home_line(int16_t(config::cfg_window_lines / 2 + 1));
+    screen::set_scroll_window(chance(70) ? 0 : int16_t(pick(0, screen::home_line() - 1)));
     // Terminals without some of the optional control strings.
     if (chance(15)) config::cfg_reverse_scroll[0] = 0;
     if (chance(15)) config::cfg_insert_line[0] = 0;
@@ -214,7 +214,7 @@ class Session {
     // In a window more than 10 rows shorter than the screen typed text stays
     // in its echo form until the insert ends, so it is not compared.
     if (problem.empty() && compare_window && config::cfg_screen_lines - 10 <= config::cfg_window_lines) {
-      std::string shown = screen::screen_updates ? window_mismatch() : "";
+      std::string shown = screen::output.screen_updates ? window_mismatch() : "";
       if (!shown.empty()) problem = "window: " + shown + "\n" + window_dump();
     }
     if (problem.empty()) return true;
@@ -473,9 +473,9 @@ class Session {
 
   bool step() {
     // As the edit loop does once the next command has been read.
-    if (screen::message_shown) {
+    if (screen::output.message_shown) {
       screen::restore_bottom_line();
-      screen::message_shown = 0;
+      screen::set_message_shown(false);
     }
     int kind = pick(0, 12);
     if (!allowed_now(kind)) kind = 2;

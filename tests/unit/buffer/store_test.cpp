@@ -259,9 +259,9 @@ TEST(StoreCompaction, ABrokenRestInOrderIsReported) {
 // message is a teletype line of its own, from the top of the cleared screen.
 std::vector<std::string> messages_of_compaction(int& result) {
   platform::reset_screen();
-  screen::tty_mode = 1;
+  screen::set_tty_mode(1);
   result = buffer::compact_store();
-  screen::tty_mode = 0;
+  screen::set_tty_mode(0);
   std::vector<std::string> shown;
   for (int row = 1; row <= 25 && !screen_row(row).empty(); ++row) shown.push_back(screen_row(row));
   return shown;

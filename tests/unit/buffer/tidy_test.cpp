@@ -35,7 +35,7 @@ TEST_P(Tidy, FillsToTheMargin) {
   EXPECT_EQ(buffer::tidy(c.n), 1);
   EXPECT_EQ(buffer_lines(), c.after);
   EXPECT_EQ(buffer::buffer_state.cur_line, c.to_line);
-  EXPECT_EQ(screen::screen_updates, 1);
+  EXPECT_EQ(screen::output.screen_updates, 1);
   EXPECT_EQ(config::cfg_wrap_width, c.wrap);
   EXPECT_EQ(store_problem(), "");
   EXPECT_EQ(window_problem(), "");

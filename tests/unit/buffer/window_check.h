@@ -41,7 +41,7 @@ inline std::string display_form(const std::string& text, size_t columns = std::s
 // choice of the cursor row rely on it.
 inline std::string window_shape_problem() {
   if (buffer::buffer_state.cur_line < 1) return "";
-  int top = buffer::buffer_state.cur_line - config::cur_line_row + 1;
+  int top = buffer::buffer_state.cur_line - screen::cur_line_row() + 1;
   if (top > 1 && top + config::cfg_window_lines - 1 >= buffer::buffer_state.next_line_slot)
     return "blank rows below the last line while line " + std::to_string(top) + " is on the top row";
   return "";
@@ -53,24 +53,24 @@ inline std::string cursor_problem() {
   uint8_t row = 0, col = 0;
   platform::screen_cursor(row, col);
   std::string before = line_string(buffer::buffer_state.cur_line).substr(0, buffer::buffer_state.cur_pos - buffer::line_text(buffer::buffer_state.cur_line));
-  int want_col = int(display_form(before).size()) + 2 - config::left_column;
-  if (row + 1 != config::cur_line_row || col + 1 != want_col)
+  int want_col = int(display_form(before).size()) + 2 - screen::left_column();
+  if (row + 1 != screen::cur_line_row() || col + 1 != want_col)
     return "cursor at row " + std::to_string(row + 1) + " column " + std::to_string(col + 1) + ", not row " +
-           std::to_string(int(config::cur_line_row)) + " column " + std::to_string(want_col);
+           std::to_string(int(screen::cur_line_row())) + " column " + std::to_string(want_col);
   return "";
 }
 
 // "" when the window matches, else the first difference.
 inline std::string window_problem() {
-  if (!screen::screen_updates) return "";
+  if (!screen::output.screen_updates) return "";
   int16_t window = config::cfg_window_lines;
   for (int row = 1; row <= window; ++row) {
-    if (row == config::cfg_screen_lines && screen::message_shown) continue;
-    int line = buffer::buffer_state.cur_line - config::cur_line_row + row;
+    if (row == config::cfg_screen_lines && screen::output.message_shown) continue;
+    int line = buffer::buffer_state.cur_line - screen::cur_line_row() + row;
     std::string want;
     if (buffer::buffer_state.cur_line >= 1 && line >= 1 && line < buffer::buffer_state.next_line_slot)
       want = display_form(line_string(int16_t(line)), screen::image_columns);
-    want = want.size() >= size_t(config::left_column) ? want.substr(config::left_column - 1, 80) : "";
+    want = want.size() >= size_t(screen::left_column()) ? want.substr(screen::left_column() - 1, 80) : "";
     while (!want.empty() && want.back() == ' ') want.pop_back();
     std::string shown = screen_row(row);
     if (shown != want) return "row " + std::to_string(row) + " shows \"" + shown + "\", not \"" + want + "\"";

@@ -186,10 +186,10 @@ TEST_F(FilesTest, LineSlotsStopAtSeventyFiveLeft) {
   write_file("F.TXT", file);
   EXPECT_EQ(begin({"F.TXT"}), 1);
   EXPECT_EQ(buffer::buffer_state.next_line_slot, 3425);
-  screen::message_shown = 0;
+  screen::set_message_shown(false);
   EXPECT_EQ(files::fill_buffer(), 0);
   EXPECT_EQ(buffer::buffer_state.next_line_slot, 3425);
-  EXPECT_EQ(screen::message_shown, 0);
+  EXPECT_EQ(screen::output.message_shown, 0);
 }
 
 // A full buffer refuses with "Lines filled ": more than max_lines - 1 lines,

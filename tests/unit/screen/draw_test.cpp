@@ -65,7 +65,7 @@ TEST_F(DrawTest, LongLineAndTheSidewaysShift) {
   for (const auto& s : steps) {
     buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::buffer_state.line_index[1] + s.column));
     screen::place_cursor();
-    EXPECT_EQ(config::left_column, s.left_column) << "column " << s.column;
+    EXPECT_EQ(screen::left_column(), s.left_column) << "column " << s.column;
     EXPECT_EQ(screen_cursor(), (cursor_at{s.screen_col, 1})) << "column " << s.column;
     int shown = s.left_column + 79 > 240 ? 240 - s.left_column + 1 : 80;
     EXPECT_EQ(screen_row(1), line.substr(s.left_column - 1, shown)) << "column " << s.column;
@@ -84,14 +84,14 @@ TEST_F(DrawTest, RestOfALineFromTheCursor) {
   screen::redraw_line_rest(at);
   EXPECT_EQ(platform::screen_cells_written() - cells, 5u);
   EXPECT_EQ(screen_row(1), "hello World");
-  EXPECT_EQ(screen::last_drawn_col, 11);
+  EXPECT_EQ(screen::window.last_drawn_col, 11);
 
   // The rest never runs past the last screen column.
   store_lines({ruler(100)});
   screen::redraw_window();
   screen::goto_xy(75, 1);
   screen::redraw_line_rest(uint16_t(buffer::buffer_state.line_index[1] + 11));  // text column 11 on
-  EXPECT_EQ(screen::last_drawn_col, 80);
+  EXPECT_EQ(screen::window.last_drawn_col, 80);
   EXPECT_EQ(screen_row(1), ruler(74) + ruler(16).substr(10, 6));
   EXPECT_EQ(screen_row(2), "");
 }
@@ -106,7 +106,7 @@ TEST_F(DrawTest, RestOfAShiftedLineKeepsItsTabStops) {
     store_lines({std::string(90, 'a') + "\tX\tY"});
     buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::buffer_state.line_index[1] + 85));  // text column 85
     screen::redraw_window();
-    ASSERT_GT(config::left_column, 1);
+    ASSERT_GT(screen::left_column(), 1);
     std::string whole = screen_row(1);
     int16_t col = buffer::cursor_column();
     screen::goto_xy(col, 1);

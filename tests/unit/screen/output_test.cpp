@@ -36,8 +36,8 @@ TEST_F(OutputTest, BuiltInAddressingPutsTheCursorAndClampsTheColumn) {
   for (const auto& c : cases) {
     screen::goto_xy(int16_t(c.col), int16_t(c.row));
     EXPECT_EQ(screen_cursor(), c.expected) << c.col << "," << c.row;
-    EXPECT_EQ(config::screen_col, c.col);  // the editor's belief is not clamped
-    EXPECT_EQ(config::screen_row, c.row);
+    EXPECT_EQ(screen::screen_col(), c.col);  // the editor's belief is not clamped
+    EXPECT_EQ(screen::screen_row(), c.row);
   }
 }
 
@@ -79,8 +79,8 @@ TEST_F(OutputTest, EraseToEndOfScreenFallsBackToLineByLine) {
   EXPECT_EQ(screen_row(24), "XXXX");
   EXPECT_EQ(screen_row(25), "");
   EXPECT_EQ(screen_cursor(), (cursor_at{5, 24}));
-  EXPECT_EQ(config::screen_col, 5);
-  EXPECT_EQ(config::screen_row, 24);
+  EXPECT_EQ(screen::screen_col(), 5);
+  EXPECT_EQ(screen::screen_row(), 24);
 }
 
 TEST_F(OutputTest, VirtualWindowWipesTheLinePushedOutOfIt) {
@@ -126,16 +126,16 @@ TEST_F(OutputTest, ScrollsLeaveTheCursorWhereTheCallerDraws) {
 
 TEST_F(OutputTest, MessageWhileUpdatesAreOffIsShownAndTheCursorReturns) {
   screen::goto_xy(10, 4);
-  screen::draw_col = 33;
-  screen::screen_updates = 0;
+  screen::set_draw_col(33);
+  screen::set_screen_updates(false);
   screen::show_message("Not found ");
   EXPECT_EQ(screen_row(25), "Not found");
-  EXPECT_EQ(screen::screen_updates, 0);
-  EXPECT_EQ(screen::message_shown, 1);
-  EXPECT_EQ(screen::draw_col, 33);
+  EXPECT_EQ(screen::output.screen_updates, 0);
+  EXPECT_EQ(screen::output.message_shown, 1);
+  EXPECT_EQ(screen::window.draw_col, 33);
   EXPECT_EQ(screen_cursor(), (cursor_at{10, 4}));
-  EXPECT_EQ(config::screen_col, 10);
-  EXPECT_EQ(config::screen_row, 4);
+  EXPECT_EQ(screen::screen_col(), 10);
+  EXPECT_EQ(screen::screen_row(), 4);
   screen::screen_putc('x');  // ordinary output stays silent
   EXPECT_EQ(platform::screen_char(3, 9), ' ');
 }
@@ -146,14 +146,14 @@ TEST_F(OutputTest, ErrorHighlightOnlyWhileUpdatesAreOn) {
   EXPECT_EQ(screen::pc_driver_attribute(), 0x07);
 
   platform::reset_screen();
-  screen::screen_updates = 0;
+  screen::set_screen_updates(false);
   screen::show_error("Bad");
   EXPECT_EQ(screen_row(25), "Bad");
   EXPECT_EQ(platform::screen_attr(24, 0), 0x07);
 }
 
 TEST_F(OutputTest, MessageReachesTheScreenWhileACommandFileRuns) {
-  screen::cmdfile_active = 1;
+  screen::set_cmdfile_active(true);
   screen::screen_putc('x');
   EXPECT_EQ(screen_row(1), "");
   screen::show_message("Lines filled ");
@@ -169,27 +169,27 @@ TEST_F(OutputTest, MessageTextIsEchoedInVisibleForm) {
 
 TEST_F(OutputTest, TtyModeMarksAMessageAndHidesTheIndicator) {
   screen::goto_xy(1, 3);
-  screen::tty_mode = 1;
+  screen::set_tty_mode(1);
   screen::show_message("Not found ");
   EXPECT_EQ(screen_row(3), ">Not found <");
   EXPECT_EQ(screen_cursor(), (cursor_at{1, 4}));  // a new teletype line
-  EXPECT_EQ(screen::tty_mode, 1);
+  EXPECT_EQ(screen::output.tty_mode, 1);
 
   uint32_t before = platform::screen_cells_written();
   screen::enter_insert_mode();
   EXPECT_EQ(platform::screen_cells_written(), before);
-  EXPECT_EQ(screen::insert_mode, 1);
+  EXPECT_EQ(screen::output.insert_mode, 1);
   EXPECT_EQ(screen_row(25), "");
 }
 
 TEST_F(OutputTest, MessageThrowsAwayTheRestOfATypedTtyLine) {
-  screen::tty_line_pos = 3;
+  screen::set_tty_line_pos(3);
   screen::show_message("x");
-  EXPECT_GE(screen::tty_line_pos, 81);
+  EXPECT_GE(screen::output.tty_line_pos, 81);
 }
 
 TEST_F(OutputTest, InsertIndicatorAndCursorShapes) {
-  config::cur_line_row = 5;
+  screen::set_cur_line_row(5);
   screen::goto_xy(7, 5);
   screen::enter_insert_mode();
   EXPECT_EQ(screen_row(25), "### Insert Mode ###");
@@ -198,22 +198,22 @@ TEST_F(OutputTest, InsertIndicatorAndCursorShapes) {
   platform::screen_cursor_shape(start, end);
   EXPECT_EQ(start, 3);
   EXPECT_EQ(end, 7);
-  EXPECT_EQ(screen::message_shown, 0);  // an indicator is no message
+  EXPECT_EQ(screen::output.message_shown, 0);  // an indicator is no message
 
   screen::enter_command_mode();
   platform::screen_cursor_shape(start, end);
   EXPECT_EQ(start, 6);
-  EXPECT_EQ(screen::insert_mode, 0);
+  EXPECT_EQ(screen::output.insert_mode, 0);
 
   // With the current line on the message row the indicator would hide it.
   platform::reset_screen();
-  config::cur_line_row = 25;
+  screen::set_cur_line_row(25);
   screen::enter_insert_mode();
   EXPECT_EQ(screen_row(25), "");
 }
 
 TEST_F(OutputTest, WritesReachTheScreenWhileUpdatesAreOff) {
-  screen::screen_updates = 0;
+  screen::set_screen_updates(false);
   screen::write_line("Exit");
   screen::write_number(-1234);
   EXPECT_EQ(screen_row(1), "Exit");

@@ -60,9 +60,9 @@ TEST_F(ScreenTest, AResizeRedrawsTheWindowAtTheNewSize) {
   screen::take_screen_size();
   load_numbered(100);
   go_to_line(60);
-  config::home_line = config::cfg_home_line;
+  screen::set_home_line(config::cfg_home_line);
   screen::redraw_window();
-  screen::window_shown = 1;
+  screen::set_window_shown(true);
   screen::show_message("a message");
   ASSERT_EQ(screen_row(26), "line 0060");
   ASSERT_EQ(screen_row(40), "a message");
@@ -75,13 +75,13 @@ TEST_F(ScreenTest, AResizeRedrawsTheWindowAtTheNewSize) {
     screen::follow_screen_size();
     EXPECT_EQ(config::cfg_screen_lines, size.rows);
     EXPECT_EQ(config::cfg_window_lines, size.rows);
-    EXPECT_EQ(config::home_line, size.home);
+    EXPECT_EQ(screen::home_line(), size.home);
     EXPECT_EQ(screen_row(size.home), "line 0060") << size.rows;
     EXPECT_EQ(screen_row(1), numbered(60 - size.home + 1)) << size.rows;
     EXPECT_EQ(screen_row(size.rows), "a message") << size.rows;
     EXPECT_EQ(screen_cursor(), (cursor_at{1, size.home})) << size.rows;
   }
-  screen::window_shown = 0;
+  screen::set_window_shown(false);
 }
 
 // The bottom row goes to the new last row only while it holds the message:
@@ -101,9 +101,9 @@ TEST_F(ScreenTest, OnlyAMessageStillShownIsCarriedToTheNewLastRow) {
     platform::set_screen_size(40, 120);
     screen::take_screen_size();
     load_numbered(100);
-    config::home_line = config::cfg_home_line;
+    screen::set_home_line(config::cfg_home_line);
     screen::redraw_window();
-    screen::window_shown = 1;
+    screen::set_window_shown(true);
     screen::show_message("a message");
     if (c.redrawn_after) screen::redraw_window();
     ASSERT_EQ(screen_row(40), c.redrawn_after ? "line 0040" : "a message") << c.name;
@@ -111,7 +111,7 @@ TEST_F(ScreenTest, OnlyAMessageStillShownIsCarriedToTheNewLastRow) {
     screen::follow_screen_size();
     EXPECT_EQ(screen_row(1), "line 0001") << c.name;
     EXPECT_EQ(screen_row(25), c.want_last_row) << c.name;
-    screen::window_shown = 0;
+    screen::set_window_shown(false);
   }
 }
 

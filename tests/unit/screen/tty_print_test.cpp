@@ -14,7 +14,7 @@ using TtyTest = ScreenTest;
 // The teletype output starts on row 1 of the emulated screen.
 void start_teletype() {
   screen::goto_xy(1, 1);
-  screen::tty_mode = 1;
+  screen::set_tty_mode(1);
 }
 
 struct verify_case {
@@ -45,7 +45,7 @@ TEST_F(TtyTest, VerifyPrintsLinesAroundTheCursor) {
     for (size_t i = 0; i < c.printed.size(); ++i) EXPECT_EQ(screen_row(int(i) + 1), c.printed[i]);
     EXPECT_EQ(screen_row(int(c.printed.size()) + 1), "");
     EXPECT_EQ(screen_cursor(), (cursor_at{1, int(c.printed.size()) + 1}));
-    EXPECT_EQ(screen::tty_mode, 1);
+    EXPECT_EQ(screen::output.tty_mode, 1);
     EXPECT_EQ(buffer::buffer_state.cur_pos, pos);
     EXPECT_EQ(buffer::buffer_state.cur_line, c.line);
   }
@@ -89,12 +89,40 @@ TEST_F(TtyTest, ControlAndHighBytesTakeACaret) {
 TEST_F(TtyTest, OrdinaryOutputIsSilentInTtyMode) {
   load_numbered(30);
   go_to_line(10);
-  screen::tty_mode = 1;
+  screen::set_tty_mode(1);
   uint32_t cells = platform::screen_cells_written();
   screen::redraw_window();
   go_to_line(11);
   screen::follow_vertical_move(1);
   EXPECT_EQ(platform::screen_cells_written(), cells);
+}
+
+// Whatever lifts tty mode to show something gives back the mode it found,
+// not a mode of its own.
+TEST_F(TtyTest, WhatLiftsTtyModeGivesTheOldModeBack) {
+  struct lift_case {
+    const char* what;
+    void (*show)();
+  };
+  const lift_case cases[] = {
+      {"verify", [] { screen::verify_screen(2); }},
+      {"verify of the lines above", [] { screen::verify_screen(-2); }},
+      {"a message", [] { screen::show_message("note"); }},
+      {"a marked message line", [] { screen::put_message_line("note", screen::tty_form::marked); }},
+      {"an error", [] { screen::show_error_unreported("wrong"); }},
+  };
+  for (const lift_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int16_t mode : {int16_t(1), int16_t(2)}) {
+      SetUp();
+      store_lines({"one", "two", "three"});
+      go_to_line(2);
+      start_teletype();
+      screen::set_tty_mode(mode);
+      c.show();
+      EXPECT_EQ(screen::output.tty_mode, mode);
+    }
+  }
 }
 
 using PrintScreenTest = ScreenTest;

@@ -15,10 +15,10 @@ class WindowTest : public ScreenTest {
   // line's character.
   void expect_window_shows_current_state() {
     // The message row is compared too, also right after a message.
-    int shown = screen::message_shown;
-    screen::message_shown = 0;
+    int shown = screen::output.message_shown;
+    screen::set_message_shown(false);
     EXPECT_EQ(edit_fixture::window_problem(), "");
-    screen::message_shown = shown;
+    screen::set_message_shown(shown);
     if (config::cfg_window_lines < 25) {
       EXPECT_EQ(screen_row(25), "");
     }
@@ -27,7 +27,7 @@ class WindowTest : public ScreenTest {
   // A window consistent with line `line` standing on row `row`.
   void show_window_at(int line, int row) {
     go_to_line(line);
-    config::cur_line_row = int16_t(row);
+    screen::set_cur_line_row(int16_t(row));
     screen::clear_screen();
     screen::draw_lines(int16_t(line - row + 1), config::cfg_window_lines);
     screen::place_cursor();
@@ -64,13 +64,13 @@ TEST_F(WindowTest, PlaceWindow) {
   for (const place_case& c : cases) {
     load_numbered(c.lines);
     config::cfg_window_lines = int16_t(c.window);
-    config::home_line = int16_t(c.home);
+    screen::set_home_line(int16_t(c.home));
     go_to_line(c.line);
     int16_t first = 0, count = 0;
     screen::place_window(first, count);
     EXPECT_EQ(first, c.first) << c.lines << " lines, line " << c.line << ", home " << c.home;
     EXPECT_EQ(count, c.count) << c.lines << " lines, line " << c.line;
-    EXPECT_EQ(config::cur_line_row, c.row) << c.lines << " lines, line " << c.line;
+    EXPECT_EQ(screen::cur_line_row(), c.row) << c.lines << " lines, line " << c.line;
   }
 }
 
@@ -132,8 +132,8 @@ TEST_F(WindowTest, FollowVerticalMove) {
     SetUp();
     load_numbered(c.lines);
     config::cfg_window_lines = int16_t(c.window);
-    config::home_line = int16_t(c.home);
-    screen::scroll_window = int16_t(c.scroll_window);
+    screen::set_home_line(int16_t(c.home));
+    screen::set_scroll_window(int16_t(c.scroll_window));
     set_ctl(config::cfg_reverse_scroll, c.reverse_scroll);
     set_ctl(config::cfg_scroll_forward, c.scroll_forward);
     show_window_at(c.line, c.row);
@@ -143,7 +143,7 @@ TEST_F(WindowTest, FollowVerticalMove) {
     go_to_line(c.line + c.n);
     screen::follow_vertical_move(int16_t(c.n));
 
-    EXPECT_EQ(config::cur_line_row, c.new_row);
+    EXPECT_EQ(screen::cur_line_row(), c.new_row);
     expect_window_shows_current_state();
     EXPECT_EQ(platform::screen_cells_written() - cells, uint32_t(9 * c.lines_drawn));
     EXPECT_EQ(platform::screen_rows_scrolled() - scrolled, uint32_t(c.rows_scrolled));
@@ -161,12 +161,12 @@ TEST_F(WindowTest, AScrollTakesNoMessageIntoTheText) {
     SetUp();
     load_numbered(100);
     config::cfg_window_lines = int16_t(c.window);
-    config::home_line = int16_t(c.home);
+    screen::set_home_line(int16_t(c.home));
     show_window_at(50, c.home);
     screen::show_message("Compactor done");
     go_to_line(50 + c.n);
     screen::follow_vertical_move(int16_t(c.n));
-    EXPECT_EQ(config::cur_line_row, c.home);
+    EXPECT_EQ(screen::cur_line_row(), c.home);
     expect_window_shows_current_state();
   }
 }
@@ -189,14 +189,14 @@ TEST_F(WindowTest, AnySequenceOfMovesKeepsTheScreenTrue) {
     SetUp();
     load_numbered(s.lines);
     config::cfg_window_lines = int16_t(s.window);
-    config::home_line = int16_t(s.home);
-    screen::scroll_window = int16_t(s.scroll_window);
+    screen::set_home_line(int16_t(s.home));
+    screen::set_scroll_window(int16_t(s.scroll_window));
     set_ctl(config::cfg_reverse_scroll, s.reverse_scroll);
     screen::redraw_window();
     for (int step = 0; step < 300; ++step) {
       // The scroll window can change at any time (the S parameter) without
       // a redisplay.
-      if (step % 40 == 39) screen::scroll_window = int16_t(next(s.window < s.home ? s.window : s.home));
+      if (step % 40 == 39) screen::set_scroll_window(int16_t(next(s.window < s.home ? s.window : s.home)));
       int n = next(4) == 0 ? next(61) - 30 : next(5) - 2;  // mostly short steps
       int target = buffer::buffer_state.cur_line + n;
       if (target < 1) target = 1;
@@ -204,12 +204,12 @@ TEST_F(WindowTest, AnySequenceOfMovesKeepsTheScreenTrue) {
       n = target - buffer::buffer_state.cur_line;
       go_to_line(target);
       screen::follow_vertical_move(int16_t(n));
-      ASSERT_GE(config::cur_line_row, 1);
-      ASSERT_LE(config::cur_line_row, s.window);
+      ASSERT_GE(screen::cur_line_row(), 1);
+      ASSERT_LE(screen::cur_line_row(), s.window);
       expect_window_shows_current_state();
       if (HasFailure()) {
         ADD_FAILURE() << s.lines << " lines, window " << s.window << ", home " << s.home
-                      << ", scroll window " << screen::scroll_window << ": step " << step << " by " << n;
+                      << ", scroll window " << screen::window.scroll_window << ": step " << step << " by " << n;
         return;
       }
     }
@@ -219,12 +219,12 @@ TEST_F(WindowTest, AnySequenceOfMovesKeepsTheScreenTrue) {
 TEST_F(WindowTest, NothingHappensWhileUpdatesAreOff) {
   load_numbered(100);
   show_window_at(50, 16);
-  screen::screen_updates = 0;
+  screen::set_screen_updates(false);
   uint32_t cells = platform::screen_cells_written();
   go_to_line(49);
   screen::follow_vertical_move(-1);
   EXPECT_EQ(platform::screen_cells_written(), cells);
-  EXPECT_EQ(config::cur_line_row, 16);  // the row is worked out when the screen is redrawn
+  EXPECT_EQ(screen::cur_line_row(), 16);  // the row is worked out when the screen is redrawn
 }
 
 TEST_F(WindowTest, OneLineMoveInALongBufferCostsOneLine) {
@@ -279,7 +279,7 @@ TEST_F(WindowTest, RestoreBottomLine) {
 
   // A virtual window: only the message row is erased.
   config::cfg_window_lines = 20;
-  config::home_line = 11;
+  screen::set_home_line(11);
   screen::redraw_window();
   screen::show_message("Not found ");
   uint32_t cells = platform::screen_cells_written();

@@ -102,7 +102,7 @@ TEST_F(FindAcross, FindsTextInTheThirdPartOfTheFile) {
   EXPECT_EQ(buffer::buffer_state.last_chars, 8);
   // Two buffers went out before the one that holds the match.
   EXPECT_EQ(line_string(1), numbered_line(2 * per_buffer + 1));
-  EXPECT_EQ(screen_row(config::cur_line_row), numbered_line(300));
+  EXPECT_EQ(screen_row(screen::cur_line_row()), numbered_line(300));
   EXPECT_EQ(work_file(), file_text(1, 2 * per_buffer));
 }
 
@@ -324,7 +324,7 @@ struct find_result {
   int16_t last_chars;
   std::string found;
   std::string message;
-  int16_t left_column = config::left_column;
+  int16_t left_column = screen::left_column();
   std::string screen;  // every row
   bool operator==(const find_result&) const = default;
 };
@@ -337,8 +337,8 @@ std::string show(const find_result& r) {
 }
 
 find_result result_of(int found_it) {
-  find_result r{found_it, files::files_state.input_line_number, buffer::buffer_state.cur_line, 0, "", buffer::buffer_state.last_chars,
-                found(), message_row(), config::left_column, ""};
+  find_result r{found_it, files::files_state.input_line_number, buffer::buffer_state.cur_line, 0, "", buffer::buffer_state.last_chars, found(), message_row(),
+                screen::left_column(), ""};
   for (int row = 1; row <= config::cfg_screen_lines; ++row) r.screen += screen_row(row) + "\n";
   if (buffer::buffer_state.next_line_slot > 1) r.first_line = line_string(1);
   if (found_it) r.column = cursor_pos();
@@ -371,7 +371,7 @@ class FindAhead : public FindAcross {
     open_edit("neb_find_ahead_", "T", text, store);
     if (tty) {
       platform::reset_screen();
-      screen::tty_mode = 1;
+      screen::set_tty_mode(1);
     }
     files::set_read_only(read_only_runs);
     config::cfg_wild_cards = 1;
@@ -388,7 +388,7 @@ class FindAhead : public FindAcross {
       if (!found_it) break;
     }
     output = work_file();
-    screen::tty_mode = 0;
+    screen::set_tty_mode(0);
     TearDown();
     return results;
   }

@@ -191,10 +191,10 @@ TEST(Find, TheWindowFollowsTheMatch) {
     SCOPED_TRACE(m.keys);
     ASSERT_EQ(find_typed(m.keys, m.n), 1);
     EXPECT_EQ(buffer::buffer_state.cur_line, m.line);
-    EXPECT_EQ(screen_row(config::cur_line_row), line_string(m.line));
+    EXPECT_EQ(screen_row(screen::cur_line_row()), line_string(m.line));
     uint8_t row, col;
     platform::screen_cursor(row, col);
-    EXPECT_EQ(row + 1, config::cur_line_row);
+    EXPECT_EQ(row + 1, screen::cur_line_row());
     EXPECT_EQ(col + 1, buffer::cursor_column());
     EXPECT_EQ(window_problem(), "");
   }
@@ -283,11 +283,11 @@ namespace {
 // sideways; when nothing is found the window follows the cursor back.
 TEST(Find, AFailedBackwardFindLeavesTheWindowOnTheCursor) {
   start_with({std::string(100, 'a'), "second"});
-  ASSERT_EQ(config::left_column, 1);
+  ASSERT_EQ(screen::left_column(), 1);
   EXPECT_EQ(find_typed("zz\x1b", -1), 0);
   EXPECT_EQ(message_row(), "Not found");
   EXPECT_EQ(cursor_pos(), 1);
-  EXPECT_EQ(config::left_column, 1);
+  EXPECT_EQ(screen::left_column(), 1);
   EXPECT_EQ(edit_fixture::window_problem(), "");
 }
 

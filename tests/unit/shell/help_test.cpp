@@ -124,11 +124,11 @@ TEST(HelpScreen, TtyModeIsShownAsItWasWhenHelpWasAsked) {
   start_help();
   platform::reset_screen();
   screen::reset_screen_state();
-  screen::tty_mode = 1;
+  screen::set_tty_mode(1);
   platform::push_keys(" ");
   shell::show_help();
   platform::clear_pushed_keys();
-  EXPECT_EQ(screen::tty_mode, 1);
+  EXPECT_EQ(screen::output.tty_mode, 1);
   EXPECT_EQ(screen_row(1).substr(0, 30), "Parameter : cur val (1=y, 0=n)");
   EXPECT_EQ(screen_row(2), "A-Autoindent: 0  T-TTY mode: 1  E-Expand tabs: 8");
 }

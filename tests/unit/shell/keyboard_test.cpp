@@ -139,10 +139,10 @@ TEST_F(KeyboardTest, LogReplaysAsCommandFileByteForByte) {
     input::log_enabled = 0;
 
     start_command_file("BACKUP.LOG");
-    ASSERT_EQ(screen::cmdfile_active, 1);
+    ASSERT_EQ(screen::output.cmdfile_active, 1);
     EXPECT_EQ(read_stream(all.size()), all);
     EXPECT_EQ(read_stream(1), "\0"s);
-    EXPECT_EQ(screen::cmdfile_active, 0);
+    EXPECT_EQ(screen::output.cmdfile_active, 0);
   }
 }
 
@@ -169,9 +169,9 @@ TEST_F(KeyboardTest, CommandFileEscapesAndEnd) {
     SCOPED_TRACE(c.what);
     write_file("keys.cmd", c.bytes);
     start_command_file("keys.cmd");
-    ASSERT_EQ(screen::cmdfile_active, 1);
+    ASSERT_EQ(screen::output.cmdfile_active, 1);
     EXPECT_EQ(read_stream(c.delivered.size() + 1), c.delivered + "\0"s);
-    EXPECT_EQ(screen::cmdfile_active, 0);
+    EXPECT_EQ(screen::output.cmdfile_active, 0);
     // Once, then the keyboard again.
     platform::push_keys("k");
     EXPECT_EQ(read_stream(1), "k");
@@ -185,20 +185,20 @@ TEST_F(KeyboardTest, CommandFileNames) {
 
   // Any path names a file.
   start_command_file((scratch_ / "sub" / "first.cmd").string());
-  ASSERT_EQ(screen::cmdfile_active, 1);
+  ASSERT_EQ(screen::output.cmdfile_active, 1);
   EXPECT_EQ(read_stream(1), "a");
 
   // A name that cannot be opened leaves the running file going.
   start_command_file("missing.cmd");
   EXPECT_EQ(screen_row(25), "Bad @ name");
-  EXPECT_EQ(screen::cmdfile_active, 1);
+  EXPECT_EQ(screen::output.cmdfile_active, 1);
   EXPECT_EQ(read_stream(1), "b");
 
   // An empty name does nothing either.
   write_file("sub/first.cmd", "ab");
   start_command_file("sub/first.cmd");
   start_command_file("");
-  EXPECT_EQ(screen::cmdfile_active, 1);
+  EXPECT_EQ(screen::output.cmdfile_active, 1);
   EXPECT_EQ(read_stream(1), "a");
 
   // A new file takes the place of the running one for good.
@@ -230,7 +230,7 @@ TEST_F(KeyboardTest, ReplayedLogRepeatsTheEdit) {
   ASSERT_EQ(shell::edit_pass(), 1);
   EXPECT_EQ(screen_row(25), "Bad command: ^@");
   EXPECT_EQ(shell::cmd_ok, 0);
-  EXPECT_EQ(screen::cmdfile_active, 0);
+  EXPECT_EQ(screen::output.cmdfile_active, 0);
 }
 
 // ---- Function keys ----------------------------------------------------------------
@@ -295,21 +295,21 @@ TEST_F(KeyboardTest, TranslatedZeroIsSkippedByTheCommandStream) {
 // ---- Tty mode ---------------------------------------------------------------------
 
 TEST_F(KeyboardTest, TtyLineInCommandMode) {
-  screen::tty_mode = 1;
+  screen::set_tty_mode(1);
   platform::push_keys("3d\r" "\r" "x\r");
   EXPECT_EQ(input::get_key(), '3');
   EXPECT_EQ(input::get_key(), 'd');
   // The end of the line and an empty line only ask again.
   EXPECT_EQ(input::get_key(), 'x');
-  EXPECT_EQ(screen::tty_mode, 1);
+  EXPECT_EQ(screen::output.tty_mode, 1);
   EXPECT_EQ(screen_row(1), "neb>3d");
   EXPECT_EQ(screen_row(2), "neb>");
   EXPECT_EQ(screen_row(3), "neb>x");
 }
 
 TEST_F(KeyboardTest, TtyLineInInsertMode) {
-  screen::tty_mode = 1;
-  screen::insert_mode = 1;
+  screen::set_tty_mode(1);
+  screen::set_insert_mode(true);
   platform::push_keys("a\x03\r");
   EXPECT_EQ(input::get_key(), 'a');
   EXPECT_EQ(input::get_key(), 3);  // ^C is an ordinary character here
@@ -318,7 +318,7 @@ TEST_F(KeyboardTest, TtyLineInInsertMode) {
 }
 
 TEST_F(KeyboardTest, MessageDiscardsTheRestOfTheTtyLine) {
-  screen::tty_mode = 1;
+  screen::set_tty_mode(1);
   platform::push_keys("3d\r" "u\r");
   EXPECT_EQ(input::get_key(), '3');
   screen::show_message("Note");
@@ -326,7 +326,7 @@ TEST_F(KeyboardTest, MessageDiscardsTheRestOfTheTtyLine) {
 }
 
 TEST_F(KeyboardTest, FullTtyLineStaysInItsBuffer) {
-  screen::tty_mode = 1;
+  screen::set_tty_mode(1);
   platform::push_keys(std::string(80, 'k') + "\r" "d\r");
   for (int i = 0; i < 80; ++i) ASSERT_EQ(input::get_key(), 'k');
   // The 80-character line ended by itself; the Enter typed after it is an
@@ -383,7 +383,7 @@ TEST_F(KeyboardTest, ReplyIsNeitherLoggedNorTakenFromACommandFile) {
 }
 
 TEST_F(KeyboardTest, ReplyShownWhileUpdatesAreOff) {
-  screen::screen_updates = 0;
+  screen::set_screen_updates(false);
   platform::push_keys("ok\r");
   char buf[11];
   input::prompt_reply("Go? ", buf, 10);
@@ -401,7 +401,7 @@ TEST_F(KeyboardTest, CtrlCAnsweredNoReentersTheReply) {
 }
 
 TEST_F(KeyboardTest, CtrlCInInsertModeIsACharacter) {
-  screen::insert_mode = 1;
+  screen::set_insert_mode(true);
   platform::push_keys("\x03\r");
   char buf[11];
   input::get_line(buf, 10);

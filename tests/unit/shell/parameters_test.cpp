@@ -18,7 +18,7 @@ namespace {
 void start_parameters() {
   start_editor(20000);
   load_lines(numbered_lines(60));
-  screen::message_shown = 0;
+  screen::set_message_shown(false);
 }
 
 struct parameter_case {
@@ -37,7 +37,7 @@ TEST(SetParameter, EachLetterWithItsRangeAndEffect) {
       {"V 20", "V", 20, "", nullptr,
        [] {
          EXPECT_EQ(config::cfg_window_lines, 20);
-         EXPECT_EQ(config::home_line, 11);
+         EXPECT_EQ(screen::home_line(), 11);
          EXPECT_EQ(screen_row(20), "line 20");
          EXPECT_EQ(screen_row(21), "");
        }},
@@ -45,25 +45,28 @@ TEST(SetParameter, EachLetterWithItsRangeAndEffect) {
        [] { EXPECT_EQ(config::cfg_window_lines, 25); }},
       {"D 5", "d", 5, "", [] { put_cursor(30, 1); },
        [] {
-         EXPECT_EQ(config::home_line, 5);
-         EXPECT_EQ(config::cur_line_row, 5);
+         EXPECT_EQ(screen::home_line(), 5);
+         EXPECT_EQ(screen::cur_line_row(), 5);
          EXPECT_EQ(screen_row(5), "line 30");
        }},
-      {"D 30", "d", 30, "Bad par val", nullptr, [] { EXPECT_EQ(config::home_line, 16); }},
-      {"D 0", "d", 0, "Bad par val", nullptr, [] { EXPECT_EQ(config::home_line, 16); }},
+      {"D 30", "d", 30, "Bad par val", nullptr, [] { EXPECT_EQ(screen::home_line(), 16); }},
+      {"D 0", "d", 0, "Bad par val", nullptr, [] { EXPECT_EQ(screen::home_line(), 16); }},
       {"F 0", "f", 0, "", nullptr, [] { EXPECT_EQ(search::find_exact, 1); }},
       {"F", "f", 1, "", [] { search::find_exact = 1; }, [] { EXPECT_EQ(search::find_exact, 0); }},
       {"S above the home line", "s", 16, "Bad par val", nullptr,
-       [] { EXPECT_EQ(screen::scroll_window, 0); }},
-      {"S negative", "s", -1, "Bad par val", nullptr, [] { EXPECT_EQ(screen::scroll_window, 0); }},
-      {"S 15", "s", 15, "", nullptr, [] { EXPECT_EQ(screen::scroll_window, 15); }},
+       [] { EXPECT_EQ(screen::window.scroll_window, 0); }},
+      {"S negative", "s", -1, "Bad par val", nullptr, [] { EXPECT_EQ(screen::window.scroll_window, 0); }},
+      {"S 15", "s", 15, "", nullptr, [] { EXPECT_EQ(screen::window.scroll_window, 15); }},
       {"T", "t", 1, "", nullptr,
        [] {
-         EXPECT_EQ(screen::tty_mode, 1);
-         EXPECT_EQ(screen::tty_line_pos, 1000);
+         EXPECT_EQ(screen::output.tty_mode, 1);
+         EXPECT_EQ(screen::output.tty_line_pos, 1000);
        }},
+      // Any count but 0 is tty mode on, and the mode shown is 1.
+      {"T 5", "t", 5, "", nullptr, [] { EXPECT_EQ(screen::output.tty_mode, 1); }},
+      {"T -1", "t", -1, "", nullptr, [] { EXPECT_EQ(screen::output.tty_mode, 1); }},
       // In tty mode keys come as typed lines.
-      {"T 0", "t\r", 0, "", [] { screen::tty_mode = 1; }, [] { EXPECT_EQ(screen::tty_mode, 0); }},
+      {"T 0", "t\r", 0, "", [] { screen::set_tty_mode(1); }, [] { EXPECT_EQ(screen::output.tty_mode, 0); }},
       {"R 0", "r", 0, "Bad par val", nullptr, [] { EXPECT_EQ(input::rpt_current, 0); }},
       {"R 6", "r", 6, "Bad par val", nullptr, [] { EXPECT_EQ(input::rpt_current, 0); }},
       {"R 3", "r", 3, "", nullptr, [] { EXPECT_EQ(input::rpt_current, 2); }},
@@ -100,7 +103,7 @@ TEST(SetParameter, EachLetterWithItsRangeAndEffect) {
     if (*c.message) {
       EXPECT_EQ(message_row(), c.message);
     } else {
-      EXPECT_EQ(screen::message_shown, 0);
+      EXPECT_EQ(screen::output.message_shown, 0);
     }
     if (c.check) c.check();
   }

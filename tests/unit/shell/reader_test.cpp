@@ -143,13 +143,13 @@ TEST_F(ReaderTest, LoopRunsItsBodyCountTimes) {
     EXPECT_EQ(c.code, shell::cmd_insert);
     EXPECT_EQ(c.defaulted, 1);
     EXPECT_EQ(args(4), "foo\x1b");
-    EXPECT_EQ(screen::screen_updates, 0);
+    EXPECT_EQ(screen::output.screen_updates, 0);
     if (i == 0) {
       EXPECT_EQ(screen_row(25), "repeat[1]: 3<ifoo$>$$");
     }
   }
   EXPECT_EQ(read().code, shell::cmd_down_line);  // the loop has ended
-  EXPECT_EQ(screen::screen_updates, 1);
+  EXPECT_EQ(screen::output.screen_updates, 1);
   EXPECT_EQ(input::rpt_count[0], 0);
   EXPECT_EQ(stored(0), "ifoo\x1b>");
   EXPECT_EQ(input::rpt_len[0], 5);
@@ -203,10 +203,10 @@ TEST_F(ReaderTest, ErasedLineBreakEchoesBackwards) {
   EXPECT_EQ(screen_row(25), "a\\k>$$");
   EXPECT_EQ(stored(0), "k>");
   EXPECT_EQ(input::rpt_newline, 1);
-  EXPECT_EQ(screen::screen_updates, 0);
+  EXPECT_EQ(screen::output.screen_updates, 0);
   EXPECT_EQ(read().code, shell::cmd_kill_character);
   EXPECT_EQ(read().code, shell::cmd_down_line);
-  EXPECT_EQ(screen::screen_updates, 1);
+  EXPECT_EQ(screen::output.screen_updates, 1);
 }
 
 // A stored-only body whose line break was erased has no loop end to bring
@@ -215,7 +215,7 @@ TEST_F(ReaderTest, StoredOnlyBodyKeepsUpdatesOn) {
   store_lines({"one", "two"});
   platform::push_keys("0<\r\b>\x1b\x1b" "d");
   EXPECT_EQ(read().code, shell::cmd_down_line);
-  EXPECT_EQ(screen::screen_updates, 1);
+  EXPECT_EQ(screen::output.screen_updates, 1);
   EXPECT_EQ(screen_row(1), "one");
   EXPECT_EQ(screen_row(2), "two");
 }
@@ -226,7 +226,7 @@ TEST_F(ReaderTest, DefinitionCapacity) {
   EXPECT_EQ(read().code, shell::cmd_down_line);
   EXPECT_EQ(input::rpt_len[0], 96);
   EXPECT_EQ(stored(0), std::string(96, 'x') + ">");
-  EXPECT_EQ(screen::insert_mode, 0);
+  EXPECT_EQ(screen::output.insert_mode, 0);
 
   // The 100th character stops the definition; nothing runs.
   platform::push_keys("5<" + std::string(97, 'k') + ">\x1b\x1b" "u");
@@ -234,7 +234,7 @@ TEST_F(ReaderTest, DefinitionCapacity) {
   EXPECT_EQ(screen_row(25), "100 chars only");
   EXPECT_EQ(input::rpt_count[0], 0);
   EXPECT_EQ(input::rpt_pos[0], 0);
-  EXPECT_EQ(screen::insert_mode, 0);
+  EXPECT_EQ(screen::output.insert_mode, 0);
   EXPECT_TRUE(terminated(0));
   EXPECT_EQ(stored(0), std::string(97, 'k') + ">\x1b\x1b>");
 }
@@ -246,7 +246,7 @@ TEST_F(ReaderTest, NoNesting) {
   EXPECT_EQ(screen_row(25), "?No nesting");
   EXPECT_EQ(input::rpt_count[0], 0);
   EXPECT_EQ(input::rpt_pos[0], 0);
-  EXPECT_EQ(screen::screen_updates, 1);
+  EXPECT_EQ(screen::output.screen_updates, 1);
 }
 
 TEST_F(ReaderTest, FailureStopsTheLoop) {
@@ -259,10 +259,10 @@ TEST_F(ReaderTest, FailureStopsTheLoop) {
 
   // Without a running loop a failure is not reported again.
   fresh_screen();
-  screen::message_shown = 0;
+  screen::set_message_shown(false);
   platform::push_keys("d");
   EXPECT_EQ(read(0).code, shell::cmd_down_line);
-  EXPECT_EQ(screen::message_shown, 0);
+  EXPECT_EQ(screen::output.message_shown, 0);
 }
 
 TEST_F(ReaderTest, ArgumentReadPastTheBodyFails) {
@@ -310,12 +310,12 @@ TEST_F(ReaderTest, RepeatAgain) {
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.n);
     shell::repeat_again(c.n);
-    EXPECT_EQ(screen::screen_updates, c.updates_while_running);
+    EXPECT_EQ(screen::output.screen_updates, c.updates_while_running);
     platform::push_keys("u");
     int runs = 0;
     while (runs < 10 && read().code == shell::cmd_down_line) ++runs;
     EXPECT_EQ(runs, c.runs);
-    EXPECT_EQ(screen::screen_updates, 1);
+    EXPECT_EQ(screen::output.screen_updates, 1);
   }
 }
 
@@ -343,7 +343,7 @@ TEST_F(ReaderTest, ExecRepeatDigits) {
     SCOPED_TRACE(c.digit);
     fresh_screen();
     input::reset_repeat_buffers();
-    screen::screen_updates = 1;
+    screen::set_screen_updates(true);
     input::rpt_current = 1;
     platform::push_keys(std::string(1, c.digit));
     EXPECT_EQ(shell::exec_repeat(4), c.result);
@@ -352,7 +352,7 @@ TEST_F(ReaderTest, ExecRepeatDigits) {
     for (int b = 0; b < 5; ++b) {
       EXPECT_EQ(input::rpt_count[b], c.result && b == c.current ? 4 : 0) << b;
     }
-    EXPECT_EQ(screen::screen_updates, c.result ? 0 : 1);
+    EXPECT_EQ(screen::output.screen_updates, c.result ? 0 : 1);
   }
 }
 
@@ -363,7 +363,7 @@ TEST_F(ReaderTest, ExecRepeatRunsTheChosenBuffer) {
   input::rpt_current = 0;
   platform::push_keys("3");
   ASSERT_EQ(shell::exec_repeat(1), 1);
-  EXPECT_EQ(screen::screen_updates, 1);
+  EXPECT_EQ(screen::output.screen_updates, 1);
   platform::push_keys("d");
   EXPECT_EQ(read().code, shell::cmd_up);
   EXPECT_EQ(read().code, shell::cmd_down_line);
@@ -508,7 +508,7 @@ TEST_F(ReaderTest, LoopInsertsThroughTheEditLoop) {
   EXPECT_EQ(screen_row(1), "");  // nothing drawn while the loop runs
   platform::push_keys(".");
   ASSERT_EQ(shell::edit_pass(), 1);
-  EXPECT_EQ(screen::screen_updates, 1);
+  EXPECT_EQ(screen::output.screen_updates, 1);
   EXPECT_EQ(screen_row(1), "foofoofoox");
 }
 

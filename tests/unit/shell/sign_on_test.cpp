@@ -24,9 +24,9 @@ TEST(SignOn, NamesTheEditorItsVersionAndTheTerminal) {
 TEST(SignOn, NothingReachesTheScreenInTtyMode) {
   edit_fixture::start_editor();
   screen::clear_screen();
-  screen::tty_mode = 1;
+  screen::set_tty_mode(1);
   shell::show_sign_on();
-  screen::tty_mode = 0;
+  screen::set_tty_mode(0);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(edit_fixture::screen_row(row), "") << row;
 }
 

@@ -111,7 +111,7 @@ TEST(StatusLine, ShownOnTheMessageLine) {
   EXPECT_EQ(message_row(), "LETTER.TXT" + tag + "IBM-PC Chrs left:12000 Last line:150 Rpt:1/5");
   shell::show_status_b();
   EXPECT_EQ(message_row(), "LETTER.TXT" + tag + "IBM-PC Chrs left:12000 Last line:150 Cur line:7");
-  EXPECT_EQ(screen::message_shown, 1);
+  EXPECT_EQ(screen::output.message_shown, 1);
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+// The output layer's state object itself, for the layer's own files only.
+#pragma once
+
+#include "editor/screen/output_state.h"
+
+namespace screen {
+
+extern output_state own_output;
+
+}  // namespace screen
