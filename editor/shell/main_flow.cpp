@@ -307,7 +307,7 @@ void main_flow(int argc, char** argv) {
   answer_help_or_version(argc, argv);
   program_config = config::config_block.fields;
   // Before the terminal starts: the display takes the locale chosen here.
-  text::choose_mode();
+  text::choose_mode(platform::environment_value("NEB_UTF8"), platform::environment_value("NEB_DOS_LINES"));
   platform::start(1);
   screen::take_screen_size();
   platform::set_screen_size_handler(screen::follow_screen_size);

@@ -7,7 +7,6 @@
 #include "editor/shell/options.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -295,9 +294,9 @@ void read_switches(int argc, char** argv) {
 // $XDG_CONFIG_HOME/neb/config.neb, or ~/.config/neb/config.neb; "" when
 // neither can be named.
 std::string user_config_name() {
-  const char* base = std::getenv("XDG_CONFIG_HOME");
+  const char* base = platform::environment_value("XDG_CONFIG_HOME");
   if (base != nullptr && base[0] == '/') return std::string(base) + "/neb/config.neb";
-  const char* home = std::getenv("HOME");
+  const char* home = platform::environment_value("HOME");
   if (home == nullptr || home[0] == 0) return "";
   return std::string(home) + "/.config/neb/config.neb";
 }
@@ -320,7 +319,7 @@ void load_user_configuration() {
 // run does not start.
 void split_lasting_switches() {
   lasting_switches.clear();
-  const char* text = std::getenv("NEB_OPTIONS");
+  const char* text = platform::environment_value("NEB_OPTIONS");
   if (text == nullptr) return;
   std::string word;
   for (const char* p = text;; ++p) {
@@ -446,14 +445,14 @@ void create_work_file() {
   if (files::make_work_name(files::work_name, 1)) {
     files::out_file = platform::dos_create_new(files::work_name);
     if (files::out_file) return;
-    held = errno == EBUSY;
+    held = platform::dos_extended_error() == platform::dos_error::sharing;
     reason = held ? "another running edit holds it" : platform::dos_error_text();
     // A folder that cannot take the work file does not stop the edit of a
     // file the user may write: the work file goes to the private folder.
     if (!held) {
       files::out_file = files::create_work_file_elsewhere();
       if (files::out_file) return;
-      held = errno == EBUSY;
+      held = platform::dos_extended_error() == platform::dos_error::sharing;
     }
   }
   screen::report_next_line();
