@@ -154,7 +154,10 @@ void window_option(const char* digits) {
 void load_configuration(const char* name) {
   char file[name_max + 1];
   copy_name(file, name);
-  switch (config::load_config_file(file, log_enabled)) {
+  int16_t log_flag = input_view.log.enabled;
+  const config::config_load_result loaded = config::load_config_file(file, log_flag);
+  set_command_log(log_flag);
+  switch (loaded) {
     case config::config_loaded: screen::take_screen_size(); break;
     case config::config_not_opened: report("Can't open configuration file."); break;
     case config::config_too_short:
@@ -207,7 +210,7 @@ void handle_option(const char* arg) {
     case 'r': files::read_only = v; break;
     case 'i': config::cfg_autoindent = int16_t(v); break;
     case 'w': config::cfg_wrap_width = int16_t(v ? 70 : 0); break;
-    case 'l': log_enabled = v; break;
+    case 'l': set_command_log(int16_t(v)); break;
     case 'b': files::keep_backup = v; break;
     case 'z': config::cfg_ctrlz_eof = int16_t(v); break;
     case 's': files::read_reserve = uint16_t(v ? 9000 : 3000); break;
@@ -509,7 +512,7 @@ void answer_help_or_version(int argc, char** argv) {
 int edit_count() { return named_files.size() > 1 ? int(named_files.size()) : 1; }
 
 void read_options(int argc, char** argv, int edit) {
-  log_enabled = config::cfg_command_log;
+  set_command_log(config::cfg_command_log);
   screen::tty_mode = 0;
   screen::discard_tty_line();
   if (argc < 2) show_usage();
