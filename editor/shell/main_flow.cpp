@@ -263,10 +263,7 @@ void show_sign_on() {
 void reset_editor_state() {
   config::config_block.fields = program_config;
   screen::reset_screen_state();
-  input::reset_keyboard_state();
-  input::reset_command_file_state();
-  input::reset_command_log_state();
-  input::reset_repeat_buffers();
+  input::reset_input_state();
   reset_edit_loop();
   buffer::reset_buffer_state();
   buffer::reset_motion_state();
