@@ -1,12 +1,10 @@
 // DOS drive letters on this system: each drive is a directory.
-#include <dirent.h>
 #include <strings.h>
-#include <sys/stat.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "installer/installer.h"
+#include "platform/platform.h"
 
 namespace installer {
 
@@ -19,25 +17,13 @@ constexpr const char* editor_executable = "neb";
 
 std::string drive_directory(char letter) {
   const std::string variable = std::string("NEB_DRIVE_") + letter;
-  const char* directory = std::getenv(variable.c_str());
+  const char* directory = platform::environment_value(variable.c_str());
   return directory != nullptr && *directory != '\0' ? directory : ".";
 }
 
 std::string editor_file_in(const std::string& directory) {
-  if (DIR* dir = opendir(directory.c_str())) {
-    std::string found;
-    while (dirent* entry = readdir(dir)) {
-      if (strcasecmp(entry->d_name, editor_file) != 0) continue;
-      struct stat info;
-      const std::string path = directory + "/" + entry->d_name;
-      if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-        found = path;
-        break;
-      }
-    }
-    closedir(dir);
-    if (!found.empty()) return found;
-  }
+  const std::string found = platform::file_in_any_case(directory, editor_file);
+  if (!found.empty()) return found;
   return directory + "/" + editor_executable;
 }
 

@@ -1,8 +1,6 @@
 // Patching the editor's executable: a byte-by-byte copy to a temporary file
 // on the same drive with the installer's record behind the marker, then the
 // temporary file in the executable's place.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 
@@ -138,9 +136,7 @@ void patch_editor_file(char* path) {
   copy_to_temp(path, editor_file, temp_file);
 
   // The replacement must still run: it gets the executable's permissions.
-  struct stat editor_info;
-  if (stat(editor_file.c_str(), &editor_info) == 0)
-    chmod(temp_file.c_str(), editor_info.st_mode & 07777);
+  platform::take_permissions(temp_file.c_str(), editor_file.c_str());
   platform::dos_delete(editor_file.c_str());
   path[0] = temp_path[0];
   if (!platform::dos_rename(temp_file.c_str(), editor_file.c_str())) {

@@ -93,6 +93,18 @@ int dos_may_write(const char* name, std::string& why) {
 
 std::string dos_error_text() { return error_text(errno); }
 
+dos_error dos_extended_error() {
+  switch (errno) {
+    case EBUSY: return dos_error::sharing;
+    case EEXIST: return dos_error::file_exists;
+    case EXDEV: return dos_error::not_same_device;
+    case ENOSPC:
+    case EDQUOT: return dos_error::disk_full;
+    case EIO: return dos_error::write_fault;
+    default: return dos_error::other;
+  }
+}
+
 long dos_last_number(const char* stem) {
   std::string path = dos_path(stem);
   size_t slash = path.rfind('/');

@@ -454,6 +454,17 @@ int dos_is_special(const char* name);
 int dos_may_write(const char* name, std::string& why);
 // The system's reason for the file operation that failed last.
 std::string dos_error_text();
+// Why the file operation that failed last failed, as DOS's extended error
+// (21h/59h) classes it: only the reasons the editor acts on have names.
+enum class dos_error {
+  other,            // any reason the editor only reports
+  sharing,          // another running program holds the name
+  file_exists,      // the new name is taken
+  not_same_device,  // the rename would cross to another file system or a mount point
+  disk_full,        // no room left (or the user's quota used up)
+  write_fault,      // the device failed the write
+};
+dos_error dos_extended_error();
 // Renames `from` to STEM1, STEM2, ... (the first name not in use, never
 // replacing a file); the new name goes to `made`.  1 on success.
 int dos_rename_numbered(const char* from, const char* stem, std::string& made);
@@ -464,6 +475,17 @@ std::string dos_last_numbered(const char* stem);
 long dos_last_number(const char* stem);
 // 1 when both files can be read and hold the same bytes.
 int dos_same_contents(const char* a, const char* b);
+
+// ---- Calls DOS never had (outside.cpp) -------------------------------------
+
+// The value of the environment variable `name`, or nullptr when it is not set.
+const char* environment_value(const char* name);
+// The path of the regular file in the Linux directory `directory` whose name
+// is `name` in any case of its letters; "" when there is none.
+std::string file_in_any_case(const std::string& directory, const char* name);
+// Gives the Linux file `path` the permission bits of the file `like`; nothing
+// when `like` cannot be read.
+void take_permissions(const char* path, const char* like);
 
 // Fault injection for tests: the n-th write, the n-th close, the n-th rename or
 // an open/create of a file whose name ends with `suffix` fails (n counts from 1

@@ -186,12 +186,10 @@ static void stop_paste(const paste_run& run) {
 
 // The insert's next character; a paste arriving now is text for it.
 static int next_text_char(uint8_t* c, int& pasted) {
-  int16_t before = input::paste_use;
-  input::paste_use = input::paste_into_insert;
-  input::char_pasted = 0;
+  const input::paste_use_guard into_insert(input::paste_way::into_insert);
+  input::clear_char_pasted();
   int ok = input::next_arg_char(c);
-  pasted = input::char_pasted;
-  input::paste_use = before;
+  pasted = input::input_view.paste.char_pasted;
   return ok;
 }
 

@@ -1,6 +1,5 @@
 // The file-beginning cycle: the finished work file becomes the input, and a
 // new work file takes the other of the two work names.
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -90,7 +89,7 @@ int file_beginning() {
   own_files.out_file = platform::dos_create_new(own_files.work_name);
   if (own_files.out_file != nullptr && own_files.work_elsewhere) platform::dos_make_private(own_files.out_file);
   if (own_files.out_file == nullptr) {
-    const int held = errno == EBUSY;
+    const int held = platform::dos_extended_error() == platform::dos_error::sharing;
     char failed[name_max + 1];
     std::strcpy(failed, own_files.work_name);
     continue_read_only();

@@ -6,7 +6,6 @@
 // part it from its other names or its owner, rewritten in place after a
 // full backup copy.  These steps run with SIGHUP and SIGTERM held, and no
 // question is asked between them.
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -256,7 +255,7 @@ static int numbered_backup(char* backup, backup_by way, int& linked) {
       linked = !copy;
       return 1;
     }
-    if (errno == EEXIST) continue;
+    if (platform::dos_extended_error() == platform::dos_error::file_exists) continue;
     if (copy) break;
     // No second names here: the file itself takes the numbered name.
     std::string made;
@@ -272,7 +271,10 @@ static int numbered_backup(char* backup, backup_by way, int& linked) {
 
 // A rename refused because the name is a mount point (a file bound into a
 // container) or lies on another file system: the file is rewritten in place.
-static int rename_refused_for_place() { return errno == EBUSY || errno == EXDEV; }
+static int rename_refused_for_place() {
+  const platform::dos_error why = platform::dos_extended_error();
+  return why == platform::dos_error::sharing || why == platform::dos_error::not_same_device;
+}
 
 // The backup of the starting file, named into `backup`: a second name of
 // it, else the file renamed.  1 when it is a second name; `backup` is
@@ -326,7 +328,8 @@ static int copy_backup(char* backup, int own) {
            platform::dos_sync_directory(backup);
   }
   if (made) return 1;
-  const int disk_failed = errno == ENOSPC || errno == EIO || errno == EDQUOT;
+  const platform::dos_error why = platform::dos_extended_error();
+  const int disk_failed = why == platform::dos_error::disk_full || why == platform::dos_error::write_fault;
   if (backup[0]) {
     // A copy the disk did not take is said as it stands.
     if (disk_failed) not_copied(own_files.orig_name, backup);
@@ -388,7 +391,7 @@ static void write_in_place(char* backup) {
 // The output under a name of its own on another file system: copied there,
 // flushed, then put in place.
 static int move_across(int replace_existing) {
-  if (errno != EXDEV) return 0;
+  if (platform::dos_extended_error() != platform::dos_error::not_same_device) return 0;
   return platform::dos_move_across(own_files.work_name, own_files.dest_name, replace_existing);
 }
 

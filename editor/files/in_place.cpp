@@ -2,7 +2,6 @@
 // mark of a copy under way.
 #include "editor/files/in_place.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -37,7 +36,8 @@ int create_work_file_elsewhere() {
   platform::dos_file* file = platform::dos_create_new(name.c_str());
   if (file == nullptr) {
     // A running edit of the same file holds it: that is said as beside.
-    if (errno == EBUSY) std::snprintf(own_files.work_name, name_max + 1, "%s", name.c_str());
+    if (platform::dos_extended_error() == platform::dos_error::sharing)
+      std::snprintf(own_files.work_name, name_max + 1, "%s", name.c_str());
     return 0;
   }
   platform::dos_make_private(file);

@@ -1,7 +1,6 @@
 // The edit's line ends and the settings that choose them.
 #include "editor/files/line_ends.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "editor/files/own_state.h"
@@ -12,7 +11,7 @@ namespace files {
 namespace {
 
 int setting_on(const char* name) {
-  const char* value = std::getenv(name);
+  const char* value = platform::environment_value(name);
   return value != nullptr && std::strcmp(value, "1") == 0;
 }
 

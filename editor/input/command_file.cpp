@@ -4,33 +4,32 @@
 
 #include "config/record/record.h"
 #include "editor/input/keys.h"
+#include "editor/input/own_state.h"
 #include "editor/input/reply.h"
 #include "editor/screen/output.h"
 
 namespace input {
 
-void (*cmdfile_redraw)() = nullptr;
-platform::dos_file* cmd_file = nullptr;
 
 namespace {
 
 void redraw() {
-  if (cmdfile_redraw != nullptr) cmdfile_redraw();
+  if (own_input.hooks.cmdfile_redraw != nullptr) own_input.hooks.cmdfile_redraw();
 }
 
 // The next byte that is not a line break, or -1 at the end of the file or a
 // ^Z (which always ends a command file).
 int next_file_byte() {
   for (;;) {
-    int b = platform::dos_read_byte(cmd_file);
+    int b = platform::dos_read_byte(own_input.cmd_file);
     if (b < 0 || b == ctrl_z) return -1;
     if (b != cr && b != lf) return b;
   }
 }
 
 void close_command_file() {
-  platform::dos_release(cmd_file);
-  cmd_file = nullptr;
+  platform::dos_release(own_input.cmd_file);
+  own_input.cmd_file = nullptr;
   screen::set_cmdfile_active(false);
 }
 
@@ -77,11 +76,13 @@ void open_command_file() {
   }
   // A new file replaces a running one; input never returns to the old one.
   close_command_file();
-  cmd_file = file;
+  own_input.cmd_file = file;
   screen::set_cmdfile_active(true);
   redraw();
 }
 
 void reset_command_file_state() { close_command_file(); }
+
+void set_cmdfile_redraw(void (*redraw)()) { own_input.hooks.cmdfile_redraw = redraw; }
 
 }  // namespace input

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "editor/input/state.h"
 #include "platform/platform.h"
 
 namespace input {
@@ -10,8 +11,7 @@ namespace input {
 // cmdfile_active (editor/screen/output.h) is 1 while characters come from a
 // command file.
 
-// The open command file, or nullptr.
-extern platform::dos_file* cmd_file;
+// The open command file is input_view.cmd_file (editor/input/state.h).
 
 // Next character of the command file after the "@" escapes (line ends
 // skipped).  At the end or a ^Z the file is closed, the window redrawn and 0
@@ -27,7 +27,7 @@ void open_command_file();
 // is answered and when a command file ends, so the screen shows the text
 // again.  The edit loop points it at screen::redraw_window; nullptr draws
 // nothing.
-extern void (*cmdfile_redraw)();
+void set_cmdfile_redraw(void (*redraw)());
 
 // Closes any open command file and returns to the keyboard.
 void reset_command_file_state();

@@ -3,14 +3,10 @@
 #include "editor/input/command_log.h"
 
 #include "config/record/record.h"
+#include "editor/input/own_state.h"
 #include "editor/screen/output.h"
 
 namespace input {
-
-int16_t log_enabled = 0;
-platform::dos_file* log_file = nullptr;
-int16_t log_column = 1;
-int log_failed = 0;
 
 namespace {
 
@@ -22,19 +18,19 @@ constexpr char log_failed_text[] = "Unable to write command log BACKUP.LOG";
 // A log that cannot be written is given up: the edit goes on, the user is
 // told once, and no later key tries the full disk again.
 void give_up_log() {
-  platform::dos_release(log_file);
-  log_file = nullptr;
-  log_failed = 1;
+  platform::dos_release(own_input.log.file);
+  own_input.log.file = nullptr;
+  own_input.log.failed = true;
   screen::show_error(log_failed_text);
 }
 
 void put_log_byte(uint8_t b) {
-  if (log_file == nullptr) return;
-  int ok = platform::dos_write(log_file, &b, 1);
-  ++log_column;
-  if (ok && log_column > log_line_width) {
-    ok = platform::dos_write(log_file, line_end, 2);
-    log_column = 1;
+  if (own_input.log.file == nullptr) return;
+  int ok = platform::dos_write(own_input.log.file, &b, 1);
+  ++own_input.log.column;
+  if (ok && own_input.log.column > log_line_width) {
+    ok = platform::dos_write(own_input.log.file, line_end, 2);
+    own_input.log.column = 1;
   }
   if (!ok) give_up_log();
 }
@@ -42,16 +38,16 @@ void put_log_byte(uint8_t b) {
 }  // namespace
 
 void open_log() {
-  if (!log_enabled) return;
+  if (!own_input.log.enabled) return;
   // Every key of the edit goes in: readable by this user only, and never
   // written through a link planted under its name.
-  log_file = platform::dos_create_private(log_name);
-  log_column = 1;
-  if (log_file == nullptr) log_enabled = 0;
+  own_input.log.file = platform::dos_create_private(log_name);
+  own_input.log.column = 1;
+  if (own_input.log.file == nullptr) own_input.log.enabled = 0;
 }
 
 void log_char(uint8_t ch) {
-  if (!log_enabled || log_file == nullptr) return;
+  if (!own_input.log.enabled || own_input.log.file == nullptr) return;
   uint8_t erase = config::cfg_erase_char;
   if (ch < 32 || ch == '@' || ch == erase) {
     put_log_byte('@');
@@ -68,27 +64,26 @@ void log_char(uint8_t ch) {
 }
 
 int close_log() {
-  if (!log_enabled || log_file == nullptr) return !log_failed;
+  if (!own_input.log.enabled || own_input.log.file == nullptr) return !own_input.log.failed;
   static const uint8_t ctrl_z = 26;
-  int ok = platform::dos_write(log_file, line_end, 2);
-  if (ok && config::cfg_ctrlz_eof) ok = platform::dos_write(log_file, &ctrl_z, 1);
+  int ok = platform::dos_write(own_input.log.file, line_end, 2);
+  if (ok && config::cfg_ctrlz_eof) ok = platform::dos_write(own_input.log.file, &ctrl_z, 1);
   // The close can fail too: it is where the last buffered bytes go out.
-  ok = platform::dos_close(log_file) && ok;
-  log_file = nullptr;
+  ok = platform::dos_close(own_input.log.file) && ok;
+  own_input.log.file = nullptr;
   if (!ok) {
     // The editing screen is gone by now: the reason goes with the final lines.
-    log_failed = 1;
+    own_input.log.failed = true;
     screen::write_line(log_failed_text);
   }
   return ok;
 }
 
 void reset_command_log_state() {
-  platform::dos_release(log_file);
-  log_file = nullptr;
-  log_enabled = 0;
-  log_column = 1;
-  log_failed = 0;
+  platform::dos_release(own_input.log.file);
+  own_input.log = {};
 }
+
+void set_command_log(int16_t enabled) { own_input.log.enabled = enabled; }
 
 }  // namespace input

@@ -4,18 +4,15 @@
 
 #include <cstdint>
 
+#include "editor/input/state.h"
 #include "platform/platform.h"
 
 namespace input {
 
-// 1 when the command log is written (from the options).
-extern int16_t log_enabled;
-// The open log, or nullptr.
-extern platform::dos_file* log_file;
-// 1-based column of the next log character; lines hold 63.
-extern int16_t log_column;
-// 1 once a write or the close of the log failed; it has been said once.
-extern int log_failed;
+// The log's state is the field `log` of input_state (editor/input/state.h).
+
+// Turns the command log on (nonzero) or off, before it is opened.
+void set_command_log(int16_t enabled);
 
 // Creates BACKUP.LOG in the current directory when logging is on; logging
 // goes off when it cannot be created.

@@ -7,6 +7,7 @@
 #include "editor/input/command_file.h"
 #include "editor/input/command_log.h"
 #include "editor/input/keys.h"
+#include "editor/input/own_state.h"
 #include "editor/input/paste.h"
 #include "editor/input/reply.h"
 #include "editor/screen/output.h"
@@ -22,7 +23,7 @@ namespace {
 
 uint8_t read_one_key() {
   if (!screen::output.tty_mode) return next_key();
-  char_pasted = 0;  // a paste in tty mode lands on the typed line
+  own_input.paste.char_pasted = false;  // a paste in tty mode lands on the typed line
   return tty_get_char();
 }
 
@@ -53,7 +54,7 @@ uint8_t tty_get_char() {
 uint8_t get_key() {
   for (;;) {
     uint8_t k = read_one_key();
-    if (k != config::cfg_fkey_escape || char_pasted) return k;
+    if (k != config::cfg_fkey_escape || own_input.paste.char_pasted) return k;
     uint8_t second = read_one_key();
     for (int i = 0; i < fkey_entries && config::cfg_fkey_codes[i] != 0; ++i) {
       if (config::cfg_fkey_codes[i] == second) return config::cfg_fkey_values[i];
@@ -65,7 +66,7 @@ uint8_t get_key() {
 void read_cmd_char(uint8_t* ch) {
   if (screen::output.cmdfile_active) {
     cmdfile_char(ch);
-    char_pasted = 0;
+    own_input.paste.char_pasted = false;
   } else {
     do {
       *ch = get_key();

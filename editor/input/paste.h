@@ -6,29 +6,36 @@
 
 #include <cstdint>
 
+#include "editor/input/state.h"
+
 namespace input {
 
-// How the reader now waiting takes a paste.
-enum : int16_t {
-  paste_by_mode,      // as text while insert_mode is 1 (a find pattern), else dropped
-  paste_as_command,   // the first key of a command: the paste becomes an insert
-  paste_into_insert,  // the insert engine's text: the paste is inserted as it stands
-  paste_refused,      // a repeat loop being defined, a full find pattern: the paste is dropped
-};
-extern int16_t paste_use;
+// How the reader now waiting takes a paste (paste_way, editor/input/state.h)
+// is set for the length of a read by a guard, which puts back the way that
+// was in use before it.
+class paste_use_guard {
+ public:
+  explicit paste_use_guard(paste_way way);
+  ~paste_use_guard();
+  paste_use_guard(const paste_use_guard&) = delete;
+  paste_use_guard& operator=(const paste_use_guard&) = delete;
 
-// 1 when the character the keyboard gave last is pasted text: the insert
-// engine neither indents nor wraps it.
-extern int16_t char_pasted;
+ private:
+  paste_way before_;
+};
+
+// Forgets that the character the keyboard gave last was pasted, before a
+// read that may come from a running loop's body.
+void clear_char_pasted();
 
 // A key that the key table and the synonyms turn into the command `code`, or
 // 0 when none does: the command reader's mapping, set by the edit loop.
-extern uint8_t (*command_key)(int16_t code);
+void set_command_key(uint8_t (*command_key)(int16_t code));
 
 // Called before each pasted character goes to the insert engine, so that
 // room can be made for it (the store lies above this layer); set by the edit
 // loop.  What it writes to the command log comes before the character.
-extern void (*make_paste_room)();
+void set_make_paste_room(void (*make_paste_room)());
 
 // The next keyboard byte outside tty mode, a paste turned into what the
 // waiting reader takes.

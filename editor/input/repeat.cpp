@@ -5,37 +5,41 @@
 // or a copy into the text never reads beyond it.
 #include "editor/input/repeat.h"
 
+#include "editor/input/own_state.h"
+
 namespace input {
 
-uint8_t rpt_text[rpt_buffers][rpt_size] = {{'>'}, {'>'}, {'>'}, {'>'}, {'>'}};
-int16_t rpt_count[rpt_buffers];
-int16_t rpt_pos[rpt_buffers];
-int16_t rpt_len[rpt_buffers];
-int16_t rpt_current = 0;
-int rpt_newline = 0;
-
 void close_repeat_body(int16_t b, int16_t len) {
-  rpt_text[b][len] = '>';
-  rpt_text[b][len + 1] = 0;
-  rpt_len[b] = len;
-  rpt_pos[b] = 0;
+  own_input.repeat.rpt_text[b][len] = '>';
+  own_input.repeat.rpt_text[b][len + 1] = 0;
+  own_input.repeat.rpt_len[b] = len;
+  own_input.repeat.rpt_pos[b] = 0;
 }
 
-int rpt_running() { return rpt_count[rpt_current] > 0; }
+int rpt_running() { return own_input.repeat.rpt_count[own_input.repeat.rpt_current] > 0; }
 
 void stop_repeat() {
-  rpt_count[rpt_current] = 0;
-  rpt_pos[rpt_current] = 0;
+  own_input.repeat.rpt_count[own_input.repeat.rpt_current] = 0;
+  own_input.repeat.rpt_pos[own_input.repeat.rpt_current] = 0;
 }
 
-void reset_repeat_buffers() {
-  for (int16_t b = 0; b < rpt_buffers; ++b) {
-    for (auto& byte : rpt_text[b]) byte = 0;
-    close_repeat_body(b, 0);
-    rpt_count[b] = 0;
-  }
-  rpt_current = 0;
-  rpt_newline = 0;
+void reset_repeat_buffers() { own_input.repeat = {}; }
+
+void select_repeat(int16_t b) { own_input.repeat.rpt_current = b; }
+
+void set_repeat_count(int16_t b, int16_t count) { own_input.repeat.rpt_count[b] = count; }
+
+void set_repeat_pos(int16_t b, int16_t pos) { own_input.repeat.rpt_pos[b] = pos; }
+
+void set_repeat_char(int16_t b, int16_t pos, uint8_t ch) {
+  if (pos >= 0 && pos < rpt_size) own_input.repeat.rpt_text[b][pos] = ch;
 }
+
+void end_repeat_iteration(int16_t b) {
+  own_input.repeat.rpt_pos[b] = 0;
+  --own_input.repeat.rpt_count[b];
+}
+
+void set_repeat_newline(bool erased) { own_input.repeat.rpt_newline = erased; }
 
 }  // namespace input

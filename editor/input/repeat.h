@@ -4,25 +4,12 @@
 
 #include <cstdint>
 
+#include "editor/input/state.h"
+
 namespace input {
 
-constexpr int rpt_buffers = 5;
-constexpr int rpt_size = 102;  // body, ">" and 0
-
-// Stored body of each buffer, always followed by ">" and a 0 within its bytes.
-extern uint8_t rpt_text[rpt_buffers][rpt_size];
-// Iterations still to run; above 0 means the buffer is running.
-extern int16_t rpt_count[rpt_buffers];
-// Index of the next character to read from rpt_text.
-extern int16_t rpt_pos[rpt_buffers];
-// Length of the body: the index of the closing ">".
-extern int16_t rpt_len[rpt_buffers];
-// The current buffer, 0 to 4: the one that <, &, #0, ^E without a count and
-// the reader use.
-extern int16_t rpt_current;
-// 1 once a stored carriage return has been erased in the definition being
-// typed (the screen can no longer be erased backwards).
-extern int rpt_newline;
+// The buffers' bytes, counts and positions are the fields of repeat_state
+// (editor/input/state.h), read through input_view.repeat.
 
 // Ends buffer b's body at len with ">" and 0 (len at most 100) and rewinds it.
 void close_repeat_body(int16_t b, int16_t len);
@@ -35,5 +22,20 @@ void stop_repeat();
 
 // Puts every buffer back to ">" 0, idle, and buffer 1 current.
 void reset_repeat_buffers();
+
+// Makes buffer b (0 to 4) the current one.
+void select_repeat(int16_t b);
+// Sets the iterations buffer b has still to run.
+void set_repeat_count(int16_t b, int16_t count);
+// Sets the index of the next character to read from buffer b.
+void set_repeat_pos(int16_t b, int16_t pos);
+// Stores ch at pos of buffer b's bytes (a body being typed or restored;
+// nothing outside the bytes).
+void set_repeat_char(int16_t b, int16_t pos, uint8_t ch);
+// The end of one iteration of buffer b: back to its start, one run fewer.
+void end_repeat_iteration(int16_t b);
+// Notes that a stored line break has been erased in the definition being
+// typed (false for a new definition).
+void set_repeat_newline(bool erased);
 
 }  // namespace input

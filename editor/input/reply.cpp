@@ -6,6 +6,7 @@
 
 #include "editor/input/command_log.h"
 #include "editor/input/keys.h"
+#include "editor/input/own_state.h"
 #include "editor/screen/output.h"
 #include "platform/platform.h"
 
@@ -13,13 +14,10 @@ namespace input {
 
 namespace {
 
-// A typed key that came where the rest of a paste was being dropped.
-int held_key = -1;
-
 uint8_t reply_key() {
-  if (held_key >= 0) {
-    uint8_t k = uint8_t(held_key);
-    held_key = -1;
+  if (own_input.reply_held_key >= 0) {
+    uint8_t k = uint8_t(own_input.reply_held_key);
+    own_input.reply_held_key = -1;
     return k;
   }
   return platform::read_reply_key();
@@ -34,7 +32,7 @@ void drop_rest_of_paste() {
     int k = platform::read_reply_key_or_paste_end();
     if (k == platform::paste_end) return;
     if (!platform::key_pasted()) {
-      held_key = k;
+      own_input.reply_held_key = k;
       return;
     }
   }
@@ -137,7 +135,7 @@ void prompt_reply(const char* prompt, char* buf, int max) {
   get_line(buf, max);
 }
 
-void reset_reply_state() { held_key = -1; }
+void reset_reply_state() { own_input.reply_held_key = -1; }
 
 void get_reply_upper(char* buf, int max) {
   get_line(buf, max);

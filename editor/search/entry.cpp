@@ -56,10 +56,12 @@ int enter_pattern() {
     uint8_t ch;
     // A pattern that a paste filled is ended by a typed key only: the rest
     // of the paste is dropped, never taken for its end.
-    const int16_t paste_use = input::paste_use;
-    if (stored == pattern_max) input::paste_use = input::paste_refused;
-    const int got = input::next_arg_char(&ch);
-    input::paste_use = paste_use;
+    int got;
+    {
+      const input::paste_use_guard full(stored == pattern_max ? input::paste_way::refused
+                                                              : input::input_view.paste.use);
+      got = input::next_arg_char(&ch);
+    }
     if (!got) {
       ok = 0;
       break;

@@ -60,9 +60,9 @@ int16_t note_lines[10] = {};
 // mapping for a paste that becomes an insert, and the making of room for a
 // paste larger than the store.
 static void connect_command_stream() {
-  input::cmdfile_redraw = screen::redraw_window;
-  input::command_key = key_of_command;
-  input::make_paste_room = make_paste_room;
+  input::set_cmdfile_redraw(screen::redraw_window);
+  input::set_command_key(key_of_command);
+  input::set_make_paste_room(make_paste_room);
 }
 
 void reset_edit_loop() {
@@ -225,7 +225,7 @@ int dispatch_command(command_code code, int16_t n) {
     case cmd_reset_to_noted_location: reset_to_note(n); break;
     case cmd_operating_system: files::dos_shell(); break;
     case cmd_edit_repeat_buffer:
-      r = edit_repeat(count_defaulted ? int16_t(rpt_current + 1) : n);
+      r = edit_repeat(count_defaulted ? int16_t(input_view.repeat.rpt_current + 1) : n);
       break;
     case cmd_restore_repeat_buffer: r = restore_repeat(); break;
     case cmd_execute_repeat_buffer: r = exec_repeat(n); break;

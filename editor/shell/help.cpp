@@ -77,8 +77,8 @@ void write_repeat_buffer(int b) {
   write_text(": <");
   int col = 5;
   int limit = config::cfg_screen_cols - 6;
-  for (int i = 0; i < rpt_size && rpt_text[b][i] != 0; ++i) {
-    uint8_t ch = rpt_text[b][i];
+  for (int i = 0; i < rpt_size && input_view.repeat.rpt_text[b][i] != 0; ++i) {
+    uint8_t ch = input_view.repeat.rpt_text[b][i];
     show_char(ch);
     col += ch < 32 ? 2 : 1;
     if (col >= limit) {
@@ -169,7 +169,7 @@ void write_parameter_screen(int shown_tty) {
   end_line();
 
   write_text("R-Repeat buffer: ");
-  write_num(int16_t(rpt_current + 1));
+  write_num(int16_t(input_view.repeat.rpt_current + 1));
   write_text("   All repeat buffers : <contents>:");
   end_line();
   for (int b = 0; b < rpt_buffers; ++b) write_repeat_buffer(b);

@@ -261,10 +261,7 @@ void show_sign_on() {
 void reset_editor_state() {
   config::config_block.fields = program_config;
   screen::reset_screen_state();
-  input::reset_keyboard_state();
-  input::reset_command_file_state();
-  input::reset_command_log_state();
-  input::reset_repeat_buffers();
+  input::reset_input_state();
   reset_edit_loop();
   buffer::reset_buffer_state();
   buffer::reset_motion_state();
@@ -305,7 +302,7 @@ void main_flow(int argc, char** argv) {
   answer_help_or_version(argc, argv);
   program_config = config::config_block.fields;
   // Before the terminal starts: the display takes the locale chosen here.
-  text::choose_mode();
+  text::choose_mode(platform::environment_value("NEB_UTF8"), platform::environment_value("NEB_DOS_LINES"));
   platform::start(1);
   screen::take_screen_size();
   platform::set_screen_size_handler(screen::follow_screen_size);

@@ -7,7 +7,6 @@
 #include "editor/shell/options.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -157,7 +156,10 @@ void window_option(const char* digits) {
 void load_configuration(const char* name) {
   char file[name_max + 1];
   copy_name(file, name);
-  switch (config::load_config_file(file, log_enabled)) {
+  int16_t log_flag = input_view.log.enabled;
+  const config::config_load_result loaded = config::load_config_file(file, log_flag);
+  set_command_log(log_flag);
+  switch (loaded) {
     case config::config_loaded: screen::take_screen_size(); break;
     case config::config_not_opened: report("Can't open configuration file."); break;
     case config::config_too_short:
@@ -210,7 +212,7 @@ void handle_option(const char* arg) {
     case 'r': files::set_read_only(v); break;
     case 'i': config::cfg_autoindent = int16_t(v); break;
     case 'w': config::cfg_wrap_width = int16_t(v ? 70 : 0); break;
-    case 'l': log_enabled = v; break;
+    case 'l': set_command_log(int16_t(v)); break;
     case 'b': files::set_keep_backup(v); break;
     case 'z': config::cfg_ctrlz_eof = int16_t(v); break;
     case 's': files::set_read_reserve(uint16_t(v ? 9000 : 3000)); break;
@@ -297,9 +299,9 @@ void read_switches(int argc, char** argv) {
 // $XDG_CONFIG_HOME/neb/config.neb, or ~/.config/neb/config.neb; "" when
 // neither can be named.
 std::string user_config_name() {
-  const char* base = std::getenv("XDG_CONFIG_HOME");
+  const char* base = platform::environment_value("XDG_CONFIG_HOME");
   if (base != nullptr && base[0] == '/') return std::string(base) + "/neb/config.neb";
-  const char* home = std::getenv("HOME");
+  const char* home = platform::environment_value("HOME");
   if (home == nullptr || home[0] == 0) return "";
   return std::string(home) + "/.config/neb/config.neb";
 }
@@ -322,7 +324,7 @@ void load_user_configuration() {
 // run does not start.
 void split_lasting_switches() {
   lasting_switches.clear();
-  const char* text = std::getenv("NEB_OPTIONS");
+  const char* text = platform::environment_value("NEB_OPTIONS");
   if (text == nullptr) return;
   std::string word;
   for (const char* p = text;; ++p) {
@@ -436,13 +438,13 @@ void create_work_file() {
   int held = 0;
   if (files::form_work_name()) {
     if (files::create_work_file()) return;
-    held = errno == EBUSY;
+    held = platform::dos_extended_error() == platform::dos_error::sharing;
     reason = held ? "another running edit holds it" : platform::dos_error_text();
     // A folder that cannot take the work file does not stop the edit of a
     // file the user may write: the work file goes to the private folder.
     if (!held) {
       if (files::create_work_file_elsewhere()) return;
-      held = errno == EBUSY;
+      held = platform::dos_extended_error() == platform::dos_error::sharing;
     }
   }
   screen::report_next_line();
@@ -499,7 +501,7 @@ void answer_help_or_version(int argc, char** argv) {
 int edit_count() { return named_files.size() > 1 ? int(named_files.size()) : 1; }
 
 void read_options(int argc, char** argv, int edit) {
-  log_enabled = config::cfg_command_log;
+  set_command_log(config::cfg_command_log);
   screen::set_tty_mode(0);
   screen::discard_tty_line();
   if (argc < 2) show_usage();

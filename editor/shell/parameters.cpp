@@ -97,7 +97,7 @@ void set_parameter(int16_t n) {
       if (n < 1 || n > rpt_buffers)
         bad_value();
       else
-        rpt_current = int16_t(n - 1);
+        select_repeat(int16_t(n - 1));
       break;
     case 's': set_scroll_window(n); break;
     case 't': set_tty_mode(n); break;

@@ -34,7 +34,7 @@ int is_digit(uint8_t ch) { return ch >= '0' && ch <= '9'; }
 // bytes read as the iteration's end, so no run can leave the buffer.
 uint8_t rpt_char_at(int16_t b, int16_t pos) {
   if (pos < 0 || pos >= rpt_size) return '>';
-  return rpt_text[b][pos];
+  return input_view.repeat.rpt_text[b][pos];
 }
 
 void remember_recent(uint8_t ch) {
@@ -50,9 +50,10 @@ void remember_recent(uint8_t ch) {
 // from the command stream.
 uint8_t next_count_char() {
   if (rpt_running()) {
-    int16_t b = rpt_current;
-    uint8_t ch = rpt_char_at(b, rpt_pos[b]);
-    ++rpt_pos[b];
+    int16_t b = input_view.repeat.rpt_current;
+    int16_t pos = input_view.repeat.rpt_pos[b];
+    uint8_t ch = rpt_char_at(b, pos);
+    set_repeat_pos(b, int16_t(pos + 1));
     return ch;
   }
   uint8_t ch;
@@ -76,16 +77,17 @@ int16_t read_count(uint8_t& ch) {
 
 // Backs over the last stored character of a definition being typed.
 void erase_in_definition(int16_t b) {
-  if (rpt_pos[b] <= 0) {
+  const int16_t pos = input_view.repeat.rpt_pos[b];
+  if (pos <= 0) {
     screen::screen_putc(bell);
     return;
   }
-  --rpt_pos[b];
-  uint8_t d = rpt_text[b][rpt_pos[b]];
+  set_repeat_pos(b, int16_t(pos - 1));
+  uint8_t d = input_view.repeat.rpt_text[b][pos - 1];
   if (d == cr) {
     echo_char(cr);
-    rpt_newline = 1;
-  } else if (rpt_newline == 0) {
+    set_repeat_newline(true);
+  } else if (!input_view.repeat.rpt_newline) {
     rub_out_echo(d);
   } else {
     // Above a line break the screen cannot be erased backwards: show what
@@ -106,8 +108,8 @@ void show_definition_prompt(int16_t b, int16_t count) {
 
 // 1 when the characters stored in buffer b end in ">" ESC ESC.
 int definition_complete(int16_t b) {
-  const uint8_t* text = rpt_text[b];
-  int16_t pos = rpt_pos[b];
+  const uint8_t* text = input_view.repeat.rpt_text[b];
+  int16_t pos = input_view.repeat.rpt_pos[b];
   return pos >= 3 && text[pos - 1] == esc && text[pos - 2] == esc && text[pos - 3] == '>';
 }
 
@@ -116,54 +118,56 @@ int definition_complete(int16_t b) {
 void refuse_long_definition(int16_t b) {
   screen::redraw_window();
   screen::show_error("100 chars only");
-  close_repeat_body(b, rpt_pos[b]);
-  rpt_count[b] = 0;
+  close_repeat_body(b, input_view.repeat.rpt_pos[b]);
+  set_repeat_count(b, 0);
   screen::set_insert_mode(false);
 }
 
 // Ends the body before its ESC ESC and sets the screen for the run.
 void complete_definition(int16_t b) {
   screen::set_insert_mode(false);
-  if (rpt_count[b] > 1 || (rpt_newline == 1 && rpt_count[b] > 0)) {
+  const repeat_state& rpt = input_view.repeat;
+  if (rpt.rpt_count[b] > 1 || (rpt.rpt_newline && rpt.rpt_count[b] > 0)) {
     screen::set_screen_updates(false);  // one redraw when the loop ends
   } else {
     // Nothing will run to end a stored-only body: erased line breaks
     // have scrolled the window, so it is drawn again now.
-    if (rpt_newline == 1) screen::redraw_window();
+    if (rpt.rpt_newline) screen::redraw_window();
     screen::restore_bottom_line();
     screen::place_cursor();
   }
-  int16_t pos = rpt_pos[b];
-  rpt_text[b][pos - 2] = 0;
-  rpt_len[b] = int16_t(pos - 3);
-  rpt_pos[b] = 0;
+  // The body ends at the ">" before the ESC ESC.
+  close_repeat_body(b, int16_t(rpt.rpt_pos[b] - 3));
 }
 
 // Reads a loop body into the current buffer up to ">" ESC ESC and sets it
 // running |count| times.
 void define_loop(int16_t count) {
-  int16_t b = rpt_current;
+  int16_t b = input_view.repeat.rpt_current;
   count_defaulted = 1;
-  rpt_count[b] = count < 0 ? int16_t(-count) : count;
+  set_repeat_count(b, count < 0 ? int16_t(-count) : count);
   // Tty-mode lines then end in carriage returns and ^C stays a character.
   screen::set_insert_mode(true);
   show_definition_prompt(b, count);
-  rpt_pos[b] = 0;
-  rpt_newline = 0;
+  set_repeat_pos(b, 0);
+  set_repeat_newline(false);
 
   for (;;) {
     uint8_t ch;
-    // A paste would be run as the loop's commands: it is not taken.
-    paste_use = paste_refused;
-    read_cmd_char(&ch);
-    paste_use = paste_by_mode;
+    {
+      // A paste would be run as the loop's commands: it is not taken.
+      const paste_use_guard refused(paste_way::refused);
+      read_cmd_char(&ch);
+    }
     if (ch == config::cfg_erase_char) {
       erase_in_definition(b);
       continue;
     }
     echo_char(ch);
-    rpt_text[b][rpt_pos[b]++] = ch;
-    if (rpt_pos[b] >= definition_limit) {
+    const int16_t pos = input_view.repeat.rpt_pos[b];
+    set_repeat_char(b, pos, ch);
+    set_repeat_pos(b, int16_t(pos + 1));
+    if (pos + 1 >= definition_limit) {
       refuse_long_definition(b);
       return;
     }
@@ -186,17 +190,17 @@ void next_command_char(uint8_t* ch) {
       screen::show_error("<> not complete ");
       break;
     }
-    int16_t b = rpt_current;
-    uint8_t c = rpt_char_at(b, rpt_pos[b]);
+    int16_t b = input_view.repeat.rpt_current;
+    const int16_t pos = input_view.repeat.rpt_pos[b];
+    uint8_t c = rpt_char_at(b, pos);
     if (c != '>') {
-      ++rpt_pos[b];
+      set_repeat_pos(b, int16_t(pos + 1));
       *ch = c;
       return;
     }
     // End of an iteration; the last one brings the screen up to date.
-    rpt_pos[b] = 0;
-    --rpt_count[b];
-    if (rpt_count[b] == 0 && screen::output.screen_updates == 0) {
+    end_repeat_iteration(b);
+    if (input_view.repeat.rpt_count[b] == 0 && !screen::output.screen_updates) {
       screen::set_screen_updates(true);
       screen::redraw_window();
     }
@@ -240,10 +244,11 @@ int read_command(command_code* cmd, int16_t* count, uint8_t* key, int last_ok) {
   for (;;) {
     int16_t n = 1;
     uint8_t ch;
-    // A paste arriving instead of a command is inserted at the cursor.
-    paste_use = paste_as_command;
-    next_command_char(&ch);
-    paste_use = paste_by_mode;
+    {
+      // A paste arriving instead of a command is inserted at the cursor.
+      const paste_use_guard as_command(paste_way::as_command);
+      next_command_char(&ch);
+    }
     if (rpt_running() && ch == '<') {
       stop_repeat();
       screen::set_screen_updates(true);

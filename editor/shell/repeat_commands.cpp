@@ -28,7 +28,7 @@ int16_t magnitude(int16_t n) { return n < 0 ? int16_t(-n) : n; }
 // redraws once at its end instead of after every command.
 void start_repeat(int16_t n) {
   if (n != 1 && n != 0) screen::set_screen_updates(false);
-  rpt_count[rpt_current] = magnitude(n);
+  set_repeat_count(input_view.repeat.rpt_current, magnitude(n));
 }
 
 }  // namespace
@@ -46,13 +46,13 @@ int exec_repeat(int16_t n) {
   if (!next_arg_char(&digit)) return 0;
   int16_t k = int16_t(digit - '0');
   if (!check_rpt_number(k)) return 0;
-  if (k > 0) rpt_current = int16_t(k - 1);
+  if (k > 0) select_repeat(int16_t(k - 1));
   start_repeat(n);
   return 1;
 }
 
 int edit_repeat(int16_t n) {
-  if (n == 0) n = int16_t(rpt_current + 1);
+  if (n == 0) n = int16_t(input_view.repeat.rpt_current + 1);
   if (!check_rpt_number(n)) return 0;
   int16_t b = int16_t(n - 1);
   buffer::line_begin();
@@ -65,7 +65,8 @@ int edit_repeat(int16_t n) {
   entry[len++] = uint8_t('1' + b);
   entry[len++] = ':';
   entry[len++] = '<';
-  for (int i = 0; i < rpt_size && rpt_text[b][i] != 0; ++i) entry[len++] = rpt_text[b][i];
+  const uint8_t* body = input_view.repeat.rpt_text[b];
+  for (int i = 0; i < rpt_size && body[i] != 0; ++i) entry[len++] = body[i];
   entry[len++] = esc;
   entry[len++] = esc;
   entry[len++] = cr;
@@ -96,18 +97,17 @@ int restore_repeat() {
   int16_t k = int16_t(digit - '0');
   if (!check_rpt_number(k)) return 0;
   // "#0" names the current buffer, as the digit 0 does for # and ^E.
-  int16_t b = k == 0 ? rpt_current : int16_t(k - 1);
+  int16_t b = k == 0 ? input_view.repeat.rpt_current : int16_t(k - 1);
 
   if (!buffer::delete_chars(4)) return 0;
-  uint8_t* text = rpt_text[b];
+  const uint8_t* text = input_view.repeat.rpt_text[b];
   int16_t stored = 0;
   int16_t pos = 0;
   for (;;) {
     uint8_t ch = buffer::buffer_state.text_store[buffer::buffer_state.cur_pos];
     if (ch == esc && pos >= 2 && text[pos - 1] == esc && text[pos - 2] == '>') {
-      text[pos - 1] = 0;
-      rpt_len[b] = int16_t(pos - 2);
-      rpt_pos[b] = 0;
+      // The body ends at the ">" before the stored ESC.
+      close_repeat_body(b, int16_t(pos - 2));
       // The ESC and the line end go; on the last line there is no line end
       // to join, and the body is loaded either way.
       (void)buffer::delete_chars(2);
@@ -120,7 +120,7 @@ int restore_repeat() {
       screen::show_error("Only 100 chars in rpt");
       return 0;
     }
-    text[pos] = ch == 0 ? cr : ch;
+    set_repeat_char(b, pos, ch == 0 ? cr : ch);
     if (!buffer::delete_bytes(1)) {
       // The end of the buffer came before ">" ESC ESC: keep what was moved.
       close_repeat_body(b, int16_t(pos + 1));

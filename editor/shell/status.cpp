@@ -85,7 +85,7 @@ int status_text_a(char* line, int size) {
   add(counts, " Last line:");
   add_number(counts, int16_t(buffer::buffer_state.next_line_slot - 1));
   add(counts, " Rpt:");
-  add_number(counts, int16_t(rpt_current + 1));
+  add_number(counts, int16_t(input_view.repeat.rpt_current + 1));
   add(counts, "/5");
 
   // The counts keep their place at the right end of 80 columns; the name

@@ -17,11 +17,12 @@ int utf8();
 // Turns UTF-8 text on (1) or off (0); the locale's character classes must
 // know UTF-8 for it to find any character (choose_mode sees to that).
 void set_utf8(int on);
-// The start-up choice: NEB_UTF8=1 on and NEB_UTF8=0 off whatever else is
-// set; otherwise on when the locale's character set is UTF-8, unless
+// The start-up choice from the values of NEB_UTF8 and NEB_DOS_LINES (nullptr
+// when not set): NEB_UTF8=1 on and NEB_UTF8=0 off whatever else is set;
+// otherwise on when the locale's character set is UTF-8, unless
 // NEB_DOS_LINES=1 asks for the PC's reading.  Takes LC_CTYPE from the
 // environment (a UTF-8 one when NEB_UTF8=1 asks for it in another locale).
-void choose_mode();
+void choose_mode(const char* neb_utf8, const char* neb_dos_lines);
 
 // The valid UTF-8 sequence of two to four bytes at p (at most `left` bytes
 // are there): its length with its character in ch, or 0 when there is none

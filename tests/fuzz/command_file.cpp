@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string typed;
     for (size_t i = 0; i < count; ++i)
       if (bytes[i] != 0) typed += char(bytes[i]);
-    input::log_enabled = 1;
+    input::set_command_log(1);
     input::open_log();
     platform::push_keys(typed);
     for (size_t i = 0; i < typed.size(); ++i) {
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(ch == uint8_t(typed[i]));
     }
     FUZZ_CHECK(input::close_log() == 1);
-    input::log_enabled = 0;
+    input::set_command_log(0);
     start_command_file("BACKUP.LOG");
     FUZZ_CHECK(command_file_chars(typed.size()) == typed);
   } catch (const fuzz_support::ended_early&) {

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   files::set_input_ended();
   config::cfg_autoindent = (settings >> 3) & 1;
   config::cfg_wrap_width = (settings & 0x10) ? 40 : 0;
-  input::log_enabled = 1;
+  input::set_command_log(1);
   input::open_log();
 
   fuzz_support::write_bytes("keys", data + 1, size - 1);
@@ -41,9 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // The insert key, the settings' commands and ESC around each pasted
       // byte at most.
       FUZZ_CHECK(chars <= 16 * size + 64);
-      input::paste_use = int16_t(use);
       uint8_t ch = 0;
-      input::read_cmd_char(&ch);
+      {
+        input::paste_use_guard way(input::paste_way(use));
+        input::read_cmd_char(&ch);
+      }
       // The next reader is another one now and then, as in an edit.
       if (ch == 27 || ch == '\r') use = (use + 1) % 4;
     }

@@ -98,6 +98,51 @@ TEST(FilePlaces, RefusedRenameTellsWhy) {
   }
 }
 
+// The reason of a failed file service, as the layers above ask for it: each
+// reason they act on by its name, any other one as "other".
+TEST(FilePlaces, ExtendedErrorNamesTheReasonsActedOn) {
+  const struct {
+    int error;
+    dos_error why;
+  } cases[] = {
+      {EBUSY, dos_error::sharing},     {EEXIST, dos_error::file_exists},
+      {EXDEV, dos_error::not_same_device}, {ENOSPC, dos_error::disk_full},
+      {EDQUOT, dos_error::disk_full},  {EIO, dos_error::write_fault},
+      {EACCES, dos_error::other},      {ENOENT, dos_error::other},
+  };
+  for (const auto& c : cases) {
+    scratch_dir d;
+    write_file(d.at("a"), "a");
+    fail_nth_rename_with(1, c.error);
+    EXPECT_EQ(dos_rename(d.at("a").c_str(), d.at("b").c_str()), 0);
+    EXPECT_EQ(int(dos_extended_error()), int(c.why)) << c.error;
+    clear_faults();
+  }
+}
+
+// A directory's file found in any case of its name, but only a regular file;
+// the permission bits taken from another file, none from a missing one.
+TEST(FilePlaces, FileInAnyCaseAndPermissions) {
+  scratch_dir d;
+  EXPECT_EQ(file_in_any_case(d.at("none"), "NEB.EXE"), "");
+  EXPECT_EQ(mkdir(d.at("neb.exe").c_str(), 0755), 0);
+  EXPECT_EQ(file_in_any_case(d.path, "NEB.EXE"), "") << "a directory is no file";
+  write_file(d.at("Neb.Exe"), "x");
+  EXPECT_EQ(file_in_any_case(d.path, "NEB.EXE"), d.at("Neb.Exe"));
+
+  write_file(d.at("like"), "l");
+  write_file(d.at("file"), "f");
+  ASSERT_EQ(chmod(d.at("like").c_str(), 0751), 0);
+  ASSERT_EQ(chmod(d.at("file").c_str(), 0600), 0);
+  take_permissions(d.at("file").c_str(), d.at("missing").c_str());
+  struct stat info;
+  ASSERT_EQ(stat(d.at("file").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  take_permissions(d.at("file").c_str(), d.at("like").c_str());
+  ASSERT_EQ(stat(d.at("file").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0751u);
+}
+
 // Moved onto another file system: the target names the old file or the
 // whole new one, never a part; the source goes only after.
 TEST(FilePlaces, MoveAcrossReplacesOnlyWhenAsked) {

@@ -243,7 +243,7 @@ TEST(PatternEntry, AnEntryCutShortByTheEndOfALoopBodySearchesNothing) {
   // The failure stops the loop; the next key is a command again.
   ASSERT_EQ(shell::edit_pass(), 1);
   platform::clear_pushed_keys();
-  EXPECT_EQ(input::rpt_count[0], 0);
+  EXPECT_EQ(input::input_view.repeat.rpt_count[0], 0);
   EXPECT_EQ(cursor_pos(), 2);
 }
 

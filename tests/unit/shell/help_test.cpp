@@ -21,10 +21,8 @@ void start_help(uint16_t store_bytes = 20000) {
 }
 
 void set_repeat_buffer(int b, const std::string& body) {
-  std::memcpy(input::rpt_text[b], body.data(), body.size());
-  input::rpt_text[b][body.size()] = '>';
-  input::rpt_text[b][body.size() + 1] = 0;
-  input::rpt_len[b] = int16_t(body.size());
+  for (size_t i = 0; i < body.size(); ++i) input::set_repeat_char(int16_t(b), int16_t(i), uint8_t(body[i]));
+  input::close_repeat_body(int16_t(b), int16_t(body.size()));
 }
 
 void from_the_top() {

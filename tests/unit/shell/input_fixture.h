@@ -32,17 +32,17 @@ using file_bytes::write_file;
 // Repeat buffer b's stored text up to its 0 byte (body and closing ">").
 inline std::string stored(int b) {
   std::string text;
-  for (int i = 0; i < input::rpt_size && input::rpt_text[b][i] != 0; ++i) {
-    text += char(input::rpt_text[b][i]);
+  for (int i = 0; i < input::rpt_size && input::input_view.repeat.rpt_text[b][i] != 0; ++i) {
+    text += char(input::input_view.repeat.rpt_text[b][i]);
   }
   return text;
 }
 
 // 1 when buffer b ends in ">" and 0 at rpt_len inside its bytes.
 inline bool terminated(int b) {
-  int16_t len = input::rpt_len[b];
-  return len >= 0 && len + 1 < input::rpt_size && input::rpt_text[b][len] == '>' &&
-         input::rpt_text[b][len + 1] == 0;
+  int16_t len = input::input_view.repeat.rpt_len[b];
+  return len >= 0 && len + 1 < input::rpt_size && input::input_view.repeat.rpt_text[b][len] == '>' &&
+         input::input_view.repeat.rpt_text[b][len + 1] == 0;
 }
 
 // A blank emulated screen and the output layer's start-up state.

@@ -58,7 +58,7 @@ TEST_F(KeyboardTest, LogWritesTypedKeysInCommandFileForm) {
     SCOPED_TRACE(c.what);
     config::cfg_erase_char = c.erase_char;
     config::cfg_ctrlz_eof = c.ctrlz_eof;
-    input::log_enabled = 1;
+    input::set_command_log(1);
     input::open_log();
     platform::push_keys(c.keys);
     EXPECT_EQ(read_stream(c.keys.size()), c.keys);
@@ -68,7 +68,7 @@ TEST_F(KeyboardTest, LogWritesTypedKeysInCommandFileForm) {
 }
 
 TEST_F(KeyboardTest, LogOffOrUncreatableWritesNothing) {
-  input::log_enabled = 0;
+  input::set_command_log(0);
   input::open_log();
   platform::push_keys("d");
   read_stream(1);
@@ -76,9 +76,9 @@ TEST_F(KeyboardTest, LogOffOrUncreatableWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists("BACKUP.LOG"));
 
   platform::fail_open_of("BACKUP.LOG");
-  input::log_enabled = 1;
+  input::set_command_log(1);
   input::open_log();
-  EXPECT_EQ(input::log_enabled, 0);
+  EXPECT_EQ(input::input_view.log.enabled, 0);
   platform::push_keys("d");
   EXPECT_EQ(read_stream(1), "d");
   (void)input::close_log();
@@ -105,7 +105,7 @@ TEST_F(KeyboardTest, LogThatCannotBeWrittenIsSaidOnceAndEditingGoesOn) {
   const std::string text = "Unable to write command log BACKUP.LOG";
   for (const FailCase& c : cases) {
     SCOPED_TRACE(c.what);
-    input::log_enabled = 1;
+    input::set_command_log(1);
     input::open_log();
     platform::fail_nth_write(c.failing_write);
     platform::fail_nth_close(c.failing_close);
@@ -117,7 +117,7 @@ TEST_F(KeyboardTest, LogThatCannotBeWrittenIsSaidOnceAndEditingGoesOn) {
     EXPECT_EQ(read_stream(2), "fg");
     EXPECT_EQ(screen_row(25), "");
     EXPECT_EQ(input::close_log(), c.close_result);
-    EXPECT_EQ(input::log_failed, 1 - c.close_result);
+    EXPECT_EQ(int(input::input_view.log.failed), 1 - c.close_result);
     platform::clear_faults();
     input::reset_command_log_state();
   }
@@ -131,12 +131,12 @@ TEST_F(KeyboardTest, LogReplaysAsCommandFileByteForByte) {
   for (uint8_t erase : {uint8_t(8), uint8_t(127), uint8_t('@')}) {
     SCOPED_TRACE(int(erase));
     config::cfg_erase_char = erase;
-    input::log_enabled = 1;
+    input::set_command_log(1);
     input::open_log();
     platform::push_keys(all);
     read_stream(all.size());
     (void)input::close_log();
-    input::log_enabled = 0;
+    input::set_command_log(0);
 
     start_command_file("BACKUP.LOG");
     ASSERT_EQ(screen::output.cmdfile_active, 1);
@@ -212,13 +212,13 @@ TEST_F(KeyboardTest, CommandFileNames) {
 TEST_F(KeyboardTest, ReplayedLogRepeatsTheEdit) {
   store_lines({"zz"});
   shell::start_edit_loop();
-  input::log_enabled = 1;
+  input::set_command_log(1);
   input::open_log();
   platform::push_keys("iab\x1b" "3r");
   ASSERT_EQ(shell::edit_pass(), 1);
   ASSERT_EQ(shell::edit_pass(), 1);
   (void)input::close_log();
-  input::log_enabled = 0;
+  input::set_command_log(0);
   ASSERT_EQ(buffer_lines(), std::vector<std::string>{"abzz"});
 
   store_lines({"zz"});
@@ -371,7 +371,7 @@ TEST_F(KeyboardTest, ReplyLineEditingAndLimit) {
 TEST_F(KeyboardTest, ReplyIsNeitherLoggedNorTakenFromACommandFile) {
   write_file("keys.cmd", "d");
   start_command_file("keys.cmd");
-  input::log_enabled = 1;
+  input::set_command_log(1);
   input::open_log();
   platform::push_keys("yes\r");
   char buf[11];

@@ -67,9 +67,9 @@ TEST(SetParameter, EachLetterWithItsRangeAndEffect) {
       {"T -1", "t", -1, "", nullptr, [] { EXPECT_EQ(screen::output.tty_mode, 1); }},
       // In tty mode keys come as typed lines.
       {"T 0", "t\r", 0, "", [] { screen::set_tty_mode(1); }, [] { EXPECT_EQ(screen::output.tty_mode, 0); }},
-      {"R 0", "r", 0, "Bad par val", nullptr, [] { EXPECT_EQ(input::rpt_current, 0); }},
-      {"R 6", "r", 6, "Bad par val", nullptr, [] { EXPECT_EQ(input::rpt_current, 0); }},
-      {"R 3", "r", 3, "", nullptr, [] { EXPECT_EQ(input::rpt_current, 2); }},
+      {"R 0", "r", 0, "Bad par val", nullptr, [] { EXPECT_EQ(input::input_view.repeat.rpt_current, 0); }},
+      {"R 6", "r", 6, "Bad par val", nullptr, [] { EXPECT_EQ(input::input_view.repeat.rpt_current, 0); }},
+      {"R 3", "r", 3, "", nullptr, [] { EXPECT_EQ(input::input_view.repeat.rpt_current, 2); }},
       {"A", "a", 1, "", nullptr, [] { EXPECT_EQ(config::cfg_autoindent, 1); }},
       {"A 0", "a", 0, "", [] { config::cfg_autoindent = 1; },
        [] { EXPECT_EQ(config::cfg_autoindent, 0); }},
@@ -115,9 +115,9 @@ TEST(SetParameter, ARepeatLoopGoesOnAfterABadValue) {
   for (int pass = 0; pass < 5; ++pass) ASSERT_EQ(shell::edit_pass(), 1);
   platform::clear_pushed_keys();
   EXPECT_EQ(line_string(1), "XXline 1");
-  EXPECT_EQ(input::rpt_count[0], 0);
+  EXPECT_EQ(input::input_view.repeat.rpt_count[0], 0);
   EXPECT_EQ(shell::cmd_ok, 1);
-  EXPECT_EQ(input::rpt_current, 0);
+  EXPECT_EQ(input::input_view.repeat.rpt_current, 0);
 }
 
 }  // namespace

@@ -150,13 +150,13 @@ TEST_F(ReaderTest, LoopRunsItsBodyCountTimes) {
   }
   EXPECT_EQ(read().code, shell::cmd_down_line);  // the loop has ended
   EXPECT_EQ(screen::output.screen_updates, 1);
-  EXPECT_EQ(input::rpt_count[0], 0);
+  EXPECT_EQ(input::input_view.repeat.rpt_count[0], 0);
   EXPECT_EQ(stored(0), "ifoo\x1b>");
-  EXPECT_EQ(input::rpt_len[0], 5);
+  EXPECT_EQ(input::input_view.repeat.rpt_len[0], 5);
 }
 
 TEST_F(ReaderTest, LoopUsesTheCurrentBuffer) {
-  input::rpt_current = 3;
+  input::select_repeat(3);
   platform::push_keys("-2<k>\x1b\x1b" "u");
   EXPECT_EQ(read().code, shell::cmd_kill_character);
   EXPECT_EQ(screen_row(25), "repeat[4]: -2<k>$$");
@@ -202,7 +202,7 @@ TEST_F(ReaderTest, ErasedLineBreakEchoesBackwards) {
   EXPECT_EQ(screen_row(24), "");
   EXPECT_EQ(screen_row(25), "a\\k>$$");
   EXPECT_EQ(stored(0), "k>");
-  EXPECT_EQ(input::rpt_newline, 1);
+  EXPECT_TRUE(input::input_view.repeat.rpt_newline);
   EXPECT_EQ(screen::output.screen_updates, 0);
   EXPECT_EQ(read().code, shell::cmd_kill_character);
   EXPECT_EQ(read().code, shell::cmd_down_line);
@@ -224,7 +224,7 @@ TEST_F(ReaderTest, DefinitionCapacity) {
   // 96 body characters and the closing ">" ESC ESC make 99: accepted.
   platform::push_keys("0<" + std::string(96, 'x') + ">\x1b\x1b" "d");
   EXPECT_EQ(read().code, shell::cmd_down_line);
-  EXPECT_EQ(input::rpt_len[0], 96);
+  EXPECT_EQ(input::input_view.repeat.rpt_len[0], 96);
   EXPECT_EQ(stored(0), std::string(96, 'x') + ">");
   EXPECT_EQ(screen::output.insert_mode, 0);
 
@@ -232,8 +232,8 @@ TEST_F(ReaderTest, DefinitionCapacity) {
   platform::push_keys("5<" + std::string(97, 'k') + ">\x1b\x1b" "u");
   EXPECT_EQ(read().code, shell::cmd_up);
   EXPECT_EQ(screen_row(25), "100 chars only");
-  EXPECT_EQ(input::rpt_count[0], 0);
-  EXPECT_EQ(input::rpt_pos[0], 0);
+  EXPECT_EQ(input::input_view.repeat.rpt_count[0], 0);
+  EXPECT_EQ(input::input_view.repeat.rpt_pos[0], 0);
   EXPECT_EQ(screen::output.insert_mode, 0);
   EXPECT_TRUE(terminated(0));
   EXPECT_EQ(stored(0), std::string(97, 'k') + ">\x1b\x1b>");
@@ -244,8 +244,8 @@ TEST_F(ReaderTest, NoNesting) {
   EXPECT_EQ(read().code, shell::cmd_down_line);
   EXPECT_EQ(read().code, shell::cmd_kill_character);  // from the keyboard
   EXPECT_EQ(screen_row(25), "?No nesting");
-  EXPECT_EQ(input::rpt_count[0], 0);
-  EXPECT_EQ(input::rpt_pos[0], 0);
+  EXPECT_EQ(input::input_view.repeat.rpt_count[0], 0);
+  EXPECT_EQ(input::input_view.repeat.rpt_pos[0], 0);
   EXPECT_EQ(screen::output.screen_updates, 1);
 }
 
@@ -254,8 +254,8 @@ TEST_F(ReaderTest, FailureStopsTheLoop) {
   EXPECT_EQ(read().code, shell::cmd_down_line);
   EXPECT_EQ(read(0).code, shell::cmd_up);
   EXPECT_EQ(screen_row(25), "<> not complete");
-  EXPECT_EQ(input::rpt_count[0], 0);
-  EXPECT_EQ(input::rpt_pos[0], 0);
+  EXPECT_EQ(input::input_view.repeat.rpt_count[0], 0);
+  EXPECT_EQ(input::input_view.repeat.rpt_pos[0], 0);
 
   // Without a running loop a failure is not reported again.
   fresh_screen();
@@ -323,7 +323,7 @@ TEST_F(ReaderTest, RepeatAgainOnAnEmptyBuffer) {
   shell::repeat_again(3);
   platform::push_keys("u");
   EXPECT_EQ(read().code, shell::cmd_up);
-  EXPECT_EQ(input::rpt_count[0], 0);
+  EXPECT_EQ(input::input_view.repeat.rpt_count[0], 0);
 }
 
 struct DigitCase {
@@ -344,37 +344,37 @@ TEST_F(ReaderTest, ExecRepeatDigits) {
     fresh_screen();
     input::reset_repeat_buffers();
     screen::set_screen_updates(true);
-    input::rpt_current = 1;
+    input::select_repeat(1);
     platform::push_keys(std::string(1, c.digit));
     EXPECT_EQ(shell::exec_repeat(4), c.result);
-    EXPECT_EQ(input::rpt_current, c.current);
+    EXPECT_EQ(input::input_view.repeat.rpt_current, c.current);
     EXPECT_EQ(screen_row(25), c.message);
     for (int b = 0; b < 5; ++b) {
-      EXPECT_EQ(input::rpt_count[b], c.result && b == c.current ? 4 : 0) << b;
+      EXPECT_EQ(input::input_view.repeat.rpt_count[b], c.result && b == c.current ? 4 : 0) << b;
     }
     EXPECT_EQ(screen::output.screen_updates, c.result ? 0 : 1);
   }
 }
 
 TEST_F(ReaderTest, ExecRepeatRunsTheChosenBuffer) {
-  input::rpt_current = 2;
+  input::select_repeat(2);
   platform::push_keys("0<u>\x1b\x1b" "k");
   ASSERT_EQ(read().code, shell::cmd_kill_character);
-  input::rpt_current = 0;
+  input::select_repeat(0);
   platform::push_keys("3");
   ASSERT_EQ(shell::exec_repeat(1), 1);
   EXPECT_EQ(screen::output.screen_updates, 1);
   platform::push_keys("d");
   EXPECT_EQ(read().code, shell::cmd_up);
   EXPECT_EQ(read().code, shell::cmd_down_line);
-  EXPECT_EQ(input::rpt_current, 2);
+  EXPECT_EQ(input::input_view.repeat.rpt_current, 2);
 }
 
 // ---- ^E and ^R --------------------------------------------------------------------------
 
 TEST_F(ReaderTest, EditAndRestoreRoundTrip) {
   store_lines({"abc", "def"});
-  input::rpt_current = 1;
+  input::select_repeat(1);
   platform::push_keys("0<ifoo\x1b>\x1b\x1b" "d");
   ASSERT_EQ(read().code, shell::cmd_down_line);
 
@@ -388,9 +388,9 @@ TEST_F(ReaderTest, EditAndRestoreRoundTrip) {
   ASSERT_EQ(shell::restore_repeat(), 1);
   EXPECT_EQ(buffer_lines(), (std::vector<std::string>{"abc", "def"}));
   EXPECT_EQ(stored(1), "ifoo\x1b>");
-  EXPECT_EQ(input::rpt_len[1], 5);
+  EXPECT_EQ(input::input_view.repeat.rpt_len[1], 5);
   EXPECT_TRUE(terminated(1));
-  EXPECT_EQ(input::rpt_current, 1);
+  EXPECT_EQ(input::input_view.repeat.rpt_current, 1);
   expect_store_sound();
 }
 
@@ -469,12 +469,12 @@ TEST_F(ReaderTest, RestoreRefusals) {
 }
 
 TEST_F(ReaderTest, RestoreHashZeroFillsTheCurrentBuffer) {
-  input::rpt_current = 3;
+  input::select_repeat(3);
   store_lines({"#0:<d>\x1b\x1b", "abc"});
   ASSERT_EQ(shell::restore_repeat(), 1);
   EXPECT_EQ(stored(3), "d>");
   for (int b : {0, 1, 2, 4}) EXPECT_EQ(stored(b), ">") << b;
-  EXPECT_EQ(input::rpt_current, 3);
+  EXPECT_EQ(input::input_view.repeat.rpt_current, 3);
   EXPECT_EQ(buffer_lines(), std::vector<std::string>{"abc"});
 }
 
@@ -521,7 +521,7 @@ TEST_F(ReaderTest, FailingCommandStopsTheLoopInTheEditLoop) {
   ASSERT_EQ(shell::edit_pass(), 1);
   EXPECT_EQ(shell::cur_cmd, shell::cmd_left);  // from the keyboard
   EXPECT_EQ(buffer_lines(), std::vector<std::string>{""});
-  EXPECT_EQ(input::rpt_count[0], 0);
+  EXPECT_EQ(input::input_view.repeat.rpt_count[0], 0);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(StatusLine, LayoutA) {
 TEST(StatusLine, LayoutAUsesTheStartingNameWithoutAnOutputName) {
   start_status("", 12000);
   files::set_starting_name("MEMO");
-  input::rpt_current = 2;
+  input::select_repeat(2);
   EXPECT_EQ(text_a(), "MEMO" + tag + "IBM-PC Chrs left:12000 Last line:150 Rpt:3/5");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -181,7 +182,7 @@ TEST_F(TextReading, WhenItIsOn) {
     if (c.utf8) setenv("NEB_UTF8", c.utf8, 1); else unsetenv("NEB_UTF8");
     if (c.dos_lines) setenv("NEB_DOS_LINES", c.dos_lines, 1); else unsetenv("NEB_DOS_LINES");
     setenv("LC_ALL", c.locale, 1);
-    text::choose_mode();
+    text::choose_mode(std::getenv("NEB_UTF8"), std::getenv("NEB_DOS_LINES"));
     EXPECT_EQ(text::utf8(), c.on) << (c.utf8 ? c.utf8 : "-") << " " << (c.dos_lines ? c.dos_lines : "-")
                                   << " " << c.locale;
   }
