@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "editor/search/search.h"
+
 namespace search {
 
 // The lines a match is tried on, each named by a number of the text's own
@@ -57,9 +59,9 @@ uint8_t first_folded();
 uint8_t second_folded();
 uint8_t other_case(uint8_t folded);
 
-// Find, as find(n, prompt) does, but with "Not found " on the screen only,
+// Find, as find(n, which) does, but with "Not found " on the screen only,
 // not on standard error: a find across the file says only its outcome.
-[[nodiscard]] int find_quietly(int16_t n, int prompt);
+[[nodiscard]] int find_quietly(int16_t n, pattern which);
 
 // 1: a find across the file reads every part into the buffer and searches
 // it there, as it did before parts were searched in the read-ahead; 0 (the

@@ -24,6 +24,7 @@
 #include "editor/input/reply.h"
 #include "editor/screen/output.h"
 #include "editor/screen/screen_size.h"
+#include "editor/shell/own_state.h"
 #include "editor/variants/variant.h"
 #include "platform/platform.h"
 
@@ -34,21 +35,6 @@ using namespace input;
 namespace {
 
 constexpr size_t name_max = files::name_max;
-
-int tty_option = 0;  // the -t value, put into force when editing starts
-
-// The files the run edits, in their order, each with the line its edit
-// starts at (+N; 0 for the first line).
-struct named_file {
-  const char* name;
-  int32_t line;
-};
-std::vector<named_file> named_files;
-// The switches of NEB_OPTIONS, split at blanks.
-std::vector<std::string> lasting_switches;
-// 1 once the first edit's switches are read: a question they asked then
-// (an unknown switch let pass) holds for the whole run.
-int switches_settled = 0;
 
 // A line that explains a failure: shown as ever, and on standard error too
 // in a run that draws nothing.
@@ -131,7 +117,7 @@ void copy_name(char* to, const char* from) {
 }
 
 void unknown_switch(char letter) {
-  if (switches_settled) return;
+  if (own_shell.run.switches_settled) return;
   char text[2] = {char(screen::to_lower(uint8_t(letter))), 0};
   screen::report_next_line();
   screen::write_string("Unknown switch -");
@@ -175,16 +161,15 @@ void config_option(const char* rest) {
   }
   // Parsed again as if typed; a default that is itself a bare -c would
   // never end, so it is refused.
-  static int nested = 0;
-  if (nested) {
+  if (own_shell.config_option_nested) {
     unknown_switch('c');
     return;
   }
   char again[sizeof config::cfg_default_c_arg + 1] = {};
   std::memcpy(again, config::cfg_default_c_arg, sizeof config::cfg_default_c_arg);
-  nested = 1;
+  own_shell.config_option_nested = true;
   handle_argument(again);
-  nested = 0;
+  own_shell.config_option_nested = false;
 }
 
 void handle_option(const char* arg) {
@@ -212,7 +197,7 @@ void handle_option(const char* arg) {
     case 'b': files::keep_backup = v; break;
     case 'z': config::cfg_ctrlz_eof = int16_t(v); break;
     case 's': files::read_reserve = uint16_t(v ? 9000 : 3000); break;
-    case 't': tty_option = v; break;
+    case 't': own_shell.tty_option = v; break;
     case 'o':
       if (!v) {
         report("Bad -O= switch");
@@ -251,7 +236,7 @@ int line_argument(const char* arg, int32_t& line) {
 // must pass before any edit starts: every name fits, -o= names one file.
 // A +N with no name after it is a name itself.
 void collect_names(int argc, char** argv) {
-  named_files.clear();
+  own_shell.run.named_files.clear();
   int names_only = 0;
   const char* pending = nullptr;
   int32_t pending_line = 0;
@@ -270,15 +255,15 @@ void collect_names(int argc, char** argv) {
     }
     char checked[name_max + 1];
     copy_name(checked, arg);
-    named_files.push_back({arg, pending ? pending_line : 0});
+    own_shell.run.named_files.push_back({arg, pending ? pending_line : 0});
     pending = nullptr;
   }
   if (pending) {
     char checked[name_max + 1];
     copy_name(checked, pending);
-    named_files.push_back({pending, 0});
+    own_shell.run.named_files.push_back({pending, 0});
   }
-  if (named_files.size() > 1 && files::dest_name[0] != 0) {
+  if (own_shell.run.named_files.size() > 1 && files::dest_name[0] != 0) {
     report("The -o= switch takes one file to edit, not several");
     end_program(1, 1);
   }
@@ -319,20 +304,20 @@ void load_user_configuration() {
 // switches only: a name or a +N there would be edited in every run, so the
 // run does not start.
 void split_lasting_switches() {
-  lasting_switches.clear();
+  own_shell.run.lasting_switches.clear();
   const char* text = std::getenv("NEB_OPTIONS");
   if (text == nullptr) return;
   std::string word;
   for (const char* p = text;; ++p) {
     if (*p == ' ' || *p == '\t' || *p == 0) {
-      if (!word.empty()) lasting_switches.push_back(word);
+      if (!word.empty()) own_shell.run.lasting_switches.push_back(word);
       word.clear();
       if (*p == 0) break;
     } else {
       word += *p;
     }
   }
-  for (const std::string& s : lasting_switches) {
+  for (const std::string& s : own_shell.run.lasting_switches) {
     if (s[0] == '-' && s != "--") continue;
     screen::report_next_line();
     screen::write_string("NEB_OPTIONS holds switches only, not ");
@@ -435,7 +420,7 @@ void check_writable(const char* name) {
 // edited read-only without a question keeps the reason for its message line.
 void note_read_only_notice(const char* reason) {
   std::string text = std::string("Read only: cannot create ") + files::work_name + ": " + reason;
-  std::snprintf(startup_notice, sizeof startup_notice, "%s", text.c_str());
+  std::snprintf(own_shell.startup_notice, sizeof own_shell.startup_notice, "%s", text.c_str());
 }
 
 // A name too long for its work name cannot be created either; it is shown
@@ -473,10 +458,6 @@ void create_work_file() {
 
 }  // namespace
 
-char startup_notice[startup_notice_size];
-int read_only_asked = 0;
-int32_t start_line = 0;
-
 void fit_scroll_window(int16_t n) {
   if (config::cfg_scroll_window == 0) return;
   int16_t s = int16_t(n / 3);
@@ -507,7 +488,7 @@ void answer_help_or_version(int argc, char** argv) {
   std::exit(0);
 }
 
-int edit_count() { return named_files.size() > 1 ? int(named_files.size()) : 1; }
+int edit_count() { return own_shell.run.named_files.size() > 1 ? int(own_shell.run.named_files.size()) : 1; }
 
 void read_options(int argc, char** argv, int edit) {
   log_enabled = config::cfg_command_log;
@@ -518,20 +499,20 @@ void read_options(int argc, char** argv, int edit) {
   files::new_file = 0;
   files::keep_backup = 1;
   files::read_reserve = 3000;
-  tty_option = 0;
-  start_line = 0;
+  own_shell.tty_option = 0;
+  own_shell.start_line = 0;
   if (edit == 0) {
-    switches_settled = 0;
+    own_shell.run.switches_settled = false;
     split_lasting_switches();
   }
   load_user_configuration();
-  for (const std::string& s : lasting_switches) handle_argument(s.c_str());
+  for (const std::string& s : own_shell.run.lasting_switches) handle_argument(s.c_str());
   read_switches(argc, argv);
   if (edit == 0) collect_names(argc, argv);
-  switches_settled = 1;
-  if (size_t(edit) < named_files.size()) {
-    copy_name(files::orig_name, named_files[size_t(edit)].name);
-    start_line = named_files[size_t(edit)].line;
+  own_shell.run.switches_settled = true;
+  if (size_t(edit) < own_shell.run.named_files.size()) {
+    copy_name(files::orig_name, own_shell.run.named_files[size_t(edit)].name);
+    own_shell.start_line = own_shell.run.named_files[size_t(edit)].line;
   }
   open_input();
   files::follow_link(files::orig_name);
@@ -544,8 +525,8 @@ void read_options(int argc, char** argv, int edit) {
   // The files made from the text (work files, recovery files, copies) are
   // readable by no one who may not read the starting file.
   platform::dos_set_new_file_model(files::new_file ? nullptr : files::orig_name);
-  read_only_asked = files::read_only;
-  startup_notice[0] = 0;
+  own_shell.read_only_asked = files::read_only;
+  own_shell.startup_notice[0] = 0;
   // Only a starting file that the output replaces must be writable.
   if (!files::read_only && !files::new_file && std::strcmp(files::dest_name, files::orig_name) == 0)
     check_writable(files::orig_name);
@@ -571,7 +552,7 @@ void read_options(int argc, char** argv, int edit) {
     files::dest_name[0] = 0;
   }
   // A terminal that cannot show the screen gets the edit as teletype lines.
-  screen::tty_mode = tty_option || platform::terminal_is_teletype();
+  screen::tty_mode = own_shell.tty_option || platform::terminal_is_teletype();
 }
 
 }  // namespace shell
