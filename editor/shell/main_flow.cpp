@@ -306,7 +306,7 @@ void main_flow(int argc, char** argv) {
   own_shell.run.program_config_taken = true;
   // Before the terminal starts: the display takes the locale chosen here.
   text::choose_mode();
-  platform::start(1);
+  platform::start(platform::display::screen);
   screen::take_screen_size();
   platform::set_screen_size_handler(screen::follow_screen_size);
   check_dos_version();
