@@ -21,29 +21,19 @@
 #include "editor/screen/window.h"
 #include "editor/search/search.h"
 #include "editor/shell/edit_loop.h"
+#include "editor/shell/main_flow.h"
 #include "platform/platform.h"
 
 namespace edit_fixture {
 
 // Everything back to start-up, with an empty store of store_bytes bytes.
 inline void start_editor(uint16_t store_bytes = 20000) {
-  config::reset_config_state();
   platform::clear_pushed_keys();
   platform::clear_faults();
   platform::reset_screen();
-  screen::reset_screen_state();
-  input::reset_keyboard_state();
-  input::reset_command_file_state();
-  input::reset_repeat_buffers();
-  shell::reset_edit_loop();
   (void)buffer::allocate_line_index();
   if (!buffer::text_store || buffer::store_size != store_bytes) (void)buffer::allocate_store(store_bytes);
-  buffer::reset_buffer_state();
-  buffer::reset_motion_state();
-  buffer::reset_insert_state();
-  buffer::reset_delete_state();
-  files::reset_files_state();
-  search::reset_search_state();
+  shell::reset_editor_state();
   config::cur_line_row = 1;
   config::left_column = 1;
   config::home_line = config::cfg_home_line;

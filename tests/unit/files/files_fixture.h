@@ -88,7 +88,7 @@ class FilesTest : public ::testing::Test {
     platform::clear_faults();
     if (files::in_file) (void)platform::dos_close(files::in_file);
     if (files::out_file) (void)platform::dos_close(files::out_file);
-    files::reset_files_state();
+    shell::reset_editor_state();
     unsetenv("NEB_DOS_LINES");
     unsetenv("NEB_NEW_LF");
     ASSERT_EQ(chdir(old_cwd.c_str()), 0);
@@ -103,8 +103,6 @@ class FilesTest : public ::testing::Test {
     if (files::out_file) (void)platform::dos_close(files::out_file);
     files::in_file = files::out_file = nullptr;
     edit_fixture::start_editor(store_bytes);
-    files::reset_files_state();
-    input::reset_command_log_state();
     files::input_eof = 1;
     // A question the test did not answer ends the process rather than wait.
     platform::set_keyboard_fd(open("/dev/null", O_RDONLY), 0);
