@@ -509,14 +509,17 @@ int dos_delete_in_background(const char* name) {
   }
   pid_t child = fork();
   if (child == 0) {
+    // Nothing else of this process's stays open in the child or the
+    // grandchild: no lock of a held file, no terminal.  They go in the child
+    // before the grandchild starts, as this process waits only for the
+    // child: a lock still open in a grandchild not yet run would hold the
+    // edited file against the next edit of it.
+    const unsigned keep_low = unsigned(fd < done[0] ? fd : done[0]);
+    const unsigned keep_high = unsigned(fd < done[0] ? done[0] : fd);
+    if (keep_low > 0) close_range(0, keep_low - 1, 0);
+    if (keep_high > keep_low + 1) close_range(keep_low + 1, keep_high - 1, 0);
+    close_range(keep_high + 1, ~0u, 0);
     if (fork() == 0) {
-      // Nothing else of this process's stays open in it: no lock of a held
-      // file, no terminal.
-      const unsigned keep_low = unsigned(fd < done[0] ? fd : done[0]);
-      const unsigned keep_high = unsigned(fd < done[0] ? done[0] : fd);
-      if (keep_low > 0) close_range(0, keep_low - 1, 0);
-      if (keep_high > keep_low + 1) close_range(keep_low + 1, keep_high - 1, 0);
-      close_range(keep_high + 1, ~0u, 0);
       char byte;
       while (read(done[0], &byte, 1) < 0 && errno == EINTR) {
       }

@@ -230,7 +230,7 @@ int search_on(int16_t n, int16_t from_line, uint16_t from_column) {
 
 }  // namespace
 
-void read_every_part(int on) { own_search.every_part_read = on != 0; }
+void search_parts(parts_searched where) { own_search.every_part_read = where == parts_searched::in_buffer; }
 
 int32_t parts_sent_ahead() { return own_search.parts_sent; }
 

@@ -209,6 +209,25 @@ TEST(Files, ADeleteInTheBackgroundTakesTheNameAtOnce) {
   EXPECT_EQ(read_file(dir.at("mine")), "still mine");
 }
 
+// The process that frees a deleted file's space in the background never
+// keeps the lock of a file this process holds: once that file is let go,
+// the next edit of it takes it at once, however late the background process
+// runs.
+TEST(Files, ADeleteInTheBackgroundKeepsNoLockOfAHeldFile) {
+  reset_platform_state();
+  scratch_dir dir;
+  write_file(dir.at("edited"), "text");
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    write_file(dir.at("old"), "old");
+    ASSERT_EQ(dos_hold_file(dir.at("edited").c_str()), 1);
+    ASSERT_EQ(dos_delete_in_background(dir.at("old").c_str()), 1);
+    dos_let_go_file();
+    ASSERT_EQ(dos_hold_file(dir.at("edited").c_str()), 1) << "the file is still held";
+    dos_let_go_file();
+  }
+}
+
 // A full disk: the error shows on a write or, for buffered bytes, on close.
 // The disk fills up where a file size limit (ulimit -f) is reached: the
 // programs ignore SIGXFSZ, so the write fails as on a full disk.

@@ -352,7 +352,7 @@ class FindAhead : public FindAcross {
   void SetUp() override {}
   void TearDown() override {
     FindAcross::TearDown();
-    search::read_every_part(0);
+    search::search_parts(search::parts_searched::in_read_ahead);
   }
 
   // The pattern as the find holds it: a line end as 0.
@@ -374,7 +374,7 @@ class FindAhead : public FindAcross {
     config::cfg_wild_cards = 1;
     std::snprintf(config::cfg_user_wild_set, sizeof config::cfg_user_wild_set, "%s", "b1.");
     search::set_exact_case(exact);
-    search::read_every_part(every_part);
+    search::search_parts(every_part ? search::parts_searched::in_buffer : search::parts_searched::in_read_ahead);
     set_pattern(pattern);
     std::vector<find_result> results;
     sent = 0;
