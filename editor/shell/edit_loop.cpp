@@ -170,12 +170,21 @@ enum class count_way {
   opposite,  // the count of the opposite direction
 };
 
-// What the dispatch does for one command code: the operation, with its
-// result (1, or 0 after a failure that has shown its message), and the way
+// A command's operation, with its result: 1, or 0 after a failure that has
+// shown its message.  It has no default, so a row cannot leave it out and
+// the table cannot end before its last code.
+struct handler {
+  int (*operation)(int16_t n);
+  // An operation or a lambda without captures.
+  template <typename F>
+  constexpr handler(F op) : operation(op) {}
+};
+
+// What the dispatch does for one command code: the operation and the way
 // its count is passed.  The exit command's row ends the edit.
 struct handler_row {
   command_code code;
-  int (*run)(int16_t n);
+  handler run;
   count_way count;
   bool ends_edit = false;
 };
@@ -196,7 +205,7 @@ int open_line_and_insert(int16_t n) {
 }
 
 constexpr handler_row handlers[command_count + 1] = {
-    {0, nullptr, count_way::ignored},
+    {0, [](int16_t) { return 1; }, count_way::ignored},  // no command: never dispatched
     {cmd_right, done<buffer::move_chars>, count_way::as_typed},
     {cmd_left, done<buffer::move_chars>, count_way::opposite},
     {cmd_down_line, done<buffer::move_lines>, count_way::as_typed},
@@ -266,22 +275,22 @@ constexpr handler_row handlers[command_count + 1] = {
 constexpr bool handlers_complete() {
   for (int code = 1; code <= command_count; ++code) {
     const handler_row& row = handlers[code];
-    if (row.code != code || row.run == nullptr) return false;
+    if (row.code != code) return false;
     if ((row.count != count_way::ignored) != (config::command_table[code].takes_count != 0)) return false;
   }
-  return handlers[0].run == nullptr;
+  return handlers[0].code == 0;
 }
-static_assert(handlers_complete(), "a command of config::command_table has no handler in its place");
+static_assert(handlers_complete(), "a command of config::command_table has no handler in its place, or its count differs");
 
 int dispatch_command(command_code code, int16_t n) {
   int r = 1;
   if (code >= 1 && code <= command_count) {
     const handler_row& row = handlers[code];
     if (row.ends_edit) {
-      row.run(n);
+      row.run.operation(n);
       return 0;
     }
-    r = row.run(row.count == count_way::opposite ? opposite(n) : n);
+    r = row.run.operation(row.count == count_way::opposite ? opposite(n) : n);
   }
   own_shell.cmd_ok = r;
   return 1;
