@@ -62,7 +62,7 @@ void reset_edit_loop() {
   connect_command_stream();
   own_shell.cur_cmd = no_command;
   own_shell.cmd_count = 1;
-  own_shell.count_defaulted = 1;
+  own_shell.count_defaulted = true;
   own_shell.cmd_char = 0;
   own_shell.cmd_ok = 1;
   buffer::prev_command = no_command;
@@ -162,6 +162,8 @@ static void show_bad_command(uint8_t key) {
   text[at] = 0;
   screen::show_error(text);
 }
+
+namespace {
 
 // How a command takes the count of its pass.
 enum class count_way {
@@ -281,6 +283,8 @@ constexpr bool handlers_complete() {
   return handlers[0].code == 0;
 }
 static_assert(handlers_complete(), "a command of config::command_table has no handler in its place, or its count differs");
+
+}  // namespace
 
 int dispatch_command(command_code code, int16_t n) {
   int r = 1;
