@@ -178,7 +178,8 @@ const char* signal_reason(int sig) {
 
 }  // namespace
 
-void start(int with_screen) {
+void start(display shown_display) {
+  const int with_screen = shown_display == display::screen;
   if (started) return;
   started = 1;
   if (test_hooks) set_faults_from_text(std::getenv("NEB_FAULT"));

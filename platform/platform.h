@@ -15,11 +15,15 @@ namespace platform {
 
 // ---- Start-up and the end of the process -----------------------------------
 
+// Whether a program shows the emulated PC screen (the editor) or writes
+// lines only (the configuration builder).
+enum class display { none, screen };
+
 // Called once at the start of each program.  Detects whether standard input
 // and output are terminals; on a terminal puts the keyboard into raw mode and,
-// when `with_screen` is 1, starts showing the emulated PC screen through
+// with display::screen, starts showing the emulated PC screen through
 // ncurses.  Installs the SIGHUP/SIGTERM handling.
-void start(int with_screen);
+void start(display shown_display);
 
 // DOS function 4Ch: shows the emulated screen one last time so that it stays
 // readable in the user's terminal, restores the terminal and ends the process.

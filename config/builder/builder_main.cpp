@@ -45,7 +45,7 @@ void show_standard_commands() {
 }  // namespace
 
 int builder_main(int, char**) {
-  platform::start(0);
+  platform::start(platform::display::none);
   platform::set_early_end_handler(input_ended);
   reset_builder_state();
 

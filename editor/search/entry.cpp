@@ -12,6 +12,7 @@
 #include "editor/screen/echo.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
+#include "editor/search/own_state.h"
 #include "editor/search/search.h"
 #include "editor/text/text.h"
 
@@ -26,9 +27,9 @@ static void erase_echo(uint8_t d) {
   if (d == 0) {
     put(input::cr);
     put(input::lf);
-    --pattern_lines;
-    echo_wrapped = 1;
-  } else if (echo_wrapped) {
+    --own_search.pattern_lines;
+    own_search.echo_wrapped = true;
+  } else if (own_search.echo_wrapped) {
     put('\\');
     screen::echo_char(d);
   } else {
@@ -49,8 +50,8 @@ int enter_pattern() {
   int stored = 0;
   int ok = 1;
 
-  pattern_lines = 1;
-  echo_wrapped = 0;
+  own_search.pattern_lines = 1;
+  own_search.echo_wrapped = false;
   screen::put_message_line("Find?", screen::tty_form::hidden);
   for (;;) {
     uint8_t ch;
@@ -71,7 +72,7 @@ int enter_pattern() {
     if (ch == input::esc || stored == pattern_max) break;
     if (ch == config::cfg_erase_char && !input::rpt_running()) {
       int length = stored > 0 ? last_char_length(entry, stored) : 0;
-      if (length > 1 && !echo_wrapped) {
+      if (length > 1 && !own_search.echo_wrapped) {
         // A character of UTF-8 text goes whole, as it was shown.
         int columns;
         text::long_char(entry + stored - length, size_t(length), columns);
@@ -84,7 +85,7 @@ int enter_pattern() {
       entry[stored++] = 0;
       if (!input::rpt_running()) put(input::cr);
       put(input::lf);
-      ++pattern_lines;
+      ++own_search.pattern_lines;
     } else if (ch == input::lf) {
       entry[stored++] = ch;
       put(ch);
@@ -105,9 +106,9 @@ int enter_pattern() {
   screen::restore_bottom_line();
   if (!ok) return 0;
   if (stored > 0) {
-    std::memcpy(find_pattern, entry, size_t(stored));
-    find_pattern[stored] = 0;
-    pattern_len = int16_t(stored);
+    std::memcpy(own_search.find_pattern, entry, size_t(stored));
+    own_search.find_pattern[stored] = 0;
+    own_search.pattern_len = int16_t(stored);
   }
   return 1;
 }

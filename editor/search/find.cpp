@@ -9,32 +9,12 @@
 #include "editor/screen/window.h"
 #include "editor/search/entry.h"
 #include "editor/search/matcher.h"
+#include "editor/search/own_state.h"
 #include "editor/search/search.h"
 
 namespace search {
 
-uint8_t find_pattern[pattern_max + 1] = {};
-int16_t pattern_len = 0;
-int16_t pattern_lines = 1;
-int echo_wrapped = 0;
-uint8_t found_text[found_max + 2] = {};
-int find_exact = 0;
-
-// Correction of the match length: a prefix takes no text, a run of m
-// characters stands for one pattern character.
-static int16_t extra = 0;
-
-void reset_search_state() {
-  std::memset(find_pattern, 0, sizeof find_pattern);
-  pattern_len = 0;
-  pattern_lines = 1;
-  echo_wrapped = 0;
-  std::memset(found_text, 0, sizeof found_text);
-  find_exact = config::cfg_find_exact ? 1 : 0;
-  extra = 0;
-}
-
-static inline uint8_t fold(uint8_t ch) { return find_exact ? ch : screen::to_lower(ch); }
+static inline uint8_t fold(uint8_t ch) { return own_search.find_exact ? ch : screen::to_lower(ch); }
 
 enum class run_mode { single, in_class, outside_class };
 
@@ -68,8 +48,8 @@ int match_at(const match_lines& lines, int64_t line, uint32_t at, match_end& end
   int64_t tline = line;
   run_mode mode = run_mode::single;
   int16_t more = 0;
-  for (int i = 0; i < pattern_len; ++i) {
-    uint8_t pc = find_pattern[i];
+  for (int i = 0; i < own_search.pattern_len; ++i) {
+    uint8_t pc = own_search.find_pattern[i];
     if (pc == wc_word_of || pc == wc_not_word_of) {
       --more;
       mode = pc == wc_word_of ? run_mode::in_class : run_mode::outside_class;
@@ -115,15 +95,10 @@ int match_at(const match_lines& lines, int64_t line, uint32_t at, match_end& end
 // The buffer's lines as a match sees them: line i is line i of the store.
 // The length of the line searched is taken once for all the places tried
 // in it.
-struct known_length {
-  int64_t line;
-  uint32_t length;
-};
-static known_length searched{-1, 0};
 
 static const uint8_t* store_line_text(const match_lines&, int64_t line, uint32_t& length) {
   const uint8_t* text = buffer::buffer_state.text_store + buffer::line_text(int16_t(line));
-  length = line == searched.line ? searched.length : uint32_t(std::strlen(reinterpret_cast<const char*>(text)));
+  length = line == own_search.searched_line ? own_search.searched_length : uint32_t(std::strlen(reinterpret_cast<const char*>(text)));
   return text;
 }
 
@@ -138,10 +113,10 @@ static const match_lines store_lines = {store_line_text, store_next_line, nullpt
 // correction.
 static int try_match(uint16_t p, int16_t line) {
   match_end end{};
-  extra = 0;
+  own_search.extra = 0;
   if (!match_at(store_lines, line, uint32_t(p - buffer::line_text(line)), end)) return 0;
   buffer::set_cursor(int16_t(end.line), uint16_t(buffer::line_text(int16_t(end.line)) + end.at));
-  extra = end.extra;
+  own_search.extra = end.extra;
   return 1;
 }
 
@@ -215,7 +190,6 @@ static pair_scan* const pair_ways[] = {
 #endif
 };
 static constexpr int pair_way_count = int(sizeof pair_ways / sizeof pair_ways[0]);
-static int pair_way = -1;  // chosen at the first scan
 
 static int widest_pair_way() {
 #if defined(__x86_64__)
@@ -229,27 +203,28 @@ int pair_scan_ways() { return pair_way_count; }
 
 int pair_way_runs(int way) { return way == 0 || (way > 0 && way < pair_way_count && widest_pair_way() >= way); }
 
-void force_pair_way(int way) { pair_way = way >= 0 && way < pair_way_count ? way : widest_pair_way(); }
+void force_pair_way(int way) { own_search.pair_way = way >= 0 && way < pair_way_count ? way : widest_pair_way(); }
 
 const uint8_t* next_pair(const uint8_t* p, const uint8_t* limit, uint8_t a, uint8_t A, uint8_t b, uint8_t B) {
-  if (pair_way < 0) pair_way = widest_pair_way();
-  return pair_ways[pair_way](p, limit, a, A, b, B);
+  if (own_search.pair_way < 0) own_search.pair_way = widest_pair_way();
+  return pair_ways[own_search.pair_way](p, limit, a, A, b, B);
 }
 
 uint8_t other_case(uint8_t folded) {
-  return !find_exact && folded >= 'a' && folded <= 'z' ? uint8_t(folded - 32) : folded;
+  return !own_search.find_exact && folded >= 'a' && folded <= 'z' ? uint8_t(folded - 32) : folded;
 }
 
-uint8_t first_folded() { return fold(find_pattern[0]); }
-uint8_t second_folded() { return fold(find_pattern[1]); }
+uint8_t first_folded() { return fold(own_search.find_pattern[0]); }
+uint8_t second_folded() { return fold(own_search.find_pattern[1]); }
 
 // Scans one line from start for the leftmost match; 1 with the cursor
 // placed when there is one.  When case is ignored a letter is looked for in
 // both cases at once.
 static int search_line(int16_t line, uint16_t start) {
   const uint8_t* text = buffer::buffer_state.text_store;
-  searched = {line, buffer::line_length(line)};
-  uint8_t c0 = fold(find_pattern[0]);
+  own_search.searched_line = line;
+  own_search.searched_length = buffer::line_length(line);
+  uint8_t c0 = fold(own_search.find_pattern[0]);
   if (c0 == 0) return try_match(buffer::line_end_byte(line), line);
   if (c0 < 32) {
     // A wild card takes whole characters: a match starts on one.
@@ -258,11 +233,11 @@ static int search_line(int16_t line, uint16_t start) {
       if (try_match(pos, line)) return 1;
     return 0;
   }
-  uint8_t c1 = find_pattern[1];
+  uint8_t c1 = own_search.find_pattern[1];
   const uint8_t other = other_case(c0);
   // Every line ends in a 0 inside the store, so the scan stops there.
   const uint8_t* limit = text + buffer::buffer_state.store_size + 2;
-  if (pattern_len >= 2 && c1 >= 32) {
+  if (own_search.pattern_len >= 2 && c1 >= 32) {
     const uint8_t b = fold(c1), B = other_case(b);
     for (const uint8_t* at = next_pair(text + start, limit, c0, other, b, B); at < limit && *at != 0;
          at = next_pair(at + 1, limit, c0, other, b, B))
@@ -277,7 +252,7 @@ static int search_line(int16_t line, uint16_t start) {
 
 // The last thing for delete last and change last: the text just matched.
 static int finish_found() {
-  buffer::set_last_chars(int16_t(pattern_len + extra));
+  buffer::set_last_chars(int16_t(own_search.pattern_len + own_search.extra));
   capture_found_text();
   buffer::set_last_lines(-1);
   screen::set_insert_mode(false);
@@ -288,7 +263,7 @@ static int finish_found() {
 // the window's last row, or an entry whose echo could not be wiped in place
 // leave rows to repaint; otherwise the screen follows the move.
 static void show_match(int16_t old_line, int entered_lines) {
-  if (entered_lines || screen::cur_line_row() == config::cfg_window_lines || echo_wrapped)
+  if (entered_lines || screen::cur_line_row() == config::cfg_window_lines || own_search.echo_wrapped)
     screen::redraw_window();
   else
     screen::follow_vertical_move(int16_t(buffer::buffer_state.cur_line - old_line));
@@ -307,9 +282,12 @@ static int search_lines(int16_t d) {
   return 0;
 }
 
-// Find; `quiet`: a failure is shown on the screen only, not on standard
-// error (a find across the file says only its outcome there).
-static int find_with(int16_t n, int prompt, int quiet) {
+// Find; failure_shown::screen_only: a failure is shown on the screen only,
+// not on standard error (a find across the file says only its outcome there).
+enum class failure_shown { reported, screen_only };
+
+static int find_with(int16_t n, pattern which, failure_shown failure) {
+  const bool prompt = which == pattern::new_one;
   int16_t old_line = buffer::buffer_state.cur_line;
   uint16_t old_pos = buffer::buffer_state.cur_pos;
   int16_t col = screen::screen_col();
@@ -323,19 +301,19 @@ static int find_with(int16_t n, int prompt, int quiet) {
       return 0;
     }
   }
-  int entered_lines = prompt && pattern_lines > 1;
+  int entered_lines = prompt && own_search.pattern_lines > 1;
   int16_t d = n >= 0 ? 1 : -1;
-  extra = 0;
+  own_search.extra = 0;
 
   // With no pattern yet there is nothing to look for.
-  if (pattern_len > 0 && buffer::buffer_state.next_line_slot > 1 && buffer::buffer_state.cur_line >= 1) {
+  if (own_search.pattern_len > 0 && buffer::buffer_state.next_line_slot > 1 && buffer::buffer_state.cur_line >= 1) {
     if (d < 0) buffer::line_end();
-    if (find_pattern[0] == 0 && pattern_len == 1) {
+    if (own_search.find_pattern[0] == 0 && own_search.pattern_len == 1) {
       // On the last line this only goes to its end: no line end was passed,
       // so there is no text for delete last to take.
       int16_t from = buffer::buffer_state.cur_line;
       buffer::move_lines(1);
-      if (buffer::buffer_state.cur_line == from) extra = -1;
+      if (buffer::buffer_state.cur_line == from) own_search.extra = -1;
       screen::redraw_window();
       return finish_found();
     }
@@ -354,8 +332,8 @@ static int find_with(int16_t n, int prompt, int quiet) {
     screen::goto_xy(col, row);
   }
   if (entered_lines) screen::redraw_window();
-  found_text[0] = 0;
-  if (quiet)
+  own_search.found_text[0] = 0;
+  if (failure == failure_shown::screen_only)
     screen::show_error_unreported("Not found ");
   else
     screen::show_error("Not found ");
@@ -363,8 +341,8 @@ static int find_with(int16_t n, int prompt, int quiet) {
   return 0;
 }
 
-int find(int16_t n, int prompt) { return find_with(n, prompt, 0); }
+int find(int16_t n, pattern which) { return find_with(n, which, failure_shown::reported); }
 
-int find_quietly(int16_t n, int prompt) { return find_with(n, prompt, 1); }
+int find_quietly(int16_t n, pattern which) { return find_with(n, which, failure_shown::screen_only); }
 
 }  // namespace search

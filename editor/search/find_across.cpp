@@ -21,23 +21,18 @@
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
 #include "editor/search/matcher.h"
+#include "editor/search/own_state.h"
 #include "editor/search/search.h"
 
 namespace search {
 
 namespace {
 
-// 1: every part is read into the buffer and searched there (for checks of
-// the two ways against each other).
-int every_part_read = 0;
-// Parts sent out from the read-ahead since the find began.
-int32_t parts_sent = 0;
-
 // A match takes as many lines after its first as the pattern has line ends.
 int16_t pattern_line_ends() {
   int16_t ends = 0;
-  for (int16_t i = 0; i < pattern_len; ++i)
-    if (find_pattern[i] == 0) ++ends;
+  for (int16_t i = 0; i < own_search.pattern_len; ++i)
+    if (own_search.find_pattern[i] == 0) ++ends;
   return ends;
 }
 
@@ -129,8 +124,8 @@ int part_may_match(const part_view& part) {
   // whole part at once: they are no line end, so none is taken for them.
   const uint8_t* const limit = files::files_state.ahead.bytes + part.end;
   const uint8_t other = other_case(c0);
-  const uint8_t c1 = find_pattern[1];
-  const int pair = pattern_len >= 2 && c1 >= 32;
+  const uint8_t c1 = own_search.find_pattern[1];
+  const int pair = own_search.pattern_len >= 2 && c1 >= 32;
   const uint8_t b = pair ? second_folded() : 0, B = other_case(b);
   for (const uint8_t* at = files::files_state.ahead.bytes + part.start;; ++at) {
     at = pair ? next_pair(at, limit, c0, other, b, B) : next_candidate(at, limit, c0, other);
@@ -150,7 +145,7 @@ int part_may_match(const part_view& part) {
 int send_parts_without_match(int16_t& kept) {
   const int16_t ends = pattern_line_ends();
   int sent = 0;
-  if (every_part_read) return 0;
+  if (own_search.every_part_read) return 0;
   for (;;) {
     size_t end = 0;
     int32_t lines = 0;
@@ -162,7 +157,7 @@ int send_parts_without_match(int16_t& kept) {
     if (part.buffer_lines > 0 && !files::send_buffer()) return -1;
     if (!files::send_ahead(tail, lines - ends)) return -1;
     files::progress_step();
-    ++parts_sent;
+    ++own_search.parts_sent;
     kept = ends;
     sent = 1;
   }
@@ -197,10 +192,10 @@ int search_on(int16_t n, int16_t from_line, uint16_t from_column) {
     int16_t kept = write_all_but_the_tail(from_line);
     if (kept < 0) return 0;
     int16_t kept_ahead = 0;
-    const int32_t parts_before = parts_sent;
+    const int32_t parts_before = own_search.parts_sent;
     const int sent = send_parts_without_match(kept_ahead);
     if (sent < 0) return 0;
-    if (sent) show_parts_passed(parts_sent - parts_before);
+    if (sent) show_parts_passed(own_search.parts_sent - parts_before);
     int filled = files::fill_buffer();
     if (sent) {
       // The lines kept came back from the read-ahead: only what the fill
@@ -226,7 +221,7 @@ int search_on(int16_t n, int16_t from_line, uint16_t from_column) {
       buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::buffer_state.cur_pos + from_column));
     from_line = 1;
     from_column = 0;
-    if (find_quietly(n, 0)) {
+    if (find_quietly(n, pattern::same)) {
       screen::redraw_window();
       return 1;
     }
@@ -235,17 +230,17 @@ int search_on(int16_t n, int16_t from_line, uint16_t from_column) {
 
 }  // namespace
 
-void read_every_part(int on) { every_part_read = on; }
+void search_parts(parts_searched where) { own_search.every_part_read = where == parts_searched::in_buffer; }
 
-int32_t parts_sent_ahead() { return parts_sent; }
+int32_t parts_sent_ahead() { return own_search.parts_sent; }
 
-int find_across(int16_t n, int prompt) {
-  parts_sent = 0;
+int find_across(int16_t n, pattern which) {
+  own_search.parts_sent = 0;
   if (n < 0) {
     screen::show_error("Search fails");
     return 0;
   }
-  if (find_quietly(n, prompt)) return 1;
+  if (find_quietly(n, which)) return 1;
   // Where the search began: the lines kept from this part are searched again
   // from there, no earlier.
   int16_t from_line = 1;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "editor/search/search.h"
+
 namespace search {
 
 // The lines a match is tried on, each named by a number of the text's own
@@ -57,14 +59,16 @@ uint8_t first_folded();
 uint8_t second_folded();
 uint8_t other_case(uint8_t folded);
 
-// Find, as find(n, prompt) does, but with "Not found " on the screen only,
+// Find, as find(n, which) does, but with "Not found " on the screen only,
 // not on standard error: a find across the file says only its outcome.
-[[nodiscard]] int find_quietly(int16_t n, int prompt);
+[[nodiscard]] int find_quietly(int16_t n, pattern which);
 
-// 1: a find across the file reads every part into the buffer and searches
-// it there, as it did before parts were searched in the read-ahead; 0 (the
-// start-up value): only a part that may hold a match is read in.
-void read_every_part(int on);
+// Where a find across the file searches the parts after the buffer:
+// in_buffer reads every part into the buffer and searches it there, as it
+// did before parts were searched in the read-ahead; in_read_ahead (the
+// start-up way) reads in only a part that may hold a match.
+enum class parts_searched { in_read_ahead, in_buffer };
+void search_parts(parts_searched where);
 // The parts the last find across the file sent out from the read-ahead.
 int32_t parts_sent_ahead();
 

@@ -8,24 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "editor/search/state.h"
+
 namespace search {
-
-constexpr int pattern_max = 100;  // characters of a pattern, line ends included
-constexpr int found_max = 100;    // characters kept of a match
-
-// The current pattern, a line end stored as 0, always followed by a 0.
-extern uint8_t find_pattern[pattern_max + 1];
-// Characters of the current pattern (line ends included).
-extern int16_t pattern_len;
-// During the entry: 1 plus the line ends stored so far.
-extern int16_t pattern_lines;
-// During the entry: 1 once a stored line end has been erased.
-extern int echo_wrapped;
-// Text of the last successful match (line end as 13), 0-terminated; empty
-// after a failed find.
-extern uint8_t found_text[found_max + 2];
-// 1: letters match only in their exact case; 0: case is ignored.
-extern int find_exact;
 
 // The 70 characters every wild-card class is a slice of.
 extern const char wild_chars[71];
@@ -49,16 +34,18 @@ int in_set(uint8_t c, const uint8_t* set, int len);
 // byte is to be taken as on the PC (UTF-8 text off, ASCII, the user's set).
 int utf8_in_class(uint8_t wild, const uint8_t* at, size_t left, int& length);
 
-// Command f (prompt 1: read a new pattern first) and ; (prompt 0).  Only the
-// sign of n is used: below 0 searches the lines above the current one.
-// 1 with the cursor just past the match; 0 with "Not found " and the cursor
-// where it was.
-[[nodiscard]] int find(int16_t n, int prompt);
+// Which pattern a find looks for: a new one read first, or the current one.
+enum class pattern { new_one, same };
+
+// Command f (pattern::new_one) and ; (pattern::same).  Only the sign of n is
+// used: below 0 searches the lines above the current one.  1 with the cursor
+// just past the match; 0 with "Not found " and the cursor where it was.
+[[nodiscard]] int find(int16_t n, pattern which);
 
 // Command ^F: find, writing the buffer out and reading the next part of the
 // file until the pattern turns up; "Search fails" at the end of the file
 // (everything written out) or for a negative count.
-[[nodiscard]] int find_across(int16_t n, int prompt);
+[[nodiscard]] int find_across(int16_t n, pattern which);
 
 // Copies the last_chars characters before the cursor into found_text
 // (at most 100); the cursor stays.
@@ -68,7 +55,17 @@ void capture_found_text();
 // before or an insertion fails.
 [[nodiscard]] int insert_found_text();
 
-// Puts every search global back to its start-up value (tests).
+// Letters match only in their exact case (true) or in either case.
+void set_exact_case(bool exact);
+
+// The current pattern becomes the length bytes of text (a line end as 0),
+// at most pattern_max of them.
+void set_pattern(const uint8_t* text, int16_t length);
+
+// Nothing was found before: the command * has nothing to insert.
+void forget_found_text();
+
+// The search state back to its start-up value.
 void reset_search_state();
 
 }  // namespace search

@@ -37,6 +37,7 @@
 #include "editor/search/search.h"
 #include "editor/shell/abort.h"
 #include "editor/shell/help.h"
+#include "editor/shell/own_state.h"
 #include "editor/shell/parameters.h"
 #include "editor/shell/paste_room.h"
 #include "editor/shell/reader.h"
@@ -46,14 +47,6 @@
 namespace shell {
 
 using namespace input;
-
-command_code cur_cmd = no_command;
-int16_t cmd_count = 1;
-int count_defaulted = 1;
-uint8_t cmd_char = 0;
-int cmd_ok = 1;
-int16_t jump_back_line = 0;
-int16_t note_lines[10] = {};
 
 // The command stream lies below the window and the reader, so it is handed
 // the window's redraw for the end of a command file, the key-to-command
@@ -67,14 +60,14 @@ static void connect_command_stream() {
 
 void reset_edit_loop() {
   connect_command_stream();
-  cur_cmd = no_command;
-  cmd_count = 1;
-  count_defaulted = 1;
-  cmd_char = 0;
-  cmd_ok = 1;
+  own_shell.cur_cmd = no_command;
+  own_shell.cmd_count = 1;
+  own_shell.count_defaulted = true;
+  own_shell.cmd_char = 0;
+  own_shell.cmd_ok = 1;
   buffer::set_prev_command(no_command);
-  jump_back_line = 0;
-  std::fill(std::begin(note_lines), std::end(note_lines), int16_t(0));
+  own_shell.jump_back_line = 0;
+  std::fill(std::begin(own_shell.note_lines), std::end(own_shell.note_lines), int16_t(0));
 }
 
 int allowed_on_empty_buffer(command_code code) {
@@ -90,11 +83,11 @@ static int keeps_jump_back(command_code code) {
 
 void start_edit_loop() {
   connect_command_stream();
-  cur_cmd = no_command;
+  own_shell.cur_cmd = no_command;
   screen::set_print_echo(false);
-  cmd_ok = 1;
-  jump_back_line = buffer::buffer_state.cur_line;
-  std::fill(std::begin(note_lines), std::end(note_lines), buffer::buffer_state.cur_line);
+  own_shell.cmd_ok = 1;
+  own_shell.jump_back_line = buffer::buffer_state.cur_line;
+  std::fill(std::begin(own_shell.note_lines), std::end(own_shell.note_lines), buffer::buffer_state.cur_line);
 }
 
 // The count of the opposite direction.  -32768 has no 16-bit opposite; it
@@ -112,29 +105,29 @@ static void go_to_line_start(int16_t line) {
 
 static int note_slot(int16_t n) { return (n >= 1 && n <= 9) ? n : 0; }
 
-static void note_location(int16_t n) { note_lines[note_slot(n)] = buffer::buffer_state.cur_line; }
+static void note_location(int16_t n) { own_shell.note_lines[note_slot(n)] = buffer::buffer_state.cur_line; }
 
 static void reset_to_note(int16_t n) {
   int16_t from = buffer::buffer_state.cur_line;
   int slot = note_slot(n);
-  if (!is_buffer_line(note_lines[slot])) {
+  if (!is_buffer_line(own_shell.note_lines[slot])) {
     screen::show_error("Line no longer there ");
-    note_lines[slot] = buffer::buffer_state.cur_line;
+    own_shell.note_lines[slot] = buffer::buffer_state.cur_line;
     return;
   }
-  go_to_line_start(note_lines[slot]);
-  jump_back_line = from;
+  go_to_line_start(own_shell.note_lines[slot]);
+  own_shell.jump_back_line = from;
 }
 
 static void jump_back() {
   int16_t from = buffer::buffer_state.cur_line;
-  if (!is_buffer_line(jump_back_line)) {
+  if (!is_buffer_line(own_shell.jump_back_line)) {
     screen::show_error("Line no longer there ");
-    jump_back_line = buffer::buffer_state.cur_line;
+    own_shell.jump_back_line = buffer::buffer_state.cur_line;
     return;
   }
-  go_to_line_start(jump_back_line);
-  jump_back_line = from;
+  go_to_line_start(own_shell.jump_back_line);
+  own_shell.jump_back_line = from;
 }
 
 // ^W: write the buffer (or the lines above the cursor), read on, redisplay.
@@ -169,99 +162,167 @@ static void show_bad_command(uint8_t key) {
   screen::show_error(text);
 }
 
+namespace {
+
+// How a command takes the count of its pass.
+enum class count_way {
+  ignored,   // the command does not use a count
+  as_typed,  // the count as typed (1 when none was)
+  opposite,  // the count of the opposite direction
+};
+
+// A command's operation, with its result: 1, or 0 after a failure that has
+// shown its message.  It has no default, so a row cannot leave it out and
+// the table cannot end before its last code.
+struct handler {
+  int (*operation)(int16_t n);
+  // An operation or a lambda without captures.
+  template <typename F>
+  constexpr handler(F op) : operation(op) {}
+};
+
+// What the dispatch does for one command code: the operation and the way
+// its count is passed.  The exit command's row ends the edit.
+struct handler_row {
+  command_code code;
+  handler run;
+  count_way count;
+  bool ends_edit = false;
+};
+
+// Wraps an operation that has no result of its own: it always succeeds.
+template <auto operation>
+int done(int16_t n) {
+  if constexpr (requires { operation(n); })
+    operation(n);
+  else
+    operation();
+  return 1;
+}
+
+int open_line_and_insert(int16_t n) {
+  buffer::open_line(n);
+  return buffer::insert_text(1, buffer::insert_mode::until_escape);
+}
+
+constexpr handler_row handlers[command_count + 1] = {
+    {0, [](int16_t) { return 1; }, count_way::ignored},  // no command: never dispatched
+    {cmd_right, done<buffer::move_chars>, count_way::as_typed},
+    {cmd_left, done<buffer::move_chars>, count_way::opposite},
+    {cmd_down_line, done<buffer::move_lines>, count_way::as_typed},
+    {cmd_up, done<buffer::move_lines>, count_way::opposite},
+    {cmd_down_column, done<buffer::move_column>, count_way::as_typed},
+    {cmd_up_column, done<buffer::move_column>, count_way::opposite},
+    {cmd_delete_previous_character, buffer::delete_chars, count_way::opposite},
+    {cmd_kill_character, buffer::delete_chars, count_way::as_typed},
+    {cmd_insert, [](int16_t n) { return buffer::insert_text(n, own_shell.count_defaulted ? buffer::insert_mode::until_escape
+                                                                                    : buffer::insert_mode::one_char); }, count_way::as_typed},
+    {cmd_kill_line, done<buffer::kill_lines>, count_way::as_typed},
+    {cmd_delete_to_line_end, done<buffer::delete_to_line_end>, count_way::ignored},
+    {cmd_delete_to_line_beginning, done<buffer::delete_to_line_begin>, count_way::ignored},
+    {cmd_line_beginning, done<buffer::line_begin>, count_way::ignored},
+    {cmd_line_end, done<buffer::line_end>, count_way::ignored},
+    {cmd_find, [](int16_t n) { return search::find(n, search::pattern::new_one); }, count_way::as_typed},
+    {cmd_find_across_buffer, [](int16_t n) { return search::find_across(n, search::pattern::new_one); },
+     count_way::as_typed},
+    {cmd_page, [](int16_t n) {
+       buffer::move_page(n, buffer::page_size::whole);
+       return 1;
+     }, count_way::as_typed},
+    {cmd_buffer_beginning, done<buffer::buffer_begin>, count_way::ignored},
+    {cmd_buffer_end, done<buffer::buffer_end>, count_way::ignored},
+    {cmd_file_beginning, [](int16_t) { return files::file_beginning(); }, count_way::ignored},
+    {cmd_verify_screen, done<screen::verify_screen>, count_way::as_typed},
+    {cmd_open_line, open_line_and_insert, count_way::as_typed},
+    {cmd_delete_last, [](int16_t) { return buffer::delete_last(); }, count_way::ignored},
+    {cmd_save_lines, [](int16_t n) { return buffer::save_lines(n, buffer::save_mode::replace); }, count_way::as_typed},
+    {cmd_get_save_buffer, [](int16_t) { return buffer::get_save_buffer(); }, count_way::ignored},
+    {cmd_write_buffer, write_command, count_way::as_typed},
+    {cmd_yank_file, files::yank_or_write, count_way::as_typed},
+    {cmd_exit, done<exit_command>, count_way::ignored, true},
+    {cmd_find_again, [](int16_t n) { return search::find(n, search::pattern::same); }, count_way::as_typed},
+    {cmd_repeat_again, done<repeat_again>, count_way::as_typed},
+    {cmd_memory_status, done<show_status>, count_way::ignored},
+    {cmd_set_parameter, done<set_parameter>, count_way::as_typed},
+    {cmd_change_last, [](int16_t) { return buffer::change_last(); }, count_way::ignored},
+    {cmd_unkill_last_line, [](int16_t) { return buffer::unkill(); }, count_way::ignored},
+    {cmd_word_right, done<buffer::move_words>, count_way::as_typed},
+    {cmd_word_left, done<buffer::move_words>, count_way::opposite},
+    {cmd_append_to_save_buffer, [](int16_t n) { return buffer::save_lines(n, buffer::save_mode::append); }, count_way::as_typed},
+    {cmd_print_screen, done<screen::print_screen>, count_way::ignored},
+    {cmd_help, done<show_help>, count_way::ignored},
+    {cmd_half_page, [](int16_t n) {
+       buffer::move_page(n, buffer::page_size::half);
+       return 1;
+     }, count_way::as_typed},
+    {cmd_abort, done<confirm_abort>, count_way::ignored},
+    {cmd_change_characters, buffer::change_chars, count_way::as_typed},
+    {cmd_jump_back, done<jump_back>, count_way::ignored},
+    {cmd_tidy, buffer::tidy, count_way::as_typed},
+    {cmd_note_location, done<note_location>, count_way::as_typed},
+    {cmd_reset_to_noted_location, done<reset_to_note>, count_way::as_typed},
+    {cmd_operating_system, done<files::dos_shell>, count_way::ignored},
+    {cmd_edit_repeat_buffer,
+     [](int16_t n) { return edit_repeat(own_shell.count_defaulted ? int16_t(input::input_view.repeat.rpt_current + 1) : n); },
+     count_way::as_typed},
+    {cmd_restore_repeat_buffer, [](int16_t) { return restore_repeat(); }, count_way::ignored},
+    {cmd_execute_repeat_buffer, exec_repeat, count_way::as_typed},
+    {cmd_insert_find_pattern, [](int16_t) { return search::insert_found_text(); }, count_way::ignored},
+    {cmd_reserved_1, [](int16_t) { return 1; }, count_way::ignored},
+    {cmd_reserved_2, [](int16_t) { return 1; }, count_way::ignored},
+};
+
+// Every row of the command table has its handler at its own code, and a
+// command takes a count exactly when the command table says it does.
+constexpr bool handlers_complete() {
+  for (int code = 1; code <= command_count; ++code) {
+    const handler_row& row = handlers[code];
+    if (row.code != code) return false;
+    if ((row.count != count_way::ignored) != (config::command_table[code].takes_count != 0)) return false;
+  }
+  return handlers[0].code == 0;
+}
+static_assert(handlers_complete(), "a command of config::command_table has no handler in its place, or its count differs");
+
+}  // namespace
+
 int dispatch_command(command_code code, int16_t n) {
   int r = 1;
-  switch (code) {
-    case cmd_right: buffer::move_chars(n); break;
-    case cmd_left: buffer::move_chars(opposite(n)); break;
-    case cmd_down_line: buffer::move_lines(n); break;
-    case cmd_up: buffer::move_lines(opposite(n)); break;
-    case cmd_down_column: buffer::move_column(n); break;
-    case cmd_up_column: buffer::move_column(opposite(n)); break;
-    case cmd_delete_previous_character: r = buffer::delete_chars(opposite(n)); break;
-    case cmd_kill_character: r = buffer::delete_chars(n); break;
-    case cmd_insert:
-      r = buffer::insert_text(n, count_defaulted ? buffer::insert_mode::until_escape : buffer::insert_mode::one_char);
-      break;
-    case cmd_kill_line: buffer::kill_lines(n); break;
-    case cmd_delete_to_line_end: buffer::delete_to_line_end(); break;
-    case cmd_delete_to_line_beginning: buffer::delete_to_line_begin(); break;
-    case cmd_line_beginning: buffer::line_begin(); break;
-    case cmd_line_end: buffer::line_end(); break;
-    case cmd_find: r = search::find(n, 1); break;
-    case cmd_find_across_buffer: r = search::find_across(n, 1); break;
-    case cmd_page: buffer::move_page(n, buffer::page_size::whole); break;
-    case cmd_buffer_beginning: buffer::buffer_begin(); break;
-    case cmd_buffer_end: buffer::buffer_end(); break;
-    case cmd_file_beginning: r = files::file_beginning(); break;
-    case cmd_verify_screen: screen::verify_screen(n); break;
-    case cmd_open_line:
-      buffer::open_line(n);
-      r = buffer::insert_text(1, buffer::insert_mode::until_escape);
-      break;
-    case cmd_delete_last: r = buffer::delete_last(); break;
-    case cmd_save_lines: r = buffer::save_lines(n, buffer::save_mode::replace); break;
-    case cmd_get_save_buffer: r = buffer::get_save_buffer(); break;
-    case cmd_write_buffer: r = write_command(n); break;
-    case cmd_yank_file: r = files::yank_or_write(n); break;
-    case cmd_exit: exit_command(); return 0;
-    case cmd_find_again: r = search::find(n, 0); break;
-    case cmd_repeat_again: repeat_again(n); break;
-    case cmd_memory_status: show_status(); break;
-    case cmd_set_parameter: set_parameter(n); break;
-    case cmd_change_last: r = buffer::change_last(); break;
-    case cmd_unkill_last_line: r = buffer::unkill(); break;
-    case cmd_word_right: buffer::move_words(n); break;
-    case cmd_word_left: buffer::move_words(opposite(n)); break;
-    case cmd_append_to_save_buffer: r = buffer::save_lines(n, buffer::save_mode::append); break;
-    case cmd_print_screen: screen::print_screen(); break;
-    case cmd_help: show_help(); break;
-    case cmd_half_page: buffer::move_page(n, buffer::page_size::half); break;
-    case cmd_abort: confirm_abort(); break;
-    case cmd_change_characters: r = buffer::change_chars(n); break;
-    case cmd_jump_back: jump_back(); break;
-    case cmd_tidy: r = buffer::tidy(n); break;
-    case cmd_note_location: note_location(n); break;
-    case cmd_reset_to_noted_location: reset_to_note(n); break;
-    case cmd_operating_system: files::dos_shell(); break;
-    case cmd_edit_repeat_buffer:
-      r = edit_repeat(count_defaulted ? int16_t(input_view.repeat.rpt_current + 1) : n);
-      break;
-    case cmd_restore_repeat_buffer: r = restore_repeat(); break;
-    case cmd_execute_repeat_buffer: r = exec_repeat(n); break;
-    case cmd_insert_find_pattern: r = search::insert_found_text(); break;
-    case cmd_reserved_1:
-    case cmd_reserved_2:
-      break;
-    default: break;
+  if (code >= 1 && code <= command_count) {
+    const handler_row& row = handlers[code];
+    if (row.ends_edit) {
+      row.run.operation(n);
+      return 0;
+    }
+    r = row.run.operation(row.count == count_way::opposite ? opposite(n) : n);
   }
-  cmd_ok = r;
+  own_shell.cmd_ok = r;
   return 1;
 }
 
 // One pass: a command read and carried out.  0 when the edit ends.
 static int run_pass() {
-  buffer::set_prev_command(cur_cmd);
-  if (cmd_ok == 0) screen::set_screen_updates(true);
+  buffer::set_prev_command(own_shell.cur_cmd);
+  if (own_shell.cmd_ok == 0) screen::set_screen_updates(true);
   files::show_change_again();
-  count_defaulted = read_command(&cur_cmd, &cmd_count, &cmd_char, cmd_ok);
+  own_shell.count_defaulted = read_command(&own_shell.cur_cmd, &own_shell.cmd_count, &own_shell.cmd_char, own_shell.cmd_ok);
   if (screen::output.message_shown == 1) {
     screen::restore_bottom_line();
     screen::set_message_shown(false);
   }
-  cmd_ok = 1;
-  if (cur_cmd == no_command) {
-    show_bad_command(cmd_char);
-    cmd_ok = 0;
+  own_shell.cmd_ok = 1;
+  if (own_shell.cur_cmd == no_command) {
+    show_bad_command(own_shell.cmd_char);
+    own_shell.cmd_ok = 0;
     return 1;
   }
-  if (buffer::buffer_state.cur_line < 1 && !allowed_on_empty_buffer(cur_cmd)) {
+  if (buffer::buffer_state.cur_line < 1 && !allowed_on_empty_buffer(own_shell.cur_cmd)) {
     screen::show_error("Can't, buffer empty. Insert 1st ");
-    cmd_ok = 0;
+    own_shell.cmd_ok = 0;
     return 1;
   }
-  if (!keeps_jump_back(cur_cmd)) jump_back_line = buffer::buffer_state.cur_line;
-  return dispatch_command(cur_cmd, cmd_count);
+  if (!keeps_jump_back(own_shell.cur_cmd)) own_shell.jump_back_line = buffer::buffer_state.cur_line;
+  return dispatch_command(own_shell.cur_cmd, own_shell.cmd_count);
 }
 
 #ifdef NEB_CHECK_STORE
@@ -271,11 +332,11 @@ static int run_pass() {
 static void check_store_after_command() {
   std::string why;
   if (buffer::check_store_invariants(&why)) return;
-  const char* name = cur_cmd >= 1 && cur_cmd <= config::command_count
-                         ? config::command_table[cur_cmd].name
+  const char* name = own_shell.cur_cmd >= 1 && own_shell.cur_cmd <= config::command_count
+                         ? config::command_table[own_shell.cur_cmd].name
                          : "no command";
   std::fprintf(stderr, "neb: the text store is broken after command %d (%s): %s\n",
-               int(cur_cmd), name, why.c_str());
+               int(own_shell.cur_cmd), name, why.c_str());
   std::abort();
 }
 #else

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "config/record/commands.h"
+#include "editor/shell/state.h"
 
 namespace shell {
 
@@ -12,15 +13,6 @@ using config::command_code;
 using config::command_count;
 using config::no_command;
 using enum config::command_id;
-
-extern command_code cur_cmd;       // command of the current pass
-extern int16_t cmd_count;          // its count: 1 when none was typed
-extern int count_defaulted;        // 1 when no count was typed
-extern uint8_t cmd_char;           // the key as typed, before folding and synonyms
-extern int cmd_ok;                 // result of the last command
-// prev_command, the command of the previous pass, is buffer::buffer_state.prev_command.
-extern int16_t jump_back_line;     // where the last command (but five) started
-extern int16_t note_lines[10];     // the note slots
 
 // Prepares the loop state for the first pass (after the first fill).
 void start_edit_loop();

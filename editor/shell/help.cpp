@@ -12,6 +12,7 @@
 #include "editor/screen/window.h"
 #include "editor/search/search.h"
 #include "editor/shell/command_names.h"
+#include "editor/shell/own_state.h"
 #include "editor/shell/status.h"
 #include "platform/platform.h"
 
@@ -24,33 +25,30 @@ namespace {
 // A screen that cannot show a page of help whole (fewer than 24 rows, or
 // fewer rows once a narrow terminal folds them) gets it a screenful at a
 // time: page_rows rows, then a question for the next.  0: the page whole.
-int page_rows = 0;
-int rows_on_page = 0;
-int row_begun = 0;
 
 // Where a row begins: a full screen asks for the next one first.
 void begin_row() {
-  if (row_begun) return;
-  row_begun = 1;
-  if (page_rows == 0 || rows_on_page < page_rows) return;
+  if (own_shell.row_begun) return;
+  own_shell.row_begun = true;
+  if (own_shell.page_rows == 0 || own_shell.rows_on_page < own_shell.page_rows) return;
   char reply[2] = {0, 0};
   prompt_reply("Press any key for more ", reply, 1);
   screen::clear_screen();
-  rows_on_page = 0;
+  own_shell.rows_on_page = 0;
 }
 
 void end_line() {
   begin_row();
   screen::write_line("");
-  ++rows_on_page;
-  row_begun = 0;
+  ++own_shell.rows_on_page;
+  own_shell.row_begun = false;
 }
 
 void write_row(const char* s) {
   begin_row();
   screen::write_line(s);
-  ++rows_on_page;
-  row_begun = 0;
+  ++own_shell.rows_on_page;
+  own_shell.row_begun = false;
 }
 
 void write_text(const char* s) {
@@ -66,8 +64,8 @@ void write_recent_commands() {
 }
 
 void write_find_pattern() {
-  for (int i = 0; i < search::pattern_len && i < search::pattern_max; ++i)
-    show_char(search::find_pattern[i]);
+  for (int i = 0; i < search::search_state.pattern_len && i < search::pattern_max; ++i)
+    show_char(search::search_state.find_pattern[i]);
 }
 
 // One repeat buffer; a body wider than the screen ends in "+more+".
@@ -104,7 +102,7 @@ void write_parameter_lines(int shown_tty) {
   end_line();
 
   write_text("F-Find: ignore case: ");
-  write_num(search::find_exact == 0 ? 1 : 0);
+  write_num(search::search_state.find_exact ? 0 : 1);
   write_text("    M-Match wild cards: ");
   write_num(config::cfg_wild_cards);
   end_line();
@@ -202,29 +200,29 @@ namespace {
 // terminal shows whole; otherwise they go a screenful at a time, and a
 // narrow terminal folds their rows so that every column is read.
 void start_pages(int tty) {
-  rows_on_page = 0;
-  row_begun = 0;
-  page_rows = 0;
+  own_shell.rows_on_page = 0;
+  own_shell.row_begun = false;
+  own_shell.page_rows = 0;
   if (tty) return;
   platform::display_page_mode(1);
   int rows = platform::display_page_rows();
-  if (rows < 23) page_rows = rows > 1 ? rows - 1 : 1;
+  if (rows < 23) own_shell.page_rows = rows > 1 ? rows - 1 : 1;
 }
 
 void end_pages(int tty) {
-  page_rows = 0;
+  own_shell.page_rows = 0;
   if (!tty) platform::display_page_mode(0);
 }
 
 // The page's last question: below its rows when it goes a screenful at a
 // time, else on its own row of the whole page.
 void place_question(int16_t whole_page_row) {
-  if (page_rows == 0) {
+  if (own_shell.page_rows == 0) {
     screen::goto_xy(1, whole_page_row);
     return;
   }
   begin_row();
-  screen::goto_xy(1, int16_t(rows_on_page + 1));
+  screen::goto_xy(1, int16_t(own_shell.rows_on_page + 1));
 }
 
 }  // namespace
@@ -236,7 +234,7 @@ void show_help() {
   if (!saved_tty) screen::clear_screen();
   write_parameter_screen(saved_tty);
   // The status goes on the message line of the page that asks the question.
-  if (page_rows) begin_row();
+  if (own_shell.page_rows) begin_row();
   pages.end();
   show_status();
 
@@ -251,8 +249,8 @@ void show_help() {
 
   screen::tty_mode_as list(0);
   if (!saved_tty) screen::clear_screen();
-  rows_on_page = 0;
-  row_begun = 0;
+  own_shell.rows_on_page = 0;
+  own_shell.row_begun = false;
   write_command_list();
   if (!saved_tty) place_question(24);
   prompt_reply("Press any key to resume ", reply, 1);

@@ -35,6 +35,7 @@
 #include "editor/search/search.h"
 #include "editor/shell/edit_loop.h"
 #include "editor/shell/options.h"
+#include "editor/shell/own_state.h"
 #include "editor/shell/reader.h"
 #include "editor/text/text.h"
 #include "editor/variants/variant.h"
@@ -58,11 +59,6 @@ void check_dos_version() {
     platform::exit_program(1);
   }
 }
-
-// The configuration record as the program holds it (built in, or as the
-// installer set it), taken before anything changes it: each edit of a run
-// starts from it.
-config::config_fields program_config;
 
 // An edit's end other than the process's: back to the run.
 struct edit_ended {
@@ -94,7 +90,7 @@ void start_buffer() {
   screen::set_cur_line_row(1);
   screen::set_left_column(1);
   screen::set_draw_col(1);
-  search::found_text[0] = 0;
+  search::forget_found_text();
 }
 
 void start_terminal() {
@@ -118,7 +114,7 @@ void take_ending_keys_when_too_small() {
 void copy_working_parameters() {
   screen::set_home_line(config::cfg_home_line);
   screen::set_scroll_window(config::cfg_scroll_window);
-  search::find_exact = config::cfg_find_exact;
+  search::set_exact_case(config::cfg_find_exact != 0);
 }
 
 // What the message line cannot hold is cut at the screen's width.
@@ -133,8 +129,8 @@ void cut_to_message_line(char* text) {
 // in a recovery file.
 void show_first_notice() {
   char text[files::name_max + 64];
-  if (startup_notice[0]) {
-    std::snprintf(text, sizeof text, "%s", startup_notice);
+  if (own_shell.startup_notice[0]) {
+    std::snprintf(text, sizeof text, "%s", own_shell.startup_notice);
     cut_to_message_line(text);
     screen::show_error(text);
     return;
@@ -182,7 +178,7 @@ void start_editing() {
   // What the first fill could take shows in the store itself (an empty
   // buffer is said just below); its failures were said where they happened.
   (void)files::fill_buffer();
-  const int moved = go_to_start_line(start_line);
+  const int moved = go_to_start_line(own_shell.start_line);
   screen::clear_screen();
   if (moved) {
     screen::redraw_window();
@@ -259,7 +255,10 @@ void show_sign_on() {
 }
 
 void reset_editor_state() {
-  config::config_block.fields = program_config;
+  if (own_shell.run.program_config_taken)
+    config::config_block.fields = own_shell.run.program_config;
+  else
+    config::reset_config_state();
   screen::reset_screen_state();
   input::reset_input_state();
   reset_edit_loop();
@@ -269,9 +268,7 @@ void reset_editor_state() {
   buffer::reset_delete_state();
   files::reset_files_state();
   search::reset_search_state();
-  startup_notice[0] = 0;
-  read_only_asked = 0;
-  start_line = 0;
+  reset_shell_state();
 }
 
 namespace {
@@ -293,17 +290,18 @@ int run_edit(int argc, char** argv, int edit) {
   show_final_line();
   screen::term_reset();
   // An edit that was to be written and went read-only has lost its changes.
-  return files::files_state.read_only && !read_only_asked && buffer::buffer_state.text_changed ? 1 : 0;
+  return files::files_state.read_only && !own_shell.read_only_asked && buffer::buffer_state.text_changed ? 1 : 0;
 }
 
 }  // namespace
 
 void main_flow(int argc, char** argv) {
   answer_help_or_version(argc, argv);
-  program_config = config::config_block.fields;
+  own_shell.run.program_config = config::config_block.fields;
+  own_shell.run.program_config_taken = true;
   // Before the terminal starts: the display takes the locale chosen here.
   text::choose_mode(platform::environment_value("NEB_UTF8"), platform::environment_value("NEB_DOS_LINES"));
-  platform::start(1);
+  platform::start(platform::display::screen);
   screen::take_screen_size();
   platform::set_screen_size_handler(screen::follow_screen_size);
   check_dos_version();

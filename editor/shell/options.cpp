@@ -23,6 +23,7 @@
 #include "editor/input/reply.h"
 #include "editor/screen/output.h"
 #include "editor/screen/screen_size.h"
+#include "editor/shell/own_state.h"
 #include "editor/variants/variant.h"
 #include "platform/platform.h"
 
@@ -33,21 +34,6 @@ using namespace input;
 namespace {
 
 constexpr size_t name_max = files::name_max;
-
-int tty_option = 0;  // the -t value, put into force when editing starts
-
-// The files the run edits, in their order, each with the line its edit
-// starts at (+N; 0 for the first line).
-struct named_file {
-  const char* name;
-  int32_t line;
-};
-std::vector<named_file> named_files;
-// The switches of NEB_OPTIONS, split at blanks.
-std::vector<std::string> lasting_switches;
-// 1 once the first edit's switches are read: a question they asked then
-// (an unknown switch let pass) holds for the whole run.
-int switches_settled = 0;
 
 // A line that explains a failure: shown as ever, and on standard error too
 // in a run that draws nothing.
@@ -132,7 +118,7 @@ const char* fitting_name(const char* from) {
 void copy_name(char* to, const char* from) { std::strcpy(to, fitting_name(from)); }
 
 void unknown_switch(char letter) {
-  if (switches_settled) return;
+  if (own_shell.run.switches_settled) return;
   char text[2] = {char(screen::to_lower(uint8_t(letter))), 0};
   screen::report_next_line();
   screen::write_string("Unknown switch -");
@@ -179,16 +165,15 @@ void config_option(const char* rest) {
   }
   // Parsed again as if typed; a default that is itself a bare -c would
   // never end, so it is refused.
-  static int nested = 0;
-  if (nested) {
+  if (own_shell.config_option_nested) {
     unknown_switch('c');
     return;
   }
   char again[sizeof config::cfg_default_c_arg + 1] = {};
   std::memcpy(again, config::cfg_default_c_arg, sizeof config::cfg_default_c_arg);
-  nested = 1;
+  own_shell.config_option_nested = true;
   handle_argument(again);
-  nested = 0;
+  own_shell.config_option_nested = false;
 }
 
 void handle_option(const char* arg) {
@@ -216,7 +201,7 @@ void handle_option(const char* arg) {
     case 'b': files::set_keep_backup(v); break;
     case 'z': config::cfg_ctrlz_eof = int16_t(v); break;
     case 's': files::set_read_reserve(uint16_t(v ? 9000 : 3000)); break;
-    case 't': tty_option = v; break;
+    case 't': own_shell.tty_option = v; break;
     case 'o':
       if (!v) {
         report("Bad -O= switch");
@@ -255,7 +240,7 @@ int line_argument(const char* arg, int32_t& line) {
 // must pass before any edit starts: every name fits, -o= names one file.
 // A +N with no name after it is a name itself.
 void collect_names(int argc, char** argv) {
-  named_files.clear();
+  own_shell.run.named_files.clear();
   int names_only = 0;
   const char* pending = nullptr;
   int32_t pending_line = 0;
@@ -274,15 +259,15 @@ void collect_names(int argc, char** argv) {
     }
     char checked[name_max + 1];
     copy_name(checked, arg);
-    named_files.push_back({arg, pending ? pending_line : 0});
+    own_shell.run.named_files.push_back({arg, pending ? pending_line : 0});
     pending = nullptr;
   }
   if (pending) {
     char checked[name_max + 1];
     copy_name(checked, pending);
-    named_files.push_back({pending, 0});
+    own_shell.run.named_files.push_back({pending, 0});
   }
-  if (named_files.size() > 1 && files::files_state.dest_name[0] != 0) {
+  if (own_shell.run.named_files.size() > 1 && files::files_state.dest_name[0] != 0) {
     report("The -o= switch takes one file to edit, not several");
     end_program(1, 1);
   }
@@ -323,20 +308,20 @@ void load_user_configuration() {
 // switches only: a name or a +N there would be edited in every run, so the
 // run does not start.
 void split_lasting_switches() {
-  lasting_switches.clear();
+  own_shell.run.lasting_switches.clear();
   const char* text = platform::environment_value("NEB_OPTIONS");
   if (text == nullptr) return;
   std::string word;
   for (const char* p = text;; ++p) {
     if (*p == ' ' || *p == '\t' || *p == 0) {
-      if (!word.empty()) lasting_switches.push_back(word);
+      if (!word.empty()) own_shell.run.lasting_switches.push_back(word);
       word.clear();
       if (*p == 0) break;
     } else {
       word += *p;
     }
   }
-  for (const std::string& s : lasting_switches) {
+  for (const std::string& s : own_shell.run.lasting_switches) {
     if (s[0] == '-' && s != "--") continue;
     screen::report_next_line();
     screen::write_string("NEB_OPTIONS holds switches only, not ");
@@ -428,7 +413,7 @@ void check_writable(const char* name) {
 // edited read-only without a question keeps the reason for its message line.
 void note_read_only_notice(const char* reason) {
   std::string text = std::string("Read only: cannot create ") + files::files_state.work_name + ": " + reason;
-  std::snprintf(startup_notice, sizeof startup_notice, "%s", text.c_str());
+  std::snprintf(own_shell.startup_notice, sizeof own_shell.startup_notice, "%s", text.c_str());
 }
 
 // A name too long for its work name cannot be created either; it is shown
@@ -464,10 +449,6 @@ void create_work_file() {
 
 }  // namespace
 
-char startup_notice[startup_notice_size];
-int read_only_asked = 0;
-int32_t start_line = 0;
-
 void fit_scroll_window(int16_t n) {
   if (config::cfg_scroll_window == 0) return;
   int16_t s = int16_t(n / 3);
@@ -498,7 +479,7 @@ void answer_help_or_version(int argc, char** argv) {
   std::exit(0);
 }
 
-int edit_count() { return named_files.size() > 1 ? int(named_files.size()) : 1; }
+int edit_count() { return own_shell.run.named_files.size() > 1 ? int(own_shell.run.named_files.size()) : 1; }
 
 void read_options(int argc, char** argv, int edit) {
   set_command_log(config::cfg_command_log);
@@ -506,20 +487,20 @@ void read_options(int argc, char** argv, int edit) {
   screen::discard_tty_line();
   if (argc < 2) show_usage();
   files::set_switch_defaults();
-  tty_option = 0;
-  start_line = 0;
+  own_shell.tty_option = 0;
+  own_shell.start_line = 0;
   if (edit == 0) {
-    switches_settled = 0;
+    own_shell.run.switches_settled = false;
     split_lasting_switches();
   }
   load_user_configuration();
-  for (const std::string& s : lasting_switches) handle_argument(s.c_str());
+  for (const std::string& s : own_shell.run.lasting_switches) handle_argument(s.c_str());
   read_switches(argc, argv);
   if (edit == 0) collect_names(argc, argv);
-  switches_settled = 1;
-  if (size_t(edit) < named_files.size()) {
-    files::set_starting_name(fitting_name(named_files[size_t(edit)].name));
-    start_line = named_files[size_t(edit)].line;
+  own_shell.run.switches_settled = 1;
+  if (size_t(edit) < own_shell.run.named_files.size()) {
+    files::set_starting_name(fitting_name(own_shell.run.named_files[size_t(edit)].name));
+    own_shell.start_line = own_shell.run.named_files[size_t(edit)].line;
   }
   open_input();
   files::name_edit();
@@ -527,8 +508,8 @@ void read_options(int argc, char** argv, int edit) {
   // The files made from the text (work files, recovery files, copies) are
   // readable by no one who may not read the starting file.
   platform::dos_set_new_file_model(files::files_state.new_file ? nullptr : files::files_state.orig_name);
-  read_only_asked = files::files_state.read_only;
-  startup_notice[0] = 0;
+  own_shell.read_only_asked = files::files_state.read_only;
+  own_shell.startup_notice[0] = 0;
   // Only a starting file that the output replaces must be writable.
   if (!files::files_state.read_only && !files::files_state.new_file &&
       std::strcmp(files::files_state.dest_name, files::files_state.orig_name) == 0)
@@ -551,7 +532,7 @@ void read_options(int argc, char** argv, int edit) {
   }
   if (files::files_state.read_only) files::give_up_output();
   // A terminal that cannot show the screen gets the edit as teletype lines.
-  screen::set_tty_mode(tty_option || platform::terminal_is_teletype());
+  screen::set_tty_mode(own_shell.tty_option || platform::terminal_is_teletype());
 }
 
 }  // namespace shell

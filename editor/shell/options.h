@@ -20,19 +20,6 @@ void read_options(int argc, char** argv, int edit = 0);
 // one is asked for).
 int edit_count();
 
-// The line the edit starts at (+N before its name); 0 or 1 for the first.
-extern int32_t start_line;
-
-// What the first screen's message line must tell because the lines written
-// before it are gone by then (the edit went read-only without a question);
-// empty when there is nothing to tell.
-constexpr int startup_notice_size = 256;
-extern char startup_notice[startup_notice_size];
-
-// 1 when the user asked for a read-only edit (-r); 0 when the edit went
-// read-only because its output could not be written.
-extern int read_only_asked;
-
 // "--help" or "--version" as the only argument: the usage text, or the name
 // and version, on standard output, and the program ends with status 0.
 // Otherwise it returns.

@@ -90,7 +90,7 @@ void set_parameter(int16_t n) {
       config::cfg_tab_width = screen::max_int(n, 0);
       screen::verify_screen(1);
       break;
-    case 'f': search::find_exact = n > 0 ? 0 : 1; break;
+    case 'f': search::set_exact_case(n <= 0); break;
     case 'm': config::cfg_wild_cards = uint8_t(n & 0xFF); break;
     case 'o': set_output_name(); break;
     case 'r':

@@ -12,6 +12,7 @@
 #include "editor/screen/echo.h"
 #include "editor/screen/output.h"
 #include "editor/screen/window.h"
+#include "editor/shell/own_state.h"
 #include "platform/platform.h"
 
 namespace shell {
@@ -64,7 +65,7 @@ uint8_t next_count_char() {
 // A count that starts with ch (a digit or "-"); ch is left on the key that
 // follows it.  A minus sign alone or with 0 gives -1; the 16 bits wrap.
 int16_t read_count(uint8_t& ch) {
-  count_defaulted = 0;
+  own_shell.count_defaulted = false;
   int negative = ch == '-';
   int16_t n = negative ? 0 : int16_t(ch - '0');
   ch = next_count_char();
@@ -144,7 +145,7 @@ void complete_definition(int16_t b) {
 // running |count| times.
 void define_loop(int16_t count) {
   int16_t b = input_view.repeat.rpt_current;
-  count_defaulted = 1;
+  own_shell.count_defaulted = true;
   set_repeat_count(b, count < 0 ? int16_t(-count) : count);
   // Tty-mode lines then end in carriage returns and ^C stays a character.
   screen::set_insert_mode(true);
@@ -233,7 +234,7 @@ uint8_t key_of_command(int16_t code) {
 }
 
 int read_command(command_code* cmd, int16_t* count, uint8_t* key, int last_ok) {
-  count_defaulted = 1;
+  own_shell.count_defaulted = true;
   if (last_ok == 0) {
     if (rpt_running()) {
       screen::redraw_window();
@@ -269,7 +270,7 @@ int read_command(command_code* cmd, int16_t* count, uint8_t* key, int last_ok) {
     *cmd = key_to_command(folded);
     *count = n;
     *key = ch;
-    return count_defaulted;
+    return own_shell.count_defaulted;
   }
 }
 

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(chars <= 16 * size + 64);
       uint8_t ch = 0;
       {
-        input::paste_use_guard way(input::paste_way(use));
+        input::paste_use_guard way{static_cast<input::paste_way>(use)};
         input::read_cmd_char(&ch);
       }
       // The next reader is another one now and then, as in an edit.

@@ -12,7 +12,6 @@
 #include "editor/buffer/insert.h"
 #include "editor/buffer/invariants.h"
 #include "editor/buffer/motion.h"
-#include "editor/buffer/own_state.h"
 #include "editor/buffer/store.h"
 #include "editor/files/names.h"
 #include "editor/input/command_file.h"
@@ -22,29 +21,19 @@
 #include "editor/screen/window.h"
 #include "editor/search/search.h"
 #include "editor/shell/edit_loop.h"
+#include "editor/shell/main_flow.h"
 #include "platform/platform.h"
 
 namespace edit_fixture {
 
 // Everything back to start-up, with an empty store of store_bytes bytes.
 inline void start_editor(uint16_t store_bytes = 20000) {
-  config::reset_config_state();
   platform::clear_pushed_keys();
   platform::clear_faults();
   platform::reset_screen();
-  screen::reset_screen_state();
-  input::reset_keyboard_state();
-  input::reset_command_file_state();
-  input::reset_repeat_buffers();
-  shell::reset_edit_loop();
   (void)buffer::allocate_line_index();
   if (!buffer::buffer_state.text_store || buffer::buffer_state.store_size != store_bytes) (void)buffer::allocate_store(store_bytes);
-  buffer::reset_buffer_state();
-  buffer::reset_motion_state();
-  buffer::reset_insert_state();
-  buffer::reset_delete_state();
-  files::reset_files_state();
-  search::reset_search_state();
+  shell::reset_editor_state();
   screen::set_cur_line_row(1);
   screen::set_left_column(1);
   screen::set_home_line(config::cfg_home_line);
@@ -59,12 +48,11 @@ inline void append_lines(const std::vector<std::string>& lines) {
     buffer::buffer_state.text_store[at] = buffer::line_mark;
     for (size_t i = 0; i < text.size(); i++) buffer::buffer_state.text_store[at + 1 + i] = uint8_t(text[i]);
     buffer::buffer_state.text_store[at + 1 + text.size()] = 0;
-    buffer::own_store.line_index[buffer::own_store.next_line_slot++] = at;
-    buffer::own_store.free_start = uint16_t(at + text.size() + 2);
+    buffer::buffer_state.line_index[buffer::buffer_state.next_line_slot] = at;
+    buffer::set_text_end(uint16_t(at + text.size() + 2), int16_t(buffer::buffer_state.next_line_slot + 1));
   }
   if (buffer::buffer_state.next_line_slot > 1) {
-    buffer::own_store.cur_line = 1;
-    buffer::set_cursor(buffer::buffer_state.cur_line, buffer::line_text(1));
+    buffer::set_cursor(1, buffer::line_text(1));
   }
 }
 
@@ -127,8 +115,7 @@ inline int flat_cursor() {
 
 // Cursor to 1-based character position pos of line.
 inline void put_cursor(int16_t line, int pos) {
-  buffer::own_store.cur_line = line;
-  buffer::set_cursor(buffer::buffer_state.cur_line, uint16_t(buffer::line_text(line) + pos - 1));
+  buffer::set_cursor(line, uint16_t(buffer::line_text(line) + pos - 1));
   screen::redraw_window();
 }
 

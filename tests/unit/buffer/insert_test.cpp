@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "editor/buffer/own_state.h"
 #include "editor/buffer/save.h"
 #include "tests/unit/buffer/edit_fixture.h"
 #include "tests/unit/buffer/window_check.h"

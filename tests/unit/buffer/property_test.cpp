@@ -447,7 +447,7 @@ class Session {
       case 22: {
         platform::clear_pushed_keys();
         platform::push_keys(std::string(1, "abxy"[pick(0, 3)]) + (chance(50) ? "b" : "") + "\x1b");
-        (void)search::find(n, 1);
+        (void)search::find(n, search::pattern::new_one);
         code = shell::cmd_find;
         name = "find";
         break;

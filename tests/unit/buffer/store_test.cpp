@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "editor/buffer/own_state.h"
 #include "editor/buffer/save.h"
 #include "tests/unit/buffer/edit_fixture.h"
 

@@ -88,7 +88,7 @@ class FilesTest : public ::testing::Test {
     platform::clear_faults();
     if (files::files_state.in_file) (void)platform::dos_close(files::files_state.in_file);
     if (files::files_state.out_file) (void)platform::dos_close(files::files_state.out_file);
-    files::reset_files_state();
+    shell::reset_editor_state();
     unsetenv("NEB_DOS_LINES");
     unsetenv("NEB_NEW_LF");
     ASSERT_EQ(chdir(old_cwd.c_str()), 0);
@@ -104,8 +104,6 @@ class FilesTest : public ::testing::Test {
     files::set_input_file(nullptr);
     files::set_work_file(nullptr);
     edit_fixture::start_editor(store_bytes);
-    files::reset_files_state();
-    input::reset_command_log_state();
     files::set_input_ended();
     // A question the test did not answer ends the process rather than wait.
     platform::set_keyboard_fd(open("/dev/null", O_RDONLY), 0);

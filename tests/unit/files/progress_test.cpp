@@ -44,7 +44,7 @@ const job_case jobs[] = {
     {"find across the file", "Searching: ",
      [] {
        platform::push_keys("line 199990\x1b");
-       EXPECT_EQ(search::find_across(1, 1), 1);
+       EXPECT_EQ(search::find_across(1, search::pattern::new_one), 1);
        platform::clear_pushed_keys();
      }},
 };

@@ -211,25 +211,22 @@ TEST(Files, ADeleteInTheBackgroundTakesTheNameAtOnce) {
   EXPECT_EQ(read_file(dir.at("mine")), "still mine");
 }
 
-// The process that frees an old backup's space keeps no copy of a lock this
-// process held: once the delete has returned and the lock is let go, the
-// next edit of the same file (however soon) finds it free.
-TEST(Files, ADeleteInTheBackgroundKeepsNoLock) {
+// The process that frees a deleted file's space in the background never
+// keeps the lock of a file this process holds: once that file is let go,
+// the next edit of it takes it at once, however late the background process
+// runs.
+TEST(Files, ADeleteInTheBackgroundKeepsNoLockOfAHeldFile) {
   reset_platform_state();
   scratch_dir dir;
-  write_file(dir.at("f.txt"), "text");
-  for (int i = 0; i < 50; ++i) {
-    SCOPED_TRACE(i);
-    write_file(dir.at("f.bak"), "old");
-    const int held = open(dir.at("f.txt").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
-    EXPECT_EQ(dos_delete_in_background(dir.at("f.bak").c_str()), 1);
-    close(held);
-    const int next = open(dir.at("f.txt").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(next, 0);
-    EXPECT_EQ(flock(next, LOCK_EX | LOCK_NB), 0) << "a copy of the lock outlived the delete";
-    close(next);
+  write_file(dir.at("edited"), "text");
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    write_file(dir.at("old"), "old");
+    ASSERT_EQ(dos_hold_file(dir.at("edited").c_str()), 1);
+    ASSERT_EQ(dos_delete_in_background(dir.at("old").c_str()), 1);
+    dos_let_go_file();
+    ASSERT_EQ(dos_hold_file(dir.at("edited").c_str()), 1) << "the file is still held";
+    dos_let_go_file();
   }
 }
 

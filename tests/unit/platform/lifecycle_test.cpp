@@ -50,7 +50,7 @@ TEST(EarlyEndDeathTest, SignalsRunTheEarlyEndWhereTheProgramWaits) {
   for (const auto& c : cases) {
     EXPECT_EXIT(
         {
-          start(0);
+          start(display::none);
           set_early_end_handler(end_with_marker);
           platform_test::key_pipe keys("ab", false, 0);
           hold_signals();
@@ -69,7 +69,7 @@ TEST(EarlyEndDeathTest, SignalsRunTheEarlyEndWhereTheProgramWaits) {
 TEST(EarlyEndDeathTest, SignalWhileWaitingForInput) {
   EXPECT_EXIT(
       {
-        start(0);
+        start(display::none);
         set_early_end_handler(end_with_marker);
         platform_test::key_pipe keys("", false, 0);
         std::thread([] {

@@ -39,7 +39,7 @@ enum class reading { commands, replies };
   setenv("LANG", "C.UTF-8", 1);
   setenv("LC_ALL", "C.UTF-8", 1);
   unsetenv("NEB_SCREEN_DUMP");
-  start(1);
+  start(display::screen);
   put_text(0, "on screen " + std::to_string(screen_columns) + "x" + std::to_string(screen_rows));
   if (how == ending::crash_sent) {
     // SIGILL: the sanitizers leave its handling to the program.

@@ -85,7 +85,7 @@ class FindAcross : public ::testing::Test {
 
 int across_typed(const std::string& keys, int16_t n = 1) {
   platform::push_keys(keys);
-  int r = search::find_across(n, 1);
+  int r = search::find_across(n, search::pattern::new_one);
   platform::clear_pushed_keys();
   return r;
 }
@@ -118,7 +118,7 @@ TEST_F(FindAcross, FailsAtTheEndOfTheFileWithEverythingWrittenOut) {
 TEST_F(FindAcross, NegativeCountFailsAtOnce) {
   put_cursor(3, 2);
   int16_t lines = buffer::buffer_state.next_line_slot;
-  EXPECT_EQ(search::find_across(-1, 1), 0);
+  EXPECT_EQ(search::find_across(-1, search::pattern::new_one), 0);
   EXPECT_EQ(message_row(), "Search fails");
   EXPECT_EQ(buffer::buffer_state.next_line_slot, lines);
   EXPECT_EQ(buffer::buffer_state.cur_line, 3);
@@ -353,14 +353,12 @@ class FindAhead : public FindAcross {
   void SetUp() override {}
   void TearDown() override {
     FindAcross::TearDown();
-    search::read_every_part(0);
+    search::search_parts(search::parts_searched::in_read_ahead);
   }
 
   // The pattern as the find holds it: a line end as 0.
   static void set_pattern(const std::string& p) {
-    std::memset(search::find_pattern, 0, sizeof search::find_pattern);
-    std::memcpy(search::find_pattern, p.data(), p.size());
-    search::pattern_len = int16_t(p.size());
+    search::set_pattern(reinterpret_cast<const uint8_t*>(p.data()), int16_t(p.size()));
   }
 
   // Up to `finds` finds across the file one after the other in an edit of
@@ -376,13 +374,13 @@ class FindAhead : public FindAcross {
     files::set_read_only(read_only_runs);
     config::cfg_wild_cards = 1;
     std::snprintf(config::cfg_user_wild_set, sizeof config::cfg_user_wild_set, "%s", "b1.");
-    search::find_exact = exact;
-    search::read_every_part(every_part);
+    search::set_exact_case(exact);
+    search::search_parts(every_part ? search::parts_searched::in_buffer : search::parts_searched::in_read_ahead);
     set_pattern(pattern);
     std::vector<find_result> results;
     sent = 0;
     for (int i = 0; i < finds; ++i) {
-      const int found_it = search::find_across(1, 0);
+      const int found_it = search::find_across(1, search::pattern::same);
       sent += search::parts_sent_ahead();
       results.push_back(result_of(found_it));
       if (!found_it) break;

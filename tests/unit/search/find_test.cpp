@@ -40,7 +40,7 @@ TEST(Find, LetterCaseFollowsTheFindCaseFlag) {
   for (const case_rule& c : cases) {
     SCOPED_TRACE(c.text);
     start_with({c.text});
-    search::find_exact = c.exact;
+    search::set_exact_case(c.exact);
     EXPECT_EQ(find_typed(c.keys), c.found);
     EXPECT_EQ(buffer::buffer_state.cur_line, 1);
     EXPECT_EQ(cursor_pos(), c.pos);
@@ -157,10 +157,10 @@ TEST(Find, FindAgainContinuesAfterAMatchAtALineEnd) {
   ASSERT_EQ(find_typed("c" + esc), 1);
   EXPECT_EQ(buffer::buffer_state.cur_line, 1);
   EXPECT_EQ(cursor_pos(), 4);
-  EXPECT_EQ(search::find(1, 0), 1);
+  EXPECT_EQ(search::find(1, search::pattern::same), 1);
   EXPECT_EQ(buffer::buffer_state.cur_line, 2);
   EXPECT_EQ(cursor_pos(), 5);
-  EXPECT_EQ(search::find(7, 0), 1);  // only the sign of the count counts
+  EXPECT_EQ(search::find(7, search::pattern::same), 1);  // only the sign of the count counts
   EXPECT_EQ(buffer::buffer_state.cur_line, 3);
 }
 
@@ -215,8 +215,8 @@ TEST(PatternEntry, ErasingALineEndTakesItOutOfThePattern) {
   start_with({"xabc"});
   EXPECT_EQ(find_typed("ab\r" + erase() + "c" + esc), 1);
   EXPECT_EQ(pattern(), "abc");
-  EXPECT_EQ(search::pattern_lines, 1);
-  EXPECT_EQ(search::echo_wrapped, 1);
+  EXPECT_EQ(search::search_state.pattern_lines, 1);
+  EXPECT_EQ(search::search_state.echo_wrapped, 1);
   EXPECT_EQ(cursor_pos(), 5);
   EXPECT_EQ(screen_row(1), "xabc");
 }
@@ -224,8 +224,8 @@ TEST(PatternEntry, ErasingALineEndTakesItOutOfThePattern) {
 TEST(PatternEntry, TheCharacterAfterTheHundredthEndsTheEntryAndIsDropped) {
   start_with({std::string(100, 'a') + "b"});
   platform::push_keys(std::string(100, 'a') + "QZ");
-  EXPECT_EQ(search::find(1, 1), 1);
-  EXPECT_EQ(search::pattern_len, 100);
+  EXPECT_EQ(search::find(1, search::pattern::new_one), 1);
+  EXPECT_EQ(search::search_state.pattern_len, 100);
   EXPECT_EQ(pattern(), std::string(100, 'a'));
   EXPECT_EQ(cursor_pos(), 101);
   EXPECT_EQ(platform::read_key(), 'Z');
@@ -236,8 +236,8 @@ TEST(PatternEntry, AnEntryCutShortByTheEndOfALoopBodySearchesNothing) {
   start_with({"xab>", "ab"});
   platform::push_keys("1<fab>\x1b\x1br");
   ASSERT_EQ(shell::edit_pass(), 1);
-  EXPECT_EQ(shell::cmd_ok, 0);
-  EXPECT_EQ(search::pattern_len, 0);
+  EXPECT_EQ(shell::shell_state.cmd_ok, 0);
+  EXPECT_EQ(search::search_state.pattern_len, 0);
   EXPECT_EQ(buffer::buffer_state.cur_line, 1);
   EXPECT_EQ(cursor_pos(), 1);
   // The failure stops the loop; the next key is a command again.
@@ -307,9 +307,9 @@ TEST(Find, ThePairOfFirstCharactersAtEveryPlaceInALine) {
     EXPECT_EQ(buffer::buffer_state.cur_line, 3);
     EXPECT_EQ(cursor_pos(), at + 4);
     start_with({line});
-    search::find_exact = 1;
+    search::set_exact_case(true);
     EXPECT_EQ(find_typed("abc\x1b"), 0);
-    search::find_exact = 0;
+    search::set_exact_case(false);
   }
 }
 

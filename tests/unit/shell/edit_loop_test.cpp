@@ -39,8 +39,8 @@ TEST_F(EditLoop, KeysThatAreNoCommandShowTheKeyAsTyped) {
     start({"one", "two"});
     run_keys(c.key);
     EXPECT_EQ(message_row(), c.message) << int(c.key[0]);
-    EXPECT_EQ(shell::cmd_ok, 0);
-    EXPECT_EQ(shell::cur_cmd, shell::no_command);
+    EXPECT_EQ(shell::shell_state.cmd_ok, 0);
+    EXPECT_EQ(shell::shell_state.cur_cmd, shell::no_command);
   }
 }
 
@@ -53,7 +53,7 @@ TEST_F(EditLoop, OnAnEmptyBufferOnlyTheSevenStartingCommandsRun) {
     start({});
     run_keys(std::string(1, char(config::cfg_key_table[code])));
     EXPECT_EQ(message_row(), "Can't, buffer empty. Insert 1st") << "code " << code;
-    EXPECT_EQ(shell::cmd_ok, 0) << "code " << code;
+    EXPECT_EQ(shell::shell_state.cmd_ok, 0) << "code " << code;
   }
 }
 
@@ -61,7 +61,7 @@ TEST_F(EditLoop, InsertStartsAnEmptyBuffer) {
   start({});
   run_keys("iabc\x1b");
   EXPECT_EQ(edit_fixture::buffer_lines(), std::vector<std::string>{"abc"});
-  EXPECT_EQ(shell::cmd_ok, 1);
+  EXPECT_EQ(shell::shell_state.cmd_ok, 1);
 }
 
 TEST_F(EditLoop, CaseFoldingAndTheBuiltInSynonyms) {
@@ -145,15 +145,15 @@ TEST_F(EditLoop, ANoteOnADeletedLineIsNoLongerThere) {
   run_keys("\x0b");  // kill it
   run_keys("3\x0e");
   EXPECT_EQ(message_row(), "Line no longer there");
-  EXPECT_EQ(shell::cmd_ok, 1);
-  EXPECT_EQ(shell::note_lines[3], buffer::buffer_state.cur_line);
+  EXPECT_EQ(shell::shell_state.cmd_ok, 1);
+  EXPECT_EQ(shell::shell_state.note_lines[3], buffer::buffer_state.cur_line);
 }
 
 TEST_F(EditLoop, ReservedCommandsDoNothingAndSucceed) {
   start({"text"});
   for (const char* key : {"(", ")"}) {
     run_keys(key);
-    EXPECT_EQ(shell::cmd_ok, 1);
+    EXPECT_EQ(shell::shell_state.cmd_ok, 1);
     EXPECT_EQ(edit_fixture::buffer_lines(), std::vector<std::string>{"text"});
     EXPECT_EQ(message_row(), "");
   }
@@ -163,7 +163,7 @@ TEST_F(EditLoop, TheExitCommandEndsTheLoop) {
   start({"text"});
   platform::push_keys("d\x18");
   shell::edit_loop();
-  EXPECT_EQ(shell::cur_cmd, shell::cmd_exit);
+  EXPECT_EQ(shell::shell_state.cur_cmd, shell::cmd_exit);
   EXPECT_EQ(edit_fixture::screen_row(1), "Exit");
 }
 

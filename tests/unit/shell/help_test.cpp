@@ -37,8 +37,7 @@ TEST(HelpScreen, ParameterScreen) {
   files::set_output_name("OUT.TXT");
   files::set_starting_name("IN.TXT");
   std::strcpy(config::cfg_user_wild_set, "xyz");
-  std::memcpy(search::find_pattern, "ab\0x", 5);
-  search::pattern_len = 4;
+  search::set_pattern(reinterpret_cast<const uint8_t*>("ab\0x"), 4);
   config::cfg_ctrlz_eof = 1;
   set_repeat_buffer(0, std::string(90, 'a'));
   set_repeat_buffer(1, "ifoo\x1b");

@@ -55,7 +55,6 @@ class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     edit_fixture::start_editor(60000);
-    input::reset_command_log_state();
     files::set_input_ended();  // no input file behind the buffer
 
     home_ = std::filesystem::current_path();
@@ -72,8 +71,7 @@ class InputTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    input::reset_command_file_state();
-    input::reset_command_log_state();
+    shell::reset_editor_state();
     platform::clear_pushed_keys();
     std::filesystem::current_path(home_);
     std::filesystem::remove_all(scratch_);

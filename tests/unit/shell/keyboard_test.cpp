@@ -229,7 +229,7 @@ TEST_F(KeyboardTest, ReplayedLogRepeatsTheEdit) {
   EXPECT_EQ(buffer::buffer_state.cur_pos, buffer::line_text(1) + 4);
   ASSERT_EQ(shell::edit_pass(), 1);
   EXPECT_EQ(screen_row(25), "Bad command: ^@");
-  EXPECT_EQ(shell::cmd_ok, 0);
+  EXPECT_EQ(shell::shell_state.cmd_ok, 0);
   EXPECT_EQ(screen::output.cmdfile_active, 0);
 }
 

@@ -51,8 +51,8 @@ TEST(SetParameter, EachLetterWithItsRangeAndEffect) {
        }},
       {"D 30", "d", 30, "Bad par val", nullptr, [] { EXPECT_EQ(screen::home_line(), 16); }},
       {"D 0", "d", 0, "Bad par val", nullptr, [] { EXPECT_EQ(screen::home_line(), 16); }},
-      {"F 0", "f", 0, "", nullptr, [] { EXPECT_EQ(search::find_exact, 1); }},
-      {"F", "f", 1, "", [] { search::find_exact = 1; }, [] { EXPECT_EQ(search::find_exact, 0); }},
+      {"F 0", "f", 0, "", nullptr, [] { EXPECT_EQ(search::search_state.find_exact, 1); }},
+      {"F", "f", 1, "", [] { search::set_exact_case(true); }, [] { EXPECT_EQ(search::search_state.find_exact, 0); }},
       {"S above the home line", "s", 16, "Bad par val", nullptr,
        [] { EXPECT_EQ(screen::window.scroll_window, 0); }},
       {"S negative", "s", -1, "Bad par val", nullptr, [] { EXPECT_EQ(screen::window.scroll_window, 0); }},
@@ -116,7 +116,7 @@ TEST(SetParameter, ARepeatLoopGoesOnAfterABadValue) {
   platform::clear_pushed_keys();
   EXPECT_EQ(line_string(1), "XXline 1");
   EXPECT_EQ(input::input_view.repeat.rpt_count[0], 0);
-  EXPECT_EQ(shell::cmd_ok, 1);
+  EXPECT_EQ(shell::shell_state.cmd_ok, 1);
   EXPECT_EQ(input::input_view.repeat.rpt_current, 0);
 }
 

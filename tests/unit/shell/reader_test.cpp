@@ -28,7 +28,7 @@ struct Command {
 Command read(int last_ok = 1) {
   Command c{};
   c.defaulted = shell::read_command(&c.code, &c.count, &c.key, last_ok);
-  EXPECT_EQ(c.defaulted, shell::count_defaulted);
+  EXPECT_EQ(c.defaulted, shell::shell_state.count_defaulted);
   return c;
 }
 
@@ -517,9 +517,9 @@ TEST_F(ReaderTest, FailingCommandStopsTheLoopInTheEditLoop) {
   shell::start_edit_loop();
   platform::push_keys("5<k>\x1b\x1b" "l");
   for (int i = 0; i < 3; ++i) ASSERT_EQ(shell::edit_pass(), 1);  // the third kill fails
-  EXPECT_EQ(shell::cmd_ok, 0);
+  EXPECT_EQ(shell::shell_state.cmd_ok, 0);
   ASSERT_EQ(shell::edit_pass(), 1);
-  EXPECT_EQ(shell::cur_cmd, shell::cmd_left);  // from the keyboard
+  EXPECT_EQ(shell::shell_state.cur_cmd, shell::cmd_left);  // from the keyboard
   EXPECT_EQ(buffer_lines(), std::vector<std::string>{""});
   EXPECT_EQ(input::input_view.repeat.rpt_count[0], 0);
 }
