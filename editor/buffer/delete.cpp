@@ -9,7 +9,7 @@
 #include "editor/buffer/store.h"
 #include "editor/buffer/own_state.h"
 #include "editor/input/reply.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/screen/window.h"
 #include "editor/text/text.h"
 

@@ -13,8 +13,8 @@
 #include "editor/buffer/own_state.h"
 #include "editor/input/arg_char.h"
 #include "editor/input/paste.h"
-#include "editor/screen/echo.h"
-#include "editor/screen/output.h"
+#include "editor/output/echo.h"
+#include "editor/output/output.h"
 #include "editor/screen/window.h"
 #include "editor/text/text.h"
 

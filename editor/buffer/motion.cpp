@@ -5,7 +5,7 @@
 #include "config/record/record.h"
 #include "editor/buffer/store.h"
 #include "editor/buffer/own_state.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/screen/window.h"
 #include "config/record/commands.h"
 #include "editor/text/text.h"

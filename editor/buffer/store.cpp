@@ -7,7 +7,7 @@
 
 #include "editor/buffer/delete.h"
 #include "editor/buffer/own_state.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/text/text.h"
 
 namespace buffer {

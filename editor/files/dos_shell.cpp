@@ -3,7 +3,7 @@
 #include "editor/files/dos_shell.h"
 
 #include "editor/input/reply.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/screen/window.h"
 #include "platform/platform.h"
 

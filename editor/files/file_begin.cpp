@@ -11,7 +11,7 @@
 #include "editor/files/recovery.h"
 #include "editor/files/work_file.h"
 #include "editor/files/writer.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/screen/window.h"
 
 namespace files {

@@ -22,7 +22,7 @@
 #include "editor/files/writer.h"
 #include "editor/input/command_log.h"
 #include "editor/input/reply.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 
 namespace files {
 

@@ -10,7 +10,7 @@
 #include "editor/files/names.h"
 #include "editor/files/own_state.h"
 #include "editor/files/recovery.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 
 namespace files {
 

@@ -7,7 +7,7 @@
 #include "editor/files/names.h"
 #include "editor/files/own_state.h"
 #include "editor/files/reader.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 
 namespace files {
 

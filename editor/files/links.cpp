@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/files/names.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "platform/platform.h"
 
 namespace files {

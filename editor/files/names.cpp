@@ -11,7 +11,7 @@
 #include "editor/files/reader.h"
 #include "editor/files/recovery.h"
 #include "editor/files/writer.h"
-#include "editor/screen/text.h"
+#include "editor/output/text.h"
 
 namespace files {
 

@@ -11,7 +11,7 @@
 
 #include "editor/files/names.h"
 #include "editor/files/own_state.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "platform/platform.h"
 
 namespace files {

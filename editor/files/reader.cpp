@@ -39,7 +39,7 @@
 #include "editor/files/refused_line.h"
 #include "editor/files/work_file.h"
 #include "editor/files/writer.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "platform/platform.h"
 
 namespace files {

@@ -7,7 +7,7 @@
 #include "editor/files/own_state.h"
 #include "editor/files/reader.h"
 #include "editor/input/reply.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "platform/platform.h"
 
 namespace files {

@@ -13,7 +13,7 @@
 #include "editor/files/progress.h"
 #include "editor/files/reader.h"
 #include "editor/files/work_file.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/screen/window.h"
 
 namespace files {

@@ -9,7 +9,7 @@
 #include "editor/files/names.h"
 #include "editor/files/reader.h"
 #include "editor/input/reply.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/screen/window.h"
 #include "platform/platform.h"
 

@@ -3,10 +3,10 @@
 #include "editor/input/command_file.h"
 
 #include "config/record/record.h"
-#include "editor/input/keys.h"
+#include "editor/output/keys.h"
 #include "editor/input/own_state.h"
 #include "editor/input/reply.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 
 namespace input {
 

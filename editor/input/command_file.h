@@ -8,7 +8,7 @@
 
 namespace input {
 
-// cmdfile_active (editor/screen/output.h) is 1 while characters come from a
+// cmdfile_active (editor/output/output.h) is 1 while characters come from a
 // command file.
 
 // The open command file is input_view.cmd_file (editor/input/state.h).

@@ -4,7 +4,7 @@
 
 #include "config/record/record.h"
 #include "editor/input/own_state.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 
 namespace input {
 

@@ -6,11 +6,11 @@
 #include "config/record/record.h"
 #include "editor/input/command_file.h"
 #include "editor/input/command_log.h"
-#include "editor/input/keys.h"
+#include "editor/output/keys.h"
 #include "editor/input/own_state.h"
 #include "editor/input/paste.h"
 #include "editor/input/reply.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "platform/platform.h"
 
 namespace input {

@@ -5,9 +5,9 @@
 #include "editor/input/reply.h"
 
 #include "editor/input/command_log.h"
-#include "editor/input/keys.h"
+#include "editor/output/keys.h"
 #include "editor/input/own_state.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "platform/platform.h"
 
 namespace input {

@@ -2,7 +2,7 @@
 // sends the part of it that falls inside the screen.
 #include "config/record/record.h"
 #include "editor/buffer/store.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/screen/own_state.h"
 #include "editor/screen/window.h"
 #include "editor/text/text.h"

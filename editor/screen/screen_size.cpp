@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "config/record/record.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/screen/own_state.h"
-#include "editor/screen/pc_driver.h"
+#include "editor/output/pc_driver.h"
 #include "editor/screen/window.h"
 #include "platform/platform.h"
 

@@ -1,6 +1,6 @@
 // Tty mode: the text shown as teletype lines by the verify command.
 #include "editor/buffer/store.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/screen/window.h"
 #include "editor/text/text.h"
 

@@ -5,8 +5,8 @@
 #include "config/record/record.h"
 #include "editor/buffer/motion.h"
 #include "editor/buffer/store.h"
-#include "editor/screen/message.h"
-#include "editor/screen/output.h"
+#include "editor/output/message.h"
+#include "editor/output/output.h"
 #include "editor/screen/own_state.h"
 #include "platform/platform.h"
 

@@ -5,7 +5,7 @@
 #include "config/record/record.h"
 #include "editor/buffer/motion.h"
 #include "editor/buffer/store.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/screen/window.h"
 #include "editor/search/entry.h"
 #include "editor/search/matcher.h"

@@ -18,7 +18,7 @@
 #include "editor/files/progress.h"
 #include "editor/files/reader.h"
 #include "editor/files/writer.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/screen/window.h"
 #include "editor/search/matcher.h"
 #include "editor/search/own_state.h"

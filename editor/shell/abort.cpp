@@ -3,7 +3,7 @@
 
 #include "editor/files/writer.h"
 #include "editor/input/reply.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/screen/window.h"
 
 namespace shell {

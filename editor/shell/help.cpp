@@ -8,7 +8,7 @@
 #include "editor/files/names.h"
 #include "editor/input/repeat.h"
 #include "editor/input/reply.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/screen/window.h"
 #include "editor/search/search.h"
 #include "editor/shell/command_names.h"

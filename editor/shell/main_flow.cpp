@@ -29,7 +29,7 @@
 #include "editor/input/command_log.h"
 #include "editor/input/keyboard.h"
 #include "editor/input/repeat.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/screen/screen_size.h"
 #include "editor/screen/window.h"
 #include "editor/search/search.h"

@@ -21,7 +21,7 @@
 #include "editor/input/command_log.h"
 #include "editor/input/keyboard.h"
 #include "editor/input/reply.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/screen/screen_size.h"
 #include "editor/shell/own_state.h"
 #include "editor/variants/variant.h"

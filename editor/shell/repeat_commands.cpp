@@ -6,9 +6,9 @@
 #include "editor/buffer/motion.h"
 #include "editor/buffer/store.h"
 #include "editor/input/arg_char.h"
-#include "editor/input/keys.h"
+#include "editor/output/keys.h"
 #include "editor/input/repeat.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/screen/window.h"
 
 namespace shell {

@@ -8,7 +8,7 @@
 #include "editor/buffer/store.h"
 #include "editor/files/names.h"
 #include "editor/input/repeat.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/variants/variant.h"
 
 namespace shell {

@@ -11,7 +11,7 @@
 #include "editor/input/command_file.h"
 #include "editor/input/command_log.h"
 #include "editor/input/keyboard.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/unit/buffer/edit_fixture.h"
 

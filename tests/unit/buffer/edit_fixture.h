@@ -17,7 +17,7 @@
 #include "editor/input/command_file.h"
 #include "editor/input/keyboard.h"
 #include "editor/input/repeat.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/screen/window.h"
 #include "editor/search/search.h"
 #include "editor/shell/edit_loop.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/screen/window.h"
 #include "tests/unit/buffer/edit_fixture.h"
 

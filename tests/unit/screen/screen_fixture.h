@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/screen/pc_driver.h"
+#include "editor/output/pc_driver.h"
 #include "tests/unit/buffer/edit_fixture.h"
 
 namespace screen_test {

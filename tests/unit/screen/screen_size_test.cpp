@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "config/record/record.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/screen/screen_size.h"
 #include "editor/screen/window.h"
 #include "tests/unit/screen/screen_fixture.h"

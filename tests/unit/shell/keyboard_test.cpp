@@ -6,7 +6,7 @@
 #include "editor/input/command_log.h"
 #include "editor/input/keyboard.h"
 #include "editor/input/reply.h"
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 #include "editor/shell/edit_loop.h"
 #include "tests/unit/shell/input_fixture.h"
 

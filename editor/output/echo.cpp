@@ -1,11 +1,11 @@
 // Echoes of typed characters, through screen_putc (so they follow the screen
 // updates and the command-file silence like any other output).
-#include "editor/screen/echo.h"
+#include "editor/output/echo.h"
 
-#include "editor/input/keys.h"
-#include "editor/screen/message.h"
-#include "editor/screen/output.h"
-#include "editor/screen/own_output.h"
+#include "editor/output/keys.h"
+#include "editor/output/message.h"
+#include "editor/output/output.h"
+#include "editor/output/own_state.h"
 
 namespace screen {
 

@@ -2,9 +2,9 @@
 // drawn through the BIOS video services; bytes 1 to 20 are the driver's own
 // codes, so the built-in terminal's control strings are one code each and a
 // cursor address is code 18, the row + 32 and the column + 32 (0-based).
-#include "editor/screen/pc_driver.h"
+#include "editor/output/pc_driver.h"
 
-#include "editor/screen/own_output.h"
+#include "editor/output/own_state.h"
 #include "platform/platform.h"
 
 namespace screen {

@@ -1,6 +1,6 @@
 // The output layer's state object, its view, its setters and scoped overrides.
-#include "editor/screen/output.h"
-#include "editor/screen/own_output.h"
+#include "editor/output/output.h"
+#include "editor/output/own_state.h"
 
 namespace screen {
 

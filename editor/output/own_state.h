@@ -1,7 +1,7 @@
 // The output layer's state object itself, for the layer's own files only.
 #pragma once
 
-#include "editor/screen/output_state.h"
+#include "editor/output/state.h"
 
 namespace screen {
 

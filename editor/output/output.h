@@ -12,9 +12,9 @@
 #include <cstring>
 
 #include "config/record/record.h"
-#include "editor/screen/output_state.h"
+#include "editor/output/state.h"
 // The text utilities go with this layer; every user of it has them.
-#include "editor/screen/text.h"
+#include "editor/output/text.h"
 
 namespace screen {
 

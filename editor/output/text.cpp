@@ -1,5 +1,5 @@
 // The string helpers of the text utilities.
-#include "editor/screen/text.h"
+#include "editor/output/text.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
 // The message line on the bottom row: messages, errors and, in tty mode, the
 // marked teletype form of a message.
-#include "editor/screen/message.h"
+#include "editor/output/message.h"
 
 #include "config/record/record.h"
-#include "editor/screen/echo.h"
-#include "editor/screen/output.h"
-#include "editor/screen/own_output.h"
+#include "editor/output/echo.h"
+#include "editor/output/output.h"
+#include "editor/output/own_state.h"
 #include "platform/platform.h"
 
 namespace screen {

@@ -1,13 +1,13 @@
 // The output primitives, cursor addressing, erasing and scrolling with the
 // configured control strings, and the terminal's start and end.
-#include "editor/screen/output.h"
+#include "editor/output/output.h"
 
 #include <cstring>
 
 #include "config/record/record.h"
-#include "editor/screen/message.h"
-#include "editor/screen/own_output.h"
-#include "editor/screen/pc_driver.h"
+#include "editor/output/message.h"
+#include "editor/output/own_state.h"
+#include "editor/output/pc_driver.h"
 #include "platform/platform.h"
 #include "editor/text/text.h"
 
