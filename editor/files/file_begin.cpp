@@ -69,7 +69,16 @@ int file_beginning() {
     return 0;
   }
   own_files.new_file = false;
-  std::snprintf(own_files.in_name, name_max + 1, "%s", kept[0] ? kept : own_files.work_name);
+  // A name the system took is never longer than name_max.
+  const char* input = kept[0] ? kept : own_files.work_name;
+  const size_t input_length = std::strlen(input);
+  if (input_length > size_t(name_max)) {
+    own_files.input_eof = true;
+    continue_read_only();
+    screen::show_error("The work file was replaced by another program: read only");
+    return 0;
+  }
+  std::memcpy(own_files.in_name, input, input_length + 1);
   // The old work name is never empty, so the other of .$$1 and .$$2 can
   // always be formed.
   (void)files::make_work_name(own_files.work_name, work_name_step::next);

@@ -51,8 +51,10 @@ int make_work_name(char* name, work_name_step step) {
     const int second_is_start = std::strcmp(formed, own_files.orig_name) == 0;
     formed[std::strlen(formed) - 1] = '1';
     if (second_is_start) {
-      if (std::strlen(own_files.orig_name) + 4 > size_t(name_max)) return 0;
-      std::snprintf(formed, sizeof formed, "%s.$$1", own_files.orig_name);
+      const size_t length = std::strlen(own_files.orig_name);
+      if (length + 4 > size_t(name_max)) return 0;
+      std::memcpy(formed, own_files.orig_name, length);
+      std::memcpy(formed + length, ".$$1", 5);
     }
   } else {
     size_t len = std::strlen(name);
