@@ -296,10 +296,12 @@ std::string user_config_name() {
 void load_user_configuration() {
   const std::string name = user_config_name();
   if (name.empty() || name.size() > name_max) return;
-  std::string why;
   platform::dos_file* file = platform::dos_open(name.c_str());
-  // Neither the file nor its folder there: nothing to load.
-  if (file == nullptr && platform::dos_open_refused(name.c_str(), why) != 1) return;
+  // Nothing to load where no file can be seen there: it is not there, its
+  // folder is not, or a folder on the way may not be searched (a HOME
+  // that belongs to another user, as after su); a file that is there but
+  // cannot be read is said.
+  if (file == nullptr && platform::dos_name_count(name.c_str()) == 0) return;
   platform::dos_release(file);
   load_configuration(name.c_str());
 }

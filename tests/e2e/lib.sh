@@ -67,6 +67,46 @@ program_pid() {
   pgrep -P "$shell_pid" | head -1
 }
 
+# The editor that a window's shell runs (window e2e unless named), by its
+# parent; waits for it to start.
+editor_of() {
+  local shell_pid
+  shell_pid=$(tm display-message -p -t "${1:-e2e}" '#{pane_pid}')
+  for ((i = 0; i < 100; i++)); do
+    pgrep -P "$shell_pid" -x neb && return 0
+    sleep 0.05
+  done
+  fail "no editor running in ${1:-e2e}"
+}
+
+# Waits until process PID has ended.
+wait_gone() {
+  for ((i = 0; i < 100; i++)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.05
+  done
+  fail "the editor did not end"
+}
+
+# A second terminal (window two) of the same server, for a second editor.
+start_second() {
+  tm new-session -d -x 80 -y 25 -s two -c "$E2E_DIR" \
+    "env -i PATH=/usr/bin:/bin HOME=$E2E_DIR HISTFILE=/dev/null TERM=$E2E_TERM PS1='$ ' bash --norc --noprofile"
+  wait_two '\$'
+}
+type_two() { tm send-keys -t two "$@"; }
+text_two() { tm send-keys -t two -l "$1"; }
+wait_two() {
+  for ((i = 0; i < 100; i++)); do
+    tm capture-pane -p -t two | grep -Eq -- "$1" && return 0
+    sleep 0.05
+  done
+  E2E_FAILED=1
+  echo "FAIL: second terminal never showed /$1/" >&2
+  tm capture-pane -p -t two >&2
+  exit 1
+}
+
 # Types into the window: arguments as tmux send-keys takes them.
 type_keys() { tm send-keys -t e2e "$@"; }
 type_text() { tm send-keys -t e2e -l "$1"; }

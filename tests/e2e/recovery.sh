@@ -10,24 +10,6 @@ cd "$E2E_DIR"
 for ((i = 1; i <= 8000; i++)); do printf 'line %d\r\n' "$i"; done > notes.txt
 cp notes.txt original.txt
 
-# The editor the window's shell runs, by its parent.
-editor_pid() {
-  local shell_pid
-  shell_pid=$(tm display-message -p -t e2e '#{pane_pid}')
-  for ((i = 0; i < 100; i++)); do
-    pgrep -P "$shell_pid" -x neb && return 0
-    sleep 0.05
-  done
-  fail "no editor running"
-}
-
-wait_gone() {
-  for ((i = 0; i < 100; i++)); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.05
-  done
-  fail "the editor did not end"
-}
 
 # 1. An edit at the top, ^W (written to the work file, the buffer refilled
 # from further on), another edit, then the terminal goes away.
@@ -43,7 +25,7 @@ wait_for '^line [0-9]+$'
 type_text "iMID "
 type_keys Escape
 wait_for '^MID line [0-9]+'
-pid=$(editor_pid)
+pid=$(editor_of)
 tm kill-server
 wait_gone "$pid"
 [ -f notes.txt.rec.1 ] || fail "no recovery file: $(ls) $(cat hup.err)"
@@ -62,7 +44,7 @@ expect_row 25 "Recovery file: notes.txt.rec.1"
 type_text "iSECOND "
 type_keys Escape
 expect_row 1 "SECOND line 1"
-pid=$(editor_pid)
+pid=$(editor_of)
 kill -TERM "$pid"
 wait_gone "$pid"
 grep -q 'kept in notes.txt.rec.2' term.err || fail "stderr: $(cat term.err)"
@@ -77,7 +59,7 @@ expect_row 25 "Recovery file: notes.txt.rec.2"
 type_text "iTHIRD "
 type_keys Escape
 expect_row 1 "THIRD line 1"
-pid=$(editor_pid)
+pid=$(editor_of)
 # (The editor may have gone by the second, or not acted yet on the first.)
 kill -HUP "$pid"; kill -HUP "$pid" 2>/dev/null || true
 wait_gone "$pid"
@@ -87,7 +69,7 @@ grep -q 'kept in notes.txt.rec.3' twice.err || fail "stderr: $(cat twice.err)"
 type_text "$NEB notes.txt 2> same.err"
 type_keys Enter
 expect_row 25 "Recovery file: notes.txt.rec.3"
-pid=$(editor_pid)
+pid=$(editor_of)
 kill -HUP "$pid"
 wait_gone "$pid"
 [ ! -e notes.txt.rec.4 ] || fail "an unchanged edit was kept"
@@ -114,7 +96,7 @@ for step in "TERM Overwrite" "HUP Enter"; do
     type_text "n"
     wait_for "Enter new name for output file:"
   fi
-  pid=$(editor_pid)
+  pid=$(editor_of)
   kill "-$sig" "$pid"
   wait_gone "$pid"
   grep -q "kept in notes.txt.rec.$n, notes.txt left unchanged" end.err || fail "SIG$sig stderr: $(cat end.err)"

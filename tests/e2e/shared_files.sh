@@ -5,24 +5,6 @@
 # a folder its users may not write.
 source "$(dirname "$0")/lib.sh"
 
-# A second terminal, for the second editor.
-start_second() {
-  tm new-session -d -x 80 -y 25 -s two -c "$E2E_DIR" \
-    "env -i PATH=/usr/bin:/bin HOME=$E2E_DIR HISTFILE=/dev/null TERM=screen PS1='$ ' bash --norc --noprofile"
-  wait_two '\$'
-}
-type_two() { tm send-keys -t two "$@"; }
-text_two() { tm send-keys -t two -l "$1"; }
-wait_two() {
-  for ((i = 0; i < 100; i++)); do
-    tm capture-pane -p -t two | grep -Eq -- "$1" && return 0
-    sleep 0.05
-  done
-  E2E_FAILED=1
-  echo "FAIL: second terminal never showed /$1/" >&2
-  tm capture-pane -p -t two >&2
-  exit 1
-}
 # Edits FILE in batch mode: insert TEXT before the first line, exit.
 batch_edit() { printf 'i%s\033\030' "$2" | "$NEB" "$1" > /dev/null; }
 no_file() { [ ! -e "$1" ] || fail "$1 is still there"; }

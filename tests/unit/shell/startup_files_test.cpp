@@ -209,6 +209,43 @@ TEST_F(StartUp, EachFileGetsItsReasonItsStatusAndKeepsItsFiles) {
   }
 }
 
+// The per-user configuration file as another user meets it: a folder on
+// the way that the user may not search (a HOME left behind by su) hides
+// whatever is there, so there is no configuration and nothing to say; a
+// file that is there but may not be read is said, as -c= says it, and the
+// edit goes on with the configuration it has.
+TEST_F(StartUp, AConfigurationFileTheUserCannotReachOrRead) {
+  if (!other_user_possible() || geteuid() != 0) GTEST_SKIP() << "needs root and another user to run as";
+  struct config_case {
+    const char* what;
+    const char* setup;
+    int status;
+    bool said;
+  };
+  const config_case cases[] = {
+      {"a folder on the way it may not search",
+       "mkdir -p locked/conf/neb && printf 'x' > locked/conf/neb/config.neb && chmod 700 locked", 0, false},
+      {"a file it may not read",
+       "mkdir -p locked/conf/neb && printf 'x' > locked/conf/neb/config.neb && chmod 600 locked/conf/neb/config.neb",
+       0, true},
+  };
+  const char* before = std::getenv("XDG_CONFIG_HOME");
+  const std::string kept_before = before ? before : "";
+  setenv("XDG_CONFIG_HOME", (dir + "/locked/conf").c_str(), 1);
+  for (const config_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(std::system(("cd " + shell_quoted(dir) + " && chmod -R u+rwx . && rm -rf ./* && " + c.setup +
+                           " && printf 'a\\r\\n' > f.txt").c_str()), 0);
+    const companion_test::run_result r =
+        run({c.what, "", {"f.txt", "-r"}, "\x18", 1, c.status, {}, {}, ""});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err.find("Can't open configuration file.") != std::string::npos, c.said) << r.err;
+    EXPECT_EQ(read_file(dir + "/f.txt"), "a\r\n");
+  }
+  if (before) setenv("XDG_CONFIG_HOME", kept_before.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
+}
+
 // A file the user may write, in a folder the user may not: the work file
 // and the backup go to the user's private folder, and the output is copied
 // into the file, which keeps its inode and its owner.  A copy that fails is
