@@ -286,8 +286,9 @@ void draw_narrow() {
     }
   } else {
     // On the message line the cursor leaves the text rows' view as it was.
+    const int taken = crow < message && screen_cell_at(crow, col).kind == 2 ? 2 : 1;
     view_left = follow_cursor_column(view_left, crow < message ? col : view_left, COLS,
-                                     screen_columns);
+                                     screen_columns, taken);
     for (int r = 0; r < text_rows && r < message; ++r)
       for (int c = 0; c < COLS; ++c)
         draw_view_cell(r, c, r, view_left + c, COLS);

@@ -22,9 +22,10 @@ int screen_size_for_terminal(int rows, int cols, int& screen_rows_out, int& scre
   return 1;
 }
 
-int follow_cursor_column(int left, int col, int cols, int width) {
+int follow_cursor_column(int left, int col, int cols, int width, int taken) {
   if (col >= width) col = width - 1;
-  if (col < left || col >= left + cols) left = col - cols / 2;
+  const int last = col + taken - 1 < width ? col + taken - 1 : col;
+  if (col < left || last >= left + cols) left = last - cols / 2;
   if (left > width - cols) left = width - cols;
   if (left < 0) left = 0;
   return left;

@@ -20,6 +20,8 @@ int rows_folded(int width, int cols);
 // screen column `col` of a screen `width` wide, when `left` was in view
 // before: it stays while the cursor is in view; otherwise the cursor comes
 // to the middle.  A cursor one beyond the last column counts as on the last.
-int follow_cursor_column(int left, int col, int cols, int width);
+// The character at the cursor takes `taken` columns (2 for a wide one of
+// UTF-8 text), all of them in view.
+int follow_cursor_column(int left, int col, int cols, int width, int taken = 1);
 
 }  // namespace platform

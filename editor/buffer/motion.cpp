@@ -222,11 +222,20 @@ int16_t cursor_column() {
       if (col > 30000) col = 30000;
     }
   }
+  // A wide character of UTF-8 text under the cursor is in the window only
+  // with both its columns.
+  int last = col;
+  if (own_store.cur_line >= 1 && text::utf8() && own_store.text_store[own_store.cur_pos] >= 0x80) {
+    int columns = 1;
+    if (text::long_char(own_store.text_store + own_store.cur_pos,
+                        size_t(own_store.store_size) + 2 - own_store.cur_pos, columns) > 1)
+      last = col + columns - 1;
+  }
   int left = screen::left_column();
   int old_left = left;
   int cols = config::cfg_screen_cols;
   while (col < left) left -= 16;
-  while (left + cols <= col) left += 16;
+  while (left + cols <= last) left += 16;
   if (left != old_left) {
     screen::set_left_column(static_cast<int16_t>(left));
     screen::redraw_window();

@@ -5,6 +5,7 @@
 #include "config/record/record.h"
 #include "editor/input/own_state.h"
 #include "editor/output/output.h"
+#include "editor/text/text.h"
 
 namespace input {
 
@@ -24,14 +25,23 @@ void give_up_log() {
   screen::show_error(log_failed_text);
 }
 
+// 1 when b goes on the line just filled: the rest of a character of UTF-8
+// text, so that the log's lines keep each character whole (at most three
+// bytes more; a longer run of such bytes is no character).
+int continues_char(uint8_t b) {
+  return text::utf8() && (b & 0xC0) == 0x80 && own_input.log.column <= log_line_width + 3;
+}
+
+// A full line ends before the next byte that starts a character.
 void put_log_byte(uint8_t b) {
   if (own_input.log.file == nullptr) return;
-  int ok = platform::dos_write(own_input.log.file, &b, 1);
-  ++own_input.log.column;
-  if (ok && own_input.log.column > log_line_width) {
+  int ok = 1;
+  if (own_input.log.column > log_line_width && !continues_char(b)) {
     ok = platform::dos_write(own_input.log.file, line_end, 2);
     own_input.log.column = 1;
   }
+  ok = ok && platform::dos_write(own_input.log.file, &b, 1);
+  ++own_input.log.column;
   if (!ok) give_up_log();
 }
 
@@ -66,7 +76,10 @@ void log_char(uint8_t ch) {
 int close_log() {
   if (!own_input.log.enabled || own_input.log.file == nullptr) return !own_input.log.failed;
   static const uint8_t ctrl_z = 26;
-  int ok = platform::dos_write(own_input.log.file, line_end, 2);
+  // A full last line ends as every full line does, then the log's own end.
+  int ok = 1;
+  if (own_input.log.column > log_line_width) ok = platform::dos_write(own_input.log.file, line_end, 2);
+  ok = ok && platform::dos_write(own_input.log.file, line_end, 2);
   if (ok && config::cfg_ctrlz_eof) ok = platform::dos_write(own_input.log.file, &ctrl_z, 1);
   // The close can fail too: it is where the last buffered bytes go out.
   ok = platform::dos_close(own_input.log.file) && ok;

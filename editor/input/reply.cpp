@@ -8,6 +8,7 @@
 #include "editor/output/keys.h"
 #include "editor/input/own_state.h"
 #include "editor/output/output.h"
+#include "editor/text/text.h"
 #include "platform/platform.h"
 
 namespace input {
@@ -75,6 +76,25 @@ void ask_exit(char* buf, int n) {
   screen::write_string(buf);
 }
 
+// The bytes of the character of UTF-8 text that ends the reply's n bytes (1
+// when it ends in a byte of its own), its columns in columns.
+int last_char(const char* buf, int n, int& columns) {
+  columns = 1;
+  if (!text::utf8() || n == 0 || uint8_t(buf[n - 1]) < 0x80) return 1;
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(buf);
+  const int start = int(text::char_before(bytes, 0, size_t(n)));
+  return text::long_char(bytes + start, size_t(n - start), columns) == n - start ? n - start : 1;
+}
+
+// The byte just stored ends a character of UTF-8 text: it is shown whole in
+// place of the glyphs its first bytes were shown as.
+void show_joined(const char* buf, int n, int length, int columns) {
+  for (int i = 1; i < length; ++i) screen::raw_putc(backspace);
+  screen::write_chars(reinterpret_cast<const uint8_t*>(buf + n - length), length);
+  for (int i = columns; i < length - 1; ++i) screen::raw_putc(' ');
+  for (int i = columns; i < length - 1; ++i) screen::raw_putc(backspace);
+}
+
 }  // namespace
 
 void show_char(uint8_t ch) {
@@ -102,7 +122,14 @@ void get_line(char* buf, int max) {
     }
     if (pasted && k == cr) continue;
     if (k == backspace) {
-      if (n > 0) {
+      int columns = 1;
+      const int length = n > 0 ? last_char(buf, n, columns) : 0;
+      if (length > 1) {
+        // A character of UTF-8 text goes whole, as it was shown.
+        n -= length;
+        rub_out(columns);
+        buf[n] = 0;
+      } else if (n > 0) {
         --n;
         rub_out(uint8_t(buf[n]) < 32 ? 2 : 1);
         buf[n] = 0;
@@ -120,7 +147,12 @@ void get_line(char* buf, int max) {
     } else {
       buf[n++] = char(k);
       buf[n] = 0;
-      show_char(k);
+      int columns = 1;
+      const int length = last_char(buf, n, columns);
+      if (length > 1)
+        show_joined(buf, n, length, columns);
+      else
+        show_char(k);
       // A typed line ends by itself at max characters.
       if (n == max && !pasted) break;
     }

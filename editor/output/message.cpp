@@ -2,10 +2,13 @@
 // marked teletype form of a message.
 #include "editor/output/message.h"
 
+#include <cstring>
+
 #include "config/record/record.h"
 #include "editor/output/echo.h"
 #include "editor/output/output.h"
 #include "editor/output/own_state.h"
+#include "editor/text/text.h"
 #include "platform/platform.h"
 
 namespace screen {
@@ -19,7 +22,18 @@ void put_message_line(const char* text, tty_form form) {
   const bool marked = was_tty && form == tty_form::marked;
   tty_mode_as shown(marked ? 0 : was_tty);
   if (marked) write_string(">");
-  for (const char* p = text; *p; ++p) echo_char(uint8_t(*p));
+  for (const char* p = text; *p;) {
+    // A character of UTF-8 text (in a file's name) shows as one, as it does
+    // in the window; every other byte as its echo.
+    const uint8_t* at = reinterpret_cast<const uint8_t*>(p);
+    int columns = 1;
+    int length = text::utf8() && at[0] >= 0x80 ? text::long_char(at, strnlen(p, 4), columns) : 1;
+    if (length > 1)
+      write_chars(at, length);
+    else
+      echo_char(at[0]);
+    p += length;
+  }
   if (was_tty) write_line("<");
 }
 

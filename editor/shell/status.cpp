@@ -9,6 +9,7 @@
 #include "editor/files/names.h"
 #include "editor/input/repeat.h"
 #include "editor/output/output.h"
+#include "editor/text/text.h"
 #include "editor/variants/variant.h"
 
 namespace shell {
@@ -60,7 +61,11 @@ void add_name_tail(line_text& t, int keep) {
   const char* name = shown_name();
   int len = int(strnlen(name, files::name_max + 1));
   if (keep < 0) keep = 0;
-  if (len > keep) name += len - keep;
+  if (len > keep) {
+    name += len - keep;
+    // The tail starts with a whole character of UTF-8 text.
+    for (; text::utf8() && keep > 0 && (uint8_t(name[0]) & 0xC0) == 0x80; --keep) ++name;
+  }
   add(t, name, len > keep ? keep : len);
 }
 

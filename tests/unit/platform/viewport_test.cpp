@@ -53,6 +53,7 @@ TEST(Viewport, ColumnsInViewFollowTheCursor) {
   const struct {
     const char* name;
     int left, col, cols, width, want;
+    int taken = 1;
   } cases[] = {
       {"in view: stays", 0, 39, 40, 80, 0},
       {"in view at the right: stays", 40, 40, 40, 80, 40},
@@ -64,9 +65,13 @@ TEST(Viewport, ColumnsInViewFollowTheCursor) {
       {"a view past the screen's end (narrowed) comes back", 60, 60, 40, 80, 40},
       {"50 columns", 0, 60, 50, 80, 30},
       {"an odd width", 0, 45, 41, 80, 25},
+      {"a wide character on the last column: both halves to the middle", 0, 39, 40, 80, 20, 2},
+      {"a wide character in view: stays", 0, 38, 40, 80, 0, 2},
+      {"a wide character at the view's left: stays", 20, 20, 40, 80, 20, 2},
+      {"a wide character on the screen's last column: as far as it goes", 0, 79, 40, 80, 40, 2},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(follow_cursor_column(c.left, c.col, c.cols, c.width), c.want) << c.name;
+    EXPECT_EQ(follow_cursor_column(c.left, c.col, c.cols, c.width, c.taken), c.want) << c.name;
 }
 
 }  // namespace
