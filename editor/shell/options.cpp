@@ -300,8 +300,12 @@ void load_user_configuration() {
   // Nothing to load where no file can be seen there: it is not there, its
   // folder is not, or a folder on the way may not be searched (a HOME
   // that belongs to another user, as after su); a file that is there but
-  // cannot be read is said.
-  if (file == nullptr && platform::dos_name_count(name.c_str()) == 0) return;
+  // cannot be read is said, and so is a link that leads round in a circle.
+  if (file == nullptr) {
+    std::string why;
+    if (platform::dos_open_refused(name.c_str(), why) != 1) return;
+    if (platform::dos_name_count(name.c_str()) == 0 && !platform::dos_is_link(name.c_str())) return;
+  }
   platform::dos_release(file);
   load_configuration(name.c_str());
 }

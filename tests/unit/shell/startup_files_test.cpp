@@ -246,6 +246,39 @@ TEST_F(StartUp, AConfigurationFileTheUserCannotReachOrRead) {
   else unsetenv("XDG_CONFIG_HOME");
 }
 
+// The per-user configuration file as a link: one that leads round in a
+// circle is there but cannot be opened, and is said as -c= says it; one
+// that leads nowhere, like no file at all, is no configuration and says
+// nothing.  The edit goes on either way.
+TEST_F(StartUp, AConfigurationFileThatIsALink) {
+  struct config_case {
+    const char* what;
+    const char* setup;
+    bool said;
+  };
+  const config_case cases[] = {
+      {"a link to itself", "mkdir -p conf/neb && ln -s config.neb conf/neb/config.neb", true},
+      {"two links to each other", "mkdir -p conf/neb && ln -s other conf/neb/config.neb && ln -s config.neb conf/neb/other",
+       true},
+      {"a link to nothing", "mkdir -p conf/neb && ln -s missing conf/neb/config.neb", false},
+      {"no file", "mkdir -p conf/neb", false},
+  };
+  const char* before = std::getenv("XDG_CONFIG_HOME");
+  const std::string kept_before = before ? before : "";
+  setenv("XDG_CONFIG_HOME", (dir + "/conf").c_str(), 1);
+  for (const config_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(std::system(("cd " + shell_quoted(dir) + " && rm -rf ./* && " + c.setup +
+                           " && printf 'a\\r\\n' > f.txt").c_str()), 0);
+    const companion_test::run_result r = run({c.what, "", {"f.txt", "-r"}, "\x18", 0, 0, {}, {}, ""});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("Can't open configuration file.") != std::string::npos, c.said) << r.err;
+    EXPECT_EQ(read_file(dir + "/f.txt"), "a\r\n");
+  }
+  if (before) setenv("XDG_CONFIG_HOME", kept_before.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
+}
+
 // A file the user may write, in a folder the user may not: the work file
 // and the backup go to the user's private folder, and the output is copied
 // into the file, which keeps its inode and its owner.  A copy that fails is
