@@ -42,8 +42,7 @@ keys=(
   "down column:b:\004" "up column:e:\025" "line end:b:d." "line beginning:e:u,"
   "page:b:p" "half page:b:h" "buffer end:b:e" "buffer beginning:e:b" "verify screen:h:v"
 )
-for spec in "60:short" "10000:long"; do
-  chars=${spec%%:*}
+for chars in 60 10000; do
   make_file "$chars.txt" "$chars"
   base=$(run "$chars.txt" "e")
   echo "lines of $chars characters: start and abort $((base / 1000000)) ms"

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "../companion_run.h"
+#include "tests/unit/pty_output.h"
 
 namespace {
 
@@ -56,19 +57,7 @@ struct editor_on_terminal {
     }
   }
   bool wait_for(const std::string& text, int ms = 10000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (output.find(text) == std::string::npos) {
-      int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                         end - std::chrono::steady_clock::now()).count());
-      if (left <= 0) return false;
-      pollfd wait = {master, POLLIN, 0};
-      if (poll(&wait, 1, left) <= 0) continue;
-      char bytes[4096];
-      ssize_t n = read(master, bytes, sizeof bytes);
-      if (n <= 0) return output.find(text) != std::string::npos;
-      output.append(bytes, size_t(n));
-    }
-    return true;
+    return pty_output::read_until(master, output, text, ms);
   }
   void type(const std::string& bytes) {
     ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
