@@ -12,8 +12,16 @@ namespace buffer {
 
 struct edit_store {
   // The character store, store_size + 2 bytes (offsets 0 to store_size + 1).
-  // The file layer fills its bytes when it reads a file or a yank.
+  // The file layer fills its bytes when it reads a file or a yank.  It lies
+  // in store_block at store_origin: a compaction after the first lines went
+  // may move the store up over them instead of moving the rest down, so
+  // text_store is to be taken afresh after anything that compacts.
   uint8_t* text_store = nullptr;
+  // The allocation the store lies in: store_size + 2 bytes and as many again
+  // for the store to move up into.
+  uint8_t* store_block = nullptr;
+  // Where text_store begins in store_block.
+  uint32_t store_origin = 0;
   // Usable size of the store; the save buffer ends at offset store_size.
   uint16_t store_size = 0;
   // max_lines + 1 entries; line_index[i] is the offset of the mark of line i.

@@ -2,6 +2,7 @@
 // runs, compaction and moving a line to the end so that it can grow.
 #include "editor/buffer/store.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -55,32 +56,32 @@ int copy_line_down(uint16_t& from, uint16_t& to) {
 // The number of lines in text_store[from, end) when it is whole lines and
 // nothing else (it starts with a mark, ends with an end byte, every mark
 // inside follows an end byte and every end byte is followed by a mark, no
-// free byte); 0 otherwise.  Sixteen bytes at a time, as it runs over most
-// of the buffer.
-uint32_t whole_lines(uint16_t from, uint16_t end) {
+// free byte); 0 otherwise.  Thirty-two bytes at a time, in the CPU's widest
+// vectors where it has them, as it reads the whole rest of the buffer.
+__attribute__((target_clones("default", "avx2"))) uint32_t whole_lines(uint16_t from, uint16_t end) {
   if (end <= from || own_store.text_store[from] != line_mark || own_store.text_store[end - 1] != 0) return 0;
-  typedef uint8_t v16 __attribute__((vector_size(16)));
-  typedef int8_t m16 __attribute__((vector_size(16)));  // what a compare gives
+  typedef uint8_t v32 __attribute__((vector_size(32)));
+  typedef int8_t m32 __attribute__((vector_size(32)));  // what a compare gives
   const uint8_t* p = own_store.text_store + from + 1;
   const uint8_t* const stop = own_store.text_store + end;
-  m16 bad = m16{};
+  m32 bad = m32{};
   uint32_t lines = 1;
-  while (stop - p >= 16) {
+  while (stop - p >= 32) {
     // Each lane counts the marks it meets, up to 255 blocks at a time.
-    v16 marks = v16{};
-    for (int k = 0; k < 255 && stop - p >= 16; ++k, p += 16) {
-      v16 v, before;
-      std::memcpy(&v, p, 16);
-      std::memcpy(&before, p - 1, 16);
-      const m16 mark = v == line_mark;
+    v32 marks = v32{};
+    for (int k = 0; k < 255 && stop - p >= 32; ++k, p += 32) {
+      v32 v, before;
+      std::memcpy(&v, p, 32);
+      std::memcpy(&before, p - 1, 32);
+      const m32 mark = v == line_mark;
       bad |= (v == free_mark) | (mark != (before == 0));
-      marks -= reinterpret_cast<const v16&>(mark);
+      marks -= reinterpret_cast<const v32&>(mark);
     }
-    for (int lane = 0; lane < 16; ++lane) lines += marks[lane];
+    for (int lane = 0; lane < 32; ++lane) lines += marks[lane];
   }
-  uint64_t any[2];
-  std::memcpy(any, &bad, 16);
-  if ((any[0] | any[1]) != 0) return 0;
+  uint64_t any[4];
+  std::memcpy(any, &bad, 32);
+  if ((any[0] | any[1] | any[2] | any[3]) != 0) return 0;
   for (; p < stop; ++p) {
     if (*p == free_mark || (*p == line_mark) != (p[-1] == 0)) return 0;
     lines += *p == line_mark;
@@ -88,16 +89,56 @@ uint32_t whole_lines(uint16_t from, uint16_t end) {
   return lines;
 }
 
-// The common case of a compaction after the lines above the cursor went
-// out: above the first free bytes, at from, the rest up to free_start is
-// whole lines whose slots come in the order of the store.  It then moves
-// down to `to` in one piece, and each of its slots with it.  0, nothing
-// changed, when the rest is not so.
-int move_rest_down(uint16_t from, uint16_t& to, uint16_t distance) {
-  const uint32_t marks = whole_lines(from, own_store.free_start);
-  if (marks == 0) return 0;
-  // The slots of the lines in the rest, in the order of the store, one for
-  // each mark.
+// Takes shift off each of n offsets, eight at a time.
+void lower_offsets(uint16_t* offsets, size_t n, uint16_t shift) {
+  typedef uint16_t v8 __attribute__((vector_size(16)));
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    v8 v;
+    std::memcpy(&v, offsets + k, 16);
+    v -= shift;
+    std::memcpy(offsets + k, &v, 16);
+  }
+  for (; k < n; ++k) offsets[k] = uint16_t(offsets[k] - shift);
+}
+
+// The first offset from p on, below end, that holds no free byte; end when
+// there is none.  Eight bytes at a time, as the bytes of lines written out
+// lie there.
+uint16_t skip_free_bytes(uint16_t p, uint16_t end) {
+  constexpr uint64_t all_free = 0x0101010101010101ull * free_mark;
+  while (end - p >= 8) {
+    uint64_t word;
+    std::memcpy(&word, own_store.text_store + p, 8);
+    if (word != all_free) return uint16_t(p + std::countr_zero(word ^ all_free) / 8);
+    p = uint16_t(p + 8);
+  }
+  while (p < end && own_store.text_store[p] == free_mark) ++p;
+  return p;
+}
+
+// 1 when every line of the buffer lies in the rest from `from` to
+// free_start, each slot at a mark and after the one before, as after the
+// first lines went: the common case, checked without a branch per slot.
+int every_slot_in_rest(uint16_t from) {
+  const uint16_t* const index = own_store.line_index;
+  const uint8_t* const store = own_store.text_store;
+  const uint16_t end = own_store.free_start;
+  const int16_t slots = own_store.next_line_slot;
+  unsigned bad = 0;
+  uint16_t before = uint16_t(from - 1);
+  for (int16_t i = 1; i < slots; ++i) {
+    const uint16_t at = index[i];
+    bad |= unsigned(at <= before) | unsigned(at >= end);
+    bad |= unsigned(store[at < end ? at : 0] != line_mark);
+    before = at;
+  }
+  return bad == 0;
+}
+
+// Otherwise: the slots of the lines in the rest come in the order of the
+// store, one for each of its marks.
+int slots_in_rest_sound(uint16_t from, uint32_t marks) {
   uint32_t slots = 0;
   uint16_t last = 0;
   for (int16_t i = 1; i < own_store.next_line_slot; ++i) {
@@ -107,15 +148,67 @@ int move_rest_down(uint16_t from, uint16_t& to, uint16_t distance) {
     last = at;
     ++slots;
   }
-  if (slots != marks) return 0;
-  const uint16_t shift = uint16_t(from - to);
-  std::memmove(own_store.text_store + to, own_store.text_store + from, size_t(own_store.free_start - from));
-  for (int16_t i = 1; i < own_store.next_line_slot; ++i) {
-    if (own_store.line_index[i] < from || own_store.line_index[i] >= own_store.free_start) continue;
-    own_store.line_index[i] = uint16_t(own_store.line_index[i] - shift);
-    if (i == own_store.cur_line) own_store.cur_pos = uint16_t(own_store.line_index[i] + distance);
+  return slots == marks;
+}
+
+// Bytes from the save buffer's bottom to the store's end (the two end
+// bytes included): what moves when the store moves up.
+size_t top_bytes() { return size_t(own_store.store_size) + 2 - own_store.save_bottom; }
+
+// Moves the store up by shift bytes inside its block, so that offset shift
+// becomes offset 0: the lines keep their bytes where they lie, their
+// offsets go down by shift, and the save buffer (with the end bytes above
+// it) moves up to keep its offsets.  Everything below offset shift + 1 must
+// be free bytes.  When the block has no room left above the store, the
+// store first goes back to the block's start as it stands (its offsets
+// unchanged), a whole store moved once in as many bytes as the block has
+// room for.
+void move_store_up(uint16_t shift) {
+  const size_t room_above = size_t(own_store.store_size) + 2;
+  if (own_store.store_origin + shift > room_above) {
+    std::memmove(own_store.store_block, own_store.text_store, size_t(own_store.store_size) + 2);
+    own_store.store_origin = 0;
+    own_store.text_store = own_store.store_block;
   }
-  to = uint16_t(to + (own_store.free_start - from));
+  uint8_t* const old_store = own_store.text_store;
+  own_store.store_origin += shift;
+  own_store.text_store = own_store.store_block + own_store.store_origin;
+  std::memmove(own_store.text_store + own_store.save_bottom, old_store + own_store.save_bottom, top_bytes());
+  // The bytes the save buffer left, and those above the old store's end,
+  // are free room now.
+  std::memset(own_store.text_store + own_store.save_bottom - shift, free_mark, shift);
+}
+
+// The common case of a compaction after the lines above the cursor went
+// out: above the first free bytes, at from, the rest up to free_start is
+// whole lines whose slots come in the order of the store.  It then goes
+// down to `to` in one piece, and each of its slots with it: when nothing
+// lies below the free bytes and the save buffer is the smaller part, the
+// store moves up over the free bytes (a cost in proportion to the lines
+// that went, not to the rest), else the rest is moved down.  0, nothing
+// changed, when the rest is not so.
+int move_rest_down(uint16_t from, uint16_t& to, uint16_t distance) {
+  const uint32_t marks = whole_lines(from, own_store.free_start);
+  if (marks == 0) return 0;
+  const int all_in_rest = every_slot_in_rest(from);
+  if (!all_in_rest && !slots_in_rest_sound(from, marks)) return 0;
+  if (all_in_rest && uint32_t(own_store.next_line_slot - 1) != marks) return 0;
+  const uint16_t shift = uint16_t(from - to);
+  const size_t rest = size_t(own_store.free_start - from);
+  if (to == 1 && top_bytes() < rest)
+    move_store_up(shift);
+  else
+    std::memmove(own_store.text_store + to, own_store.text_store + from, rest);
+  uint16_t* const index = own_store.line_index;
+  const int16_t slots = own_store.next_line_slot;
+  if (all_in_rest) {
+    lower_offsets(index + 1, size_t(slots - 1), shift);
+  } else {
+    for (int16_t i = 1; i < slots; ++i)
+      if (index[i] >= from && index[i] < own_store.free_start) index[i] = uint16_t(index[i] - shift);
+  }
+  if (own_store.cur_line >= 1) own_store.cur_pos = uint16_t(index[own_store.cur_line] + distance);
+  to = uint16_t(to + rest);
   return 1;
 }
 
@@ -130,8 +223,10 @@ int allocate_line_index() {
 }
 
 int allocate_store(uint16_t size) {
-  delete[] own_store.text_store;
-  own_store.text_store = new (std::nothrow) uint8_t[size_t(size) + 2];
+  delete[] own_store.store_block;
+  own_store.store_block = new (std::nothrow) uint8_t[2 * (size_t(size) + 2)];
+  own_store.text_store = own_store.store_block;
+  own_store.store_origin = 0;
   if (!own_store.text_store) {
     own_store.store_size = 0;
     return 0;
@@ -141,6 +236,8 @@ int allocate_store(uint16_t size) {
 }
 
 void init_buffer() {
+  own_store.store_origin = 0;
+  own_store.text_store = own_store.store_block;
   for (size_t i = 0; i <= own_store.store_size; ++i) own_store.text_store[i] = free_mark;
   own_store.text_store[own_store.store_size] = 0;
   own_store.text_store[size_t(own_store.store_size) + 1] = 0;
@@ -159,6 +256,7 @@ void init_buffer() {
 void reset_buffer_state() {
   edit_store fresh;
   fresh.text_store = own_store.text_store;
+  fresh.store_block = own_store.store_block;
   fresh.store_size = own_store.store_size;
   fresh.line_index = own_store.line_index;
   own_store = fresh;
@@ -231,7 +329,7 @@ int compact_store() {
   int16_t last_found = 1;
 
   for (int first_hole = 1;; first_hole = 0) {
-    while (from < own_store.free_start && own_store.text_store[from] == free_mark) ++from;
+    from = skip_free_bytes(from, own_store.free_start);
     if (from >= own_store.free_start) break;
     if (first_hole && move_rest_down(from, to, distance)) break;
     uint16_t old = from;

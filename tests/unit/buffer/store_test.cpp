@@ -235,6 +235,75 @@ TEST(StoreCompaction, ARestInOrderMovesDownWhole) {
   }
 }
 
+// A walk through a file by writes of the lines above the cursor: each time
+// the first lines go, the rest stays where it lies and the store moves up
+// over the freed bytes in its allocation, unless the save buffer, which
+// moves with it, is the larger part; the store goes back to the start of
+// its allocation when there is no more room above it.  Whichever way, the
+// lines, their offsets, the cursor, the save buffer and the free room are
+// those of a store packed from offset 1.
+TEST(StoreCompaction, AWalkByWritesKeepsThePackedStore) {
+  struct walk_case {
+    const char* name;
+    int16_t saved;   // lines put into the save buffer first
+    int16_t kept;    // lines the buffer keeps then
+    int moves_up;    // 1 when the store is to move up rather than the rest down
+  } cases[] = {{"no save buffer", 0, 300, 1},
+               {"a small save buffer", 3, 300, 1},
+               {"a save buffer larger than the text", 240, 100, 0}};
+  for (const walk_case& c : cases) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 300; ++i) lines.push_back("walk " + std::to_string(i) + std::string(size_t(i % 29), '+'));
+    start_with(lines, 16000);
+    if (c.saved > 0) {
+      buffer::own_store.cur_line = int16_t(300 - c.saved + 1);
+      buffer::set_cursor(buffer::buffer_state.cur_line, buffer::line_text(buffer::buffer_state.cur_line));
+      ASSERT_EQ(buffer::save_lines(c.saved, buffer::save_mode::replace), 1) << c.name;
+    }
+    if (c.kept < 300) {
+      buffer::own_store.cur_line = int16_t(c.kept + 1);
+      buffer::set_cursor(buffer::buffer_state.cur_line, buffer::line_text(buffer::buffer_state.cur_line));
+      buffer::kill_lines(300);
+      ASSERT_EQ(buffer::compact_store(), 1) << c.name;
+    }
+    lines = buffer_lines();
+    const std::vector<uint8_t> saved(buffer_state.text_store + buffer::buffer_state.save_bottom,
+                                     buffer_state.text_store + buffer::buffer_state.store_size + 2);
+    int next = 300;
+    int went_up = 0, went_back = 0;
+    for (int pass = 0; pass < 400; ++pass) {
+      const uint32_t origin = buffer_state.store_origin;
+      kill_first_lines(4, 2, 3);
+      const uint8_t under = buffer_state.text_store[buffer::buffer_state.cur_pos];
+      ASSERT_EQ(buffer::compact_store(), 1) << c.name << ", pass " << pass;
+      went_up += buffer_state.store_origin > origin;
+      went_back += buffer_state.store_origin < origin;
+      lines.erase(lines.begin(), lines.begin() + 4);
+      ASSERT_EQ(buffer_lines(), lines) << c.name << ", pass " << pass;
+      uint16_t at = 1;
+      for (int16_t i = 1; i < buffer::buffer_state.next_line_slot; ++i) {
+        ASSERT_EQ(buffer_state.line_index[i], at) << c.name << ", pass " << pass << ", line " << i;
+        at = uint16_t(at + buffer::line_length(i) + 2);
+      }
+      ASSERT_EQ(buffer::buffer_state.free_start, at) << c.name << ", pass " << pass;
+      ASSERT_EQ(cursor_pos(), 3) << c.name << ", pass " << pass;
+      ASSERT_EQ(buffer_state.text_store[buffer::buffer_state.cur_pos], under) << c.name << ", pass " << pass;
+      ASSERT_EQ(std::vector<uint8_t>(buffer_state.text_store + buffer::buffer_state.save_bottom,
+                                     buffer_state.text_store + buffer::buffer_state.store_size + 2),
+                saved)
+          << c.name << ", pass " << pass;
+      ASSERT_EQ(store_problem(), "") << c.name << ", pass " << pass;
+      // As many lines come in behind, as a fill brings them.
+      std::vector<std::string> more;
+      for (int k = 0; k < 4; ++k, ++next) more.push_back("walk " + std::to_string(next) + std::string(size_t(next % 29), '+'));
+      append_lines(more);
+      lines.insert(lines.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(went_up > 0, c.moves_up == 1) << c.name;
+    EXPECT_EQ(went_back > 0, c.moves_up == 1) << c.name;
+  }
+}
+
 TEST(StoreCompaction, ABrokenRestInOrderIsReported) {
   struct broken_case {
     const char* name;
