@@ -29,6 +29,8 @@ if [ "${1:-all}" != editor ]; then
   # with lintian; the fuzz tests link with clang's libFuzzer.  Where the
   # distribution has no such package, those checks say they were skipped.
   command -v readelf >/dev/null || need+=(binutils)
+  # A file test follows the editor's calls to the disk with strace.
+  command -v strace >/dev/null || wanted+=(strace)
   command -v lintian >/dev/null || wanted+=(lintian)
   command -v clang >/dev/null || wanted+=(clang)
   compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a' >/dev/null ||
