@@ -27,7 +27,8 @@ std::string read_whole(const std::string& name) {
 }
 
 TEST_F(FilesTest, TheOutputIsStartedTowardsTheDiskAsItIsWrittenAndFlushedBeforeItsRename) {
-  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace (tools/setup.sh installs it)";
+  if (std::system("strace -qq -o /dev/null true >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no strace that may follow a program here (tools/setup.sh installs it)";
   const std::string original = numbered_lines(1, 2700000);  // 29.7 MB
   write_file("F.TXT", original);
   write_file("keys", "iX\x1b\x18");
