@@ -62,6 +62,7 @@ static int create_first_line() {
 // last run below free_start, with the room checked by relocate_for_growth.
 static void open_gap(int width) {
   own_store.text_changed = true;
+  note_change_at(own_store.cur_pos);
   uint16_t end = line_end_byte(own_store.cur_line);
   std::memmove(own_store.text_store + own_store.cur_pos + width, own_store.text_store + own_store.cur_pos,
                end - own_store.cur_pos + 1);

@@ -80,6 +80,27 @@ int check_save_buffer(std::string* why) {
   return 1;
 }
 
+// What the last compaction is recorded to have found must still be there:
+// whole lines, as many as recorded, and no free byte.
+int check_checked_lines(std::string* why) {
+  if (own_store.checked_end == 0) return 1;
+  const uint16_t from = own_store.checked_from, end = own_store.checked_end;
+  if (from < 1 || from >= end || end > own_store.free_start)
+    return violation(why, "checked lines %u..%u outside 1..%u", from, end, own_store.free_start);
+  if (own_store.text_store[from] != line_mark || own_store.text_store[end - 1] != 0)
+    return violation(why, "checked lines %u..%u do not start with a mark and end with an end byte", from, end);
+  uint32_t lines = 1;
+  for (uint32_t p = from + 1u; p < end; ++p) {
+    const uint8_t b = own_store.text_store[p];
+    if (b == free_mark || (b == line_mark) != (own_store.text_store[p - 1] == 0))
+      return violation(why, "checked lines %u..%u changed at offset %u", from, end, p);
+    lines += b == line_mark;
+  }
+  if (lines != own_store.checked_lines)
+    return violation(why, "checked lines %u..%u hold %u lines, not %u", from, end, lines, own_store.checked_lines);
+  return 1;
+}
+
 }  // namespace
 
 int check_store_invariants(std::string* why) {
@@ -103,6 +124,7 @@ int check_store_invariants(std::string* why) {
     if (own_store.text_store[p] != free_mark)
       return violation(why, "byte %u at offset %u in the free area", own_store.text_store[p], p);
   if (!check_cursor(why)) return 0;
+  if (!check_checked_lines(why)) return 0;
   return check_save_buffer(why);
 }
 

@@ -1,4 +1,6 @@
 // Killing whole lines, unkill of the last killed line, and delete last.
+#include <cstring>
+
 #include "config/record/record.h"
 #include "editor/buffer/delete.h"
 #include "editor/buffer/insert.h"
@@ -130,8 +132,8 @@ void kill_lines(int16_t n) {
   int16_t killed = int16_t(last - own_store.cur_line + 1);
   copy_to_unkill(last);
   free_lines(own_store.cur_line, last);
-  for (int16_t i = int16_t(last + 1); i < own_store.next_line_slot; ++i)
-    own_store.line_index[i - killed] = own_store.line_index[i];
+  std::memmove(own_store.line_index + own_store.cur_line, own_store.line_index + last + 1,
+               sizeof(uint16_t) * size_t(own_store.next_line_slot - 1 - last));
   own_store.next_line_slot = int16_t(own_store.next_line_slot - killed);
   own_store.cur_pos = line_text(own_store.cur_line);
   show_kill(killed);

@@ -21,6 +21,9 @@ void set_prev_command(int16_t command) { own_store.prev_command = command; }
 void set_text_changed(bool changed) { own_store.text_changed = changed; }
 
 void set_text_end(uint16_t free_start, int16_t next_line_slot) {
+  // Lines added at the end leave what lies below alone; a buffer emptied or
+  // packed anew is not what the last compaction found.
+  if (free_start < own_store.checked_end) own_store.checked_end = 0;
   own_store.free_start = free_start;
   own_store.next_line_slot = next_line_slot;
 }

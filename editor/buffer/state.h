@@ -22,6 +22,16 @@ struct edit_store {
   uint8_t* store_block = nullptr;
   // Where text_store begins in store_block.
   uint32_t store_origin = 0;
+  // What the last compaction found and nothing has touched since: from
+  // offset checked_from up to checked_end the store holds checked_lines
+  // whole lines (mark, text, end byte) and no free byte; nothing known when
+  // checked_end is 0.  Lines written out from its front leave it by the
+  // front; any other change below checked_end forgets it.  So a compaction
+  // after a write of the lines above the cursor reads only what came in
+  // after it.
+  uint16_t checked_from = 0;
+  uint16_t checked_end = 0;
+  uint16_t checked_lines = 0;
   // Usable size of the store; the save buffer ends at offset store_size.
   uint16_t store_size = 0;
   // max_lines + 1 entries; line_index[i] is the offset of the mark of line i.

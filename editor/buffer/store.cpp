@@ -89,6 +89,18 @@ __attribute__((target_clones("default", "avx2"))) uint32_t whole_lines(uint16_t 
   return lines;
 }
 
+// The number of lines in the rest from `from` up to free_start when it is
+// whole lines and nothing else, as whole_lines counts them; what the last
+// compaction found there and nothing has touched since is not read again.
+uint32_t lines_of_rest(uint16_t from) {
+  const uint16_t end = own_store.free_start;
+  if (own_store.checked_end == 0 || own_store.checked_from != from || own_store.checked_end > end)
+    return whole_lines(from, end);
+  if (own_store.checked_end == end) return own_store.checked_lines;
+  const uint32_t more = whole_lines(own_store.checked_end, end);
+  return more == 0 ? 0 : own_store.checked_lines + more;
+}
+
 // Takes shift off each of n offsets, eight at a time.
 void lower_offsets(uint16_t* offsets, size_t n, uint16_t shift) {
   typedef uint16_t v8 __attribute__((vector_size(16)));
@@ -119,21 +131,35 @@ uint16_t skip_free_bytes(uint16_t p, uint16_t end) {
 
 // 1 when every line of the buffer lies in the rest from `from` to
 // free_start, each slot at a mark and after the one before, as after the
-// first lines went: the common case, checked without a branch per slot.
+// first lines went: the common case, the order and the bounds checked eight
+// slots at a time, then each slot's mark.
 int every_slot_in_rest(uint16_t from) {
+  typedef uint16_t v8 __attribute__((vector_size(16)));
+  typedef int16_t m8 __attribute__((vector_size(16)));  // what a compare gives
   const uint16_t* const index = own_store.line_index;
-  const uint8_t* const store = own_store.text_store;
   const uint16_t end = own_store.free_start;
-  const int16_t slots = own_store.next_line_slot;
-  unsigned bad = 0;
-  uint16_t before = uint16_t(from - 1);
-  for (int16_t i = 1; i < slots; ++i) {
-    const uint16_t at = index[i];
-    bad |= unsigned(at <= before) | unsigned(at >= end);
-    bad |= unsigned(store[at < end ? at : 0] != line_mark);
-    before = at;
+  const size_t slots = size_t(own_store.next_line_slot - 1);
+  if (slots == 0 || index[1] < from) return 0;
+  m8 bad = m8{};
+  size_t k = 1;
+  for (; k + 8 <= slots + 1; k += 8) {
+    v8 at, before;
+    std::memcpy(&at, index + k, 16);
+    std::memcpy(&before, index + k - 1, 16);
+    bad |= at >= end;
+    if (k > 1) bad |= at <= before;
+    else for (int lane = 1; lane < 8; ++lane) bad[lane] |= at[lane] <= before[lane] ? -1 : 0;
   }
-  return bad == 0;
+  uint64_t any[2];
+  std::memcpy(any, &bad, 16);
+  if ((any[0] | any[1]) != 0) return 0;
+  for (; k <= slots; ++k)
+    if (index[k] >= end || (k > 1 && index[k] <= index[k - 1])) return 0;
+  // Every slot is now below free_start, so its byte may be read.
+  const uint8_t* const store = own_store.text_store;
+  unsigned marks_missing = 0;
+  for (size_t i = 1; i <= slots; ++i) marks_missing |= unsigned(store[index[i]] ^ line_mark);
+  return marks_missing == 0;
 }
 
 // Otherwise: the slots of the lines in the rest come in the order of the
@@ -188,7 +214,7 @@ void move_store_up(uint16_t shift) {
 // that went, not to the rest), else the rest is moved down.  0, nothing
 // changed, when the rest is not so.
 int move_rest_down(uint16_t from, uint16_t& to, uint16_t distance) {
-  const uint32_t marks = whole_lines(from, own_store.free_start);
+  const uint32_t marks = lines_of_rest(from);
   if (marks == 0) return 0;
   const int all_in_rest = every_slot_in_rest(from);
   if (!all_in_rest && !slots_in_rest_sound(from, marks)) return 0;
@@ -208,7 +234,10 @@ int move_rest_down(uint16_t from, uint16_t& to, uint16_t distance) {
       if (index[i] >= from && index[i] < own_store.free_start) index[i] = uint16_t(index[i] - shift);
   }
   if (own_store.cur_line >= 1) own_store.cur_pos = uint16_t(index[own_store.cur_line] + distance);
+  own_store.checked_from = to;
   to = uint16_t(to + rest);
+  own_store.checked_end = to;
+  own_store.checked_lines = uint16_t(marks);
   return 1;
 }
 
@@ -236,6 +265,7 @@ int allocate_store(uint16_t size) {
 }
 
 void init_buffer() {
+  own_store.checked_end = 0;
   own_store.store_origin = 0;
   own_store.text_store = own_store.store_block;
   for (size_t i = 0; i <= own_store.store_size; ++i) own_store.text_store[i] = free_mark;
@@ -296,9 +326,24 @@ void free_line_bytes(uint16_t offset) {
   uint16_t p = offset;
   while (p < own_store.store_size && own_store.text_store[p] != 0) own_store.text_store[p++] = free_mark;
   if (p < own_store.store_size) own_store.text_store[p] = free_mark;
+  // The first line of what the last compaction found leaves it by its
+  // front; any other line in it changes it.
+  if (own_store.checked_end != 0 && offset < own_store.checked_end) {
+    if (offset == own_store.checked_from && own_store.checked_lines > 1) {
+      own_store.checked_from = uint16_t(p + 1);
+      --own_store.checked_lines;
+    } else {
+      own_store.checked_end = 0;
+    }
+  }
+}
+
+void note_change_at(uint16_t offset) {
+  if (offset < own_store.checked_end) own_store.checked_end = 0;
 }
 
 void copy_run(uint16_t from, uint16_t& to) {
+  note_change_at(to);
   // Both ends stay inside the store even if a run has lost its end byte.
   while (from <= own_store.store_size && to <= own_store.store_size) {
     uint8_t b = own_store.text_store[from++];
@@ -309,12 +354,16 @@ void copy_run(uint16_t from, uint16_t& to) {
 }
 
 void mark_freed_tail(uint16_t end) {
+  note_change_at(end);
   for (uint16_t p = uint16_t(end + 1); p < own_store.free_start && own_store.text_store[p] != line_mark; ++p)
     own_store.text_store[p] = free_mark;
 }
 
 int compact_store() {
   screen::show_error("Compacting buffer ");
+  // The lines moved one by one below are not recorded as found.
+  const uint16_t checked_end = own_store.checked_end;
+  own_store.checked_end = 0;
   uint16_t distance =
       own_store.cur_line >= 1 ? uint16_t(own_store.cur_pos - own_store.line_index[own_store.cur_line]) : 0;
 
@@ -331,7 +380,11 @@ int compact_store() {
   for (int first_hole = 1;; first_hole = 0) {
     from = skip_free_bytes(from, own_store.free_start);
     if (from >= own_store.free_start) break;
-    if (first_hole && move_rest_down(from, to, distance)) break;
+    if (first_hole) {
+      own_store.checked_end = checked_end;
+      if (move_rest_down(from, to, distance)) break;
+      own_store.checked_end = 0;
+    }
     uint16_t old = from;
     uint16_t mark_at = to;
     int16_t i = copy_line_down(from, to) ? find_entry(old, last_found) : 0;

@@ -46,6 +46,10 @@ void copy_run(uint16_t from, uint16_t& to);
 // in place; 0 (with its message shown) when there is no room to move it.
 [[nodiscard]] int relocate_for_growth();
 
+// Bytes from offset on are about to change in place: what the last
+// compaction found is forgotten when they lie in it.
+void note_change_at(uint16_t offset);
+
 // Free room: bytes between free_start and save_bottom.
 uint16_t free_room();
 // Offset of the first text byte of line i.

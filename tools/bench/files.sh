@@ -16,6 +16,12 @@
 #                  `cat FILE > OUT; sync OUT`, as the editor's output is on
 #                  the disk before it takes its name;
 #   first screen   start and abort at once (^T y) on 1 MB and on 100 MB;
+#   a walk by -^W  page down and -^W (write the lines above the cursor),
+#                  the time of one pass (from 40000 passes less 4000, on an
+#                  80x10 screen, so that drawing counts less): with the
+#                  store full of text against a store whose save buffer
+#                  holds half of it (a yank of 28 KB first), as a pass is
+#                  to cost what it writes, not what the buffer holds;
 #   memory         the peak resident size of each run.
 # Each figure is the median of RUNS runs (at least 9 for the figures the
 # targets speak of), the two commands compared taking turns.  --readme
@@ -170,6 +176,32 @@ read -r small_t small_m < <(measure "printf '\\030' | '$neb' small.txt")
 read -r first_small_t first_small_m < <(measure "printf '\\024y' | '$neb' small.txt")
 read -r first_big_t first_big_m < <(measure "printf '\\024y' | '$neb' crlf.txt")
 row "first screen, 100 MB: against 1 MB" "$first_big_t" "$(ratio "$first_big_t" "$first_small_t")" "close to 1"
+
+# The walk by -^W: keys for a number of passes, with the store full or half
+# taken by the save buffer (all but line 1 killed, the yank, then ^W to
+# read the store full again beside it).
+(set +o pipefail; yes "saved line of the yank file, to fill the save buffer up" | head -c 28000 > yank.txt)
+for passes in 4000 40000; do
+  python3 -c "import sys; sys.stdout.buffer.write(b'p-\x17' * $passes + b'\x14y')" > walk_full_$passes
+  python3 -c "import sys; sys.stdout.buffer.write(b'd3500\x0b\x19yank.txt\r\x17' + b'p-\x17' * $passes + b'\x14y')" \
+    > walk_half_$passes
+done
+walk() {  # full|half passes
+  echo "NEB_SCREEN=80x10 '$neb' crlf.txt < walk_$1_$2"
+}
+walk_full=() walk_half=()
+for ((i = 0; i < runs; i++)); do
+  read -r short_full _ < <(run_once "$(walk full 4000)" repeat)
+  read -r long_full _ < <(run_once "$(walk full 40000)" repeat)
+  read -r short_half _ < <(run_once "$(walk half 4000)" repeat)
+  read -r long_half _ < <(run_once "$(walk half 40000)" repeat)
+  walk_full+=("$(awk -v a="$long_full" -v b="$short_full" 'BEGIN { printf "%.9f", (a - b) / 36000 }')")
+  walk_half+=("$(awk -v a="$long_half" -v b="$short_half" 'BEGIN { printf "%.9f", (a - b) / 36000 }')")
+done
+pass_full=$(printf '%s\n' "${walk_full[@]}" | median)
+pass_half=$(printf '%s\n' "${walk_half[@]}" | median)
+rows+=("$(printf '| page down and -^W, one pass: a full store against a half-full one | %s us | %s | close to 1 |' \
+  "$(awk -v t="$pass_full" 'BEGIN { printf "%.1f", t * 1e6 }')" "$(ratio "$pass_full" "$pass_half")")")
 
 cpu=$(awk -F': *' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 table=$(

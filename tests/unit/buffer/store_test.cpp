@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "editor/buffer/own_state.h"
 #include "editor/buffer/save.h"
@@ -301,6 +302,54 @@ TEST(StoreCompaction, AWalkByWritesKeepsThePackedStore) {
     }
     EXPECT_EQ(went_up > 0, c.moves_up == 1) << c.name;
     EXPECT_EQ(went_back > 0, c.moves_up == 1) << c.name;
+  }
+}
+
+// An edit of any kind between two such writes: the second write's
+// compaction reads again only what the first did not find, so an edit that
+// changed what it found must have made it forget.  Were one to slip by,
+// that compaction would leave free bytes among the lines, or the checker
+// (which also compares what is recorded as found) would say so.
+TEST(StoreCompaction, AnEditBetweenWritesLeavesThePackedStore) {
+  std::mt19937 random(2027);
+  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  std::vector<std::string> lines;
+  for (int i = 0; i < 120; ++i) lines.push_back("edit " + std::to_string(i) + std::string(size_t(i % 23), '='));
+  // A write of the lines above a line, then, at times, lines read in
+  // behind (at the end of the file none come, and the last line found is
+  // then the one that grows in place).
+  int next = 0;
+  auto write_above = [&](int16_t line) {
+    if (line > 1) kill_first_lines(int16_t(line - 1), 1, 1);
+    if (buffer::compact_store() != 1) return;
+    for (uint16_t p = 1; p < buffer::buffer_state.free_start; ++p)
+      ASSERT_NE(buffer_state.text_store[p], free_mark) << "a free byte among the lines at " << p;
+    if (pick(0, 2) == 0) return;
+    for (int k = pick(1, 5); k > 0; --k) append_lines({"more " + std::to_string(next++)});
+  };
+  for (int round = 0; round < 2000; ++round) {
+    start_with(lines, 16000);
+    write_above(int16_t(pick(2, 10)));
+    const int16_t last = int16_t(buffer::buffer_state.next_line_slot - 1);
+    const int16_t line = int16_t(pick(1, last));
+    buffer::set_cursor(line, uint16_t(buffer::line_text(line) + pick(0, buffer::line_length(line))));
+    std::string what;
+    switch (pick(0, 9)) {
+      case 0: what = "insert"; (void)buffer::insert_char(uint8_t('a' + pick(0, 25))); break;
+      case 1: what = "line break"; (void)buffer::insert_char(13); break;
+      case 2: what = "delete"; (void)buffer::delete_chars(int16_t(pick(-3, 3))); break;
+      case 3: what = "join"; (void)buffer::join_next_line(); break;
+      case 4: what = "kill"; buffer::kill_lines(int16_t(pick(-2, 2))); break;
+      case 5: what = "delete to line end"; buffer::delete_to_line_end(); break;
+      case 6: what = "delete to line begin"; buffer::delete_to_line_begin(); break;
+      case 7: what = "save and get"; (void)buffer::save_lines(1, buffer::save_mode::replace); (void)buffer::get_save_buffer(); break;
+      case 8: what = "kill and unkill"; buffer::kill_lines(1); (void)buffer::unkill(); break;
+      default: what = "nothing"; break;
+    }
+    SCOPED_TRACE("round " + std::to_string(round) + ", " + what + " on line " + std::to_string(line));
+    ASSERT_EQ(store_problem(), "");
+    if (buffer::buffer_state.next_line_slot > 2) write_above(int16_t(pick(2, buffer::buffer_state.next_line_slot - 1)));
+    ASSERT_EQ(store_problem(), "");
   }
 }
 
