@@ -2,7 +2,10 @@
 // run line_mark, text, 0, in any order, with free_mark bytes between them;
 // line_index[i] is the offset of the mark of line i.  The top of the store
 // holds the save buffer, growing downward towards the text.  All of it is
-// allocated once at start-up; nothing here allocates afterwards.
+// allocated once at start-up, in a block twice its size so that a
+// compaction can move the whole store up over the lines written out from
+// its front rather than move every other line down; nothing here allocates
+// afterwards.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +23,9 @@ constexpr int16_t max_lines = 3500;
 
 // Allocates line_index once; 1 on success, 0 when memory is short.
 [[nodiscard]] int allocate_line_index();
-// Allocates text_store for size usable bytes once (a second call with the
-// store already there frees the old one first); 1 on success, else 0.
+// Allocates the block of text_store for size usable bytes once (a second
+// call with the store already there frees the old one first); 1 on
+// success, else 0.
 [[nodiscard]] int allocate_store(uint16_t size);
 // Empty buffer, empty save buffer, every store byte free; the arrays must
 // have been allocated.
