@@ -355,6 +355,7 @@ int dos_refill(dos_file* file) {
     file->next = file->end = 0;
     return -1;
   }
+  file->read_to += n;
   file->next = 1;
   file->end = static_cast<size_t>(n);
   return file->buffer[0];
@@ -364,11 +365,11 @@ int dos_state(dos_file* file, dos_file_state& state) {
   struct stat info;
   // Only a regular file has a size that tells how much it holds.
   if (file == nullptr || fstat(file->fd, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-  off_t at = lseek(file->fd, 0, SEEK_CUR);
-  if (at < 0) return 0;
   state.size = int64_t(info.st_size);
   state.changed_ns = int64_t(info.st_mtim.tv_sec) * 1000000000 + int64_t(info.st_mtim.tv_nsec);
-  state.read_to = int64_t(at);
+  // Every read of the file goes through this layer from its start, so the
+  // file stands where the reads have brought it.
+  state.read_to = file->read_to;
   return 1;
 }
 
@@ -394,6 +395,7 @@ size_t dos_read_block(dos_file* file, uint8_t* out, size_t max) {
         while (n < 0 && errno == EINTR);
         if (n < 0) file->read_failed = 1;
         if (n <= 0) break;
+        file->read_to += n;
         got += static_cast<size_t>(n);
         continue;
       }

@@ -296,6 +296,7 @@ struct dos_file {
   size_t end;   // reading: the end of the bytes held
   int64_t written;  // writing: bytes handed to the system
   int64_t started;  // writing: bytes of them started towards the disk
+  int64_t read_to = 0;  // reading: bytes the system has handed over, where the file stands
 };
 
 // Only regular files are opened: a FIFO, a device or a socket is refused

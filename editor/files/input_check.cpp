@@ -83,12 +83,15 @@ int starting_file_moved() {
 
 size_t read_input_block(platform::dos_file* file, uint8_t* out, size_t max) {
   if (own_files.check.this_input_changed) return 0;
-  if (!same_file(file)) {
+  // The file's state is first taken before anything is read of it; after
+  // that the look after each read also covers the time before it, as a
+  // change stays to be seen.
+  if (!own_files.check.state_taken && !same_file(file)) {
     tell_changed();
     return 0;
   }
   size_t n = platform::dos_read_block(file, out, max);
-  if (n != 0 && !same_file(file)) {
+  if (!same_file(file)) {
     tell_changed();
     return 0;
   }

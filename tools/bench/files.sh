@@ -167,7 +167,8 @@ then
   cd "$disk"
   read -r cat_t _ copy_t _ < <(measure_pair "cat crlf.txt > out.txt; sync out.txt" "printf '\\030' | '$neb' crlf.txt" fresh)
   check "copy-through on the disk" crlf
-  row "copy-through on the disk ($(stat -f -c %T .)), crlf: NEB against cat and sync" "$copy_t" \
+  fs=$(findmnt -n -o FSTYPE -T . 2>/dev/null || stat -f -c %T .)
+  row "copy-through on the disk ($fs), crlf: NEB against cat and sync" "$copy_t" \
     "$(ratio "$copy_t" "$cat_t")" "<= 1.15"
   cd "$work"
 fi
