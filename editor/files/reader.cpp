@@ -168,6 +168,7 @@ __attribute__((target_clones("default", "popcnt"))) size_t take_word_lines(size_
   if (w >= words) return s;
   uint64_t mask = ~0ull << (s % 64);
   uint64_t carry = 0;  // a CR in the last byte of the word before
+  int32_t taken = 0;   // counted here, not through the reference, word by word
   for (; w < words; ++w, mask = ~0ull) {
     const uint64_t stops = own_files.ahead.stops[w] & mask;
     const uint64_t ends = lf ? stops : own_files.ahead.lfs[w] & mask;
@@ -182,9 +183,10 @@ __attribute__((target_clones("default", "popcnt"))) size_t take_word_lines(size_
       careful = 1;
       break;
     }
-    lines += std::popcount(ends);
+    taken += std::popcount(ends);
     s = w * 64 + 64 - size_t(std::countl_zero(ends));
   }
+  lines += taken;
   return s;
 }
 
