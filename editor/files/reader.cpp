@@ -154,13 +154,16 @@ int read_plain_lf_lines(int ctrlz_ends) {
 
 // The lines from s (where a line begins) that go out as they stand, taken
 // a word of the stop map at a time, when every stop of the block is a line
-// end; the lines that end in a word after its first are shorter than 64
-// bytes, so only the first can be longer than longest (careful is set
-// then).  In CR LF text each CR must have its LF right after it and each
-// LF its CR right before it: the LF bits are the CR bits moved on by one.
+// end.  In CR LF text each CR must have its LF right after it and each LF
+// its CR right before it: the LF bits are the CR bits moved on by one.
 // Stops at the first word where that is not so, or at the block's end, and
-// returns where the next line begins; lines counts the lines taken.  The
-// popcount is the CPU's own where it has one.
+// returns where the next line begins; lines counts the lines taken.  A line
+// that may be longer than longest (one that has gone on for nearly that
+// many bytes without an end) is left to careful reading, with careful set.
+// Whether a word holds a line end is as random as the lengths of the lines,
+// so it decides no branch: the words since the last end are counted, and
+// the next line begins after the last end met.  The popcount is the CPU's
+// own where it has one.
 __attribute__((target_clones("default", "popcnt"))) size_t take_word_lines(size_t s, int lf, size_t longest,
                                                                            int32_t& lines, int& careful) {
   const size_t words = stop_words(own_files.ahead.end);
@@ -168,7 +171,13 @@ __attribute__((target_clones("default", "popcnt"))) size_t take_word_lines(size_
   if (w >= words) return s;
   uint64_t mask = ~0ull << (s % 64);
   uint64_t carry = 0;  // a CR in the last byte of the word before
-  int32_t taken = 0;   // counted here, not through the reference, word by word
+  int32_t taken = 0;
+  // A line open for `open` whole words after the one it began in is at
+  // least that many times 64 bytes long and less than two words more.
+  size_t open = 0;
+  const size_t most_open = longest / 64 - 1;
+  size_t last_w = w;
+  uint64_t last_ends = 0;  // the ends of the last word that had any
   for (; w < words; ++w, mask = ~0ull) {
     const uint64_t stops = own_files.ahead.stops[w] & mask;
     const uint64_t ends = lf ? stops : own_files.ahead.lfs[w] & mask;
@@ -176,18 +185,19 @@ __attribute__((target_clones("default", "popcnt"))) size_t take_word_lines(size_
       if (ends != (((stops << 1) | carry) & mask)) break;
       carry = stops >> 63;
     }
-    if (ends == 0) continue;  // the line goes on
-    // The first line ends here: its CR (in LF text, its LF) is its end.
-    const size_t first_end = w * 64 + size_t(std::countr_zero(ends)) - (lf ? 0 : 1);
-    if (first_end - s > longest) {
+    const size_t had = size_t(0) - size_t(ends != 0);  // all ones when the word has an end
+    open = (open + 1) & ~had;
+    if (open >= most_open) {
       careful = 1;
       break;
     }
     taken += std::popcount(ends);
-    s = w * 64 + 64 - size_t(std::countl_zero(ends));
+    last_w = (w & had) | (last_w & ~had);
+    last_ends = ends | (last_ends & ~had);
   }
   lines += taken;
-  return s;
+  // The line after the last end taken (in CR LF text, after its LF).
+  return last_ends != 0 ? last_w * 64 + 64 - size_t(std::countl_zero(last_ends)) : s;
 }
 
 // How a walk over the part the next fill would read ended.
@@ -536,7 +546,7 @@ int copy_plain_lines() {
       bits &= bits - 1;
       return at;
     };
-    if (only_line_ends && longest >= 64) {
+    if (only_line_ends && longest >= 256) {
       s = take_word_lines(s, lf, longest, lines, careful);
       w = s / 64;
       bits = s < own_files.ahead.end ? own_files.ahead.stops[w] & (~0ull << (s % 64)) : 0;

@@ -601,6 +601,39 @@ TEST_F(FilesTest, CopyThroughReportsALineTooLongForTheStore) {
   }
 }
 
+// Lines about as long as the longest an empty store takes (its size less
+// the room kept free and the mark and end byte): those that fit go out as
+// they came, without a word, whether the copy-through takes them a word of
+// the map at a time or leaves them to the careful reading; only a longer
+// one is reported.  Lines of every length before them put the long line's
+// start on every place of a word.
+TEST_F(FilesTest, CopyThroughOfLinesAsLongAsTheStoreTakes) {
+  const size_t longest = 20000 - 300 - 1 - 2;
+  for (int lf : {0, 1}) {
+    const std::string end = lf ? "\n" : "\r\n";
+    for (size_t length : {longest - 200, longest - 130, longest - 64, longest - 1, longest, longest + 1}) {
+      for (size_t shift : {0, 17, 63}) {
+        std::string file;
+        for (int i = 1; i <= 2000; ++i) file += "line " + std::to_string(i) + end;
+        file += std::string(shift, 's') + end;
+        file += std::string(length, 'x') + end + "after" + end;
+        for (int i = 1; i <= 2000; ++i) file += "more " + std::to_string(i) + end;
+        start(20000);
+        write_file("L.TXT", file);
+        begin({"L.TXT"});
+        ASSERT_EQ(files::lf_text(), lf);
+        platform::reset_screen();
+        finish();
+        const bool told = message_row().find("is too long") != std::string::npos;
+        EXPECT_EQ(told, length > longest) << lf << ", " << length << ", " << shift << ": " << message_row();
+        EXPECT_TRUE(read_file("L.TXT") == file) << lf << ", " << length << ", " << shift;
+        std::remove("L.TXT");
+        std::remove("L.BAK");
+      }
+    }
+  }
+}
+
 // The first block of the input ends at a known place: each case puts the
 // bytes before "|" at the end of it and the rest after it, behind filler
 // lines of the same kind of text, and the copy-through must write what the
