@@ -442,6 +442,10 @@ int dos_write(dos_file* file, const uint8_t* bytes, size_t count) {
   return 1;
 }
 
+int64_t dos_write_offset(const dos_file* file) {
+  return file == nullptr || !file->writing ? 0 : file->written + int64_t(file->next);
+}
+
 uint8_t* dos_write_room(dos_file* file, size_t& room) {
   room = 0;
   if (file == nullptr || !file->writing || file->write_failed) return nullptr;

@@ -345,6 +345,9 @@ struct dos_file_state {
 };
 int dos_state(dos_file* file, dos_file_state& state);
 [[nodiscard]] int dos_write(dos_file* file, const uint8_t* bytes, size_t count);  // 1 when all were written
+// Where the next byte written to the file will stand (what is held
+// included).
+int64_t dos_write_offset(const dos_file* file);
 // Writing in place: room for `room` bytes in the file's own buffer, which the
 // caller fills and then hands over with dos_commit (counted as one write);
 // nullptr when the file cannot be written.  It saves copying bytes that are

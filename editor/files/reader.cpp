@@ -15,7 +15,10 @@
 //     the user asked or told, refused_line.cpp).
 // At the end of the edit (copy_plain_lines) the lines that would come out
 // exactly as they went in skip the store: they go from the block to the
-// output in one write per block.
+// output in writes of whole 32 KiB pieces of the work file, each where such
+// a piece begins (a file system on a disk keeps such writes in large pieces
+// and writes them back faster), the lines short of a piece waiting at the
+// front of the next block.
 // What is buffered: the block (ahead, in read_ahead.cpp), and the part of a
 // line that is waiting for the next fill (held_text, at most a store full).
 // What each step costs: the read copies each byte once into the block, the
@@ -49,6 +52,10 @@ namespace {
 // Free room a line may not eat into, so that the buffer stays editable
 // however long the line is.
 constexpr uint16_t line_keep_free = 300;
+
+// The copy-through writes the work file in whole pieces of this size, each
+// where such a piece begins.
+constexpr size_t write_unit = size_t(32) << 10;
 
 // Bytes that cannot stand inside a line of the store.
 constexpr bool unstorable(int ch) { return ch == 0 || ch == 242 || ch == 246; }
@@ -525,10 +532,14 @@ int copy_plain_lines() {
   const int ctrlz_ends = config::cfg_ctrlz_eof != 0;
   const int lf = own_files.ends == line_ends::lf;
   const uint8_t line_end = line_end_byte();
+  // Lines taken but not yet written: the output goes out in whole units at
+  // the units' places in the work file (a file system keeps such writes in
+  // large pieces), the rest waits at the front of the next block.
+  size_t waiting = 0;
   for (;;) {
     const int only_line_ends = own_files.ahead.only_line_ends;
-    size_t s = own_files.ahead.next;  // where a line begins
-    size_t run = s;         // the bytes from run to s go out as they stand
+    size_t run = own_files.ahead.next;  // the bytes from run to s go out as they stand
+    size_t s = run + waiting;           // where a line begins
     int32_t lines = 0;
     int careful = 0;
     int ok = 1;
@@ -578,16 +589,31 @@ int copy_plain_lines() {
       s = end + 1;
       ++lines;
     }
-    if (ok) ok = write_out(own_files.ahead.bytes + run, s - run);
+    // What waits stays in the block with the line that goes on past it,
+    // while the two take no more than half of it.
+    size_t send = s - run;
+    if (ok && !careful) {
+      const int64_t at = platform::dos_write_offset(own_files.out_file);
+      const int64_t unit_end = (at + int64_t(send)) / int64_t(write_unit) * int64_t(write_unit);
+      send = unit_end > at ? size_t(unit_end - at) : 0;
+      if (own_files.ahead.end - (run + send) > ahead_size / 2) send = s - run;
+    }
+    if (ok && send != 0) ok = write_out(own_files.ahead.bytes + run, send);
     own_files.input_line_number += lines;
-    own_files.ahead.next = s;
+    own_files.ahead.next = run + send;
+    waiting = s - (run + send);
     if (!ok) return 0;
     if (careful) return 1;
     // The block ends inside a line: it is kept, and more is read after it,
     // unless it fills the block, which no store can hold.
-    if (own_files.ahead.next == 0 && own_files.ahead.end == ahead_size) return 1;
+    if (own_files.ahead.next == 0 && waiting == 0 && own_files.ahead.end == ahead_size) return 1;
     progress_block();
-    if (!fetch_ahead() || own_files.output_failed) return 1;
+    if (!fetch_ahead() || own_files.output_failed) {
+      // The lines that waited go out; the next line begins after them.
+      if (waiting != 0 && !own_files.output_failed && !write_out(own_files.ahead.bytes, waiting)) return 0;
+      own_files.ahead.next = waiting;
+      return 1;
+    }
   }
 }
 

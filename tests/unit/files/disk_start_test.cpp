@@ -1,9 +1,11 @@
 // The output on its way to the disk while it is written: the editor itself
-// runs on a file of 29 MB under strace.  The work file is started towards
-// the disk every 8 MB, each start taking on where the one before ended, so
-// that the flush at the end has less than 8 MB left; and the order that
-// makes the output safe is kept: the flush of the work file comes after its
-// last byte and before the work file takes the file's name.
+// runs on a file of 29 MB under strace.  The work file is written in whole
+// 32 KiB pieces, each where such a piece begins (all but the first and the
+// last writes end on a piece's end), and started towards the disk every
+// 8 MB, each start taking on where the one before ended, so that the flush
+// at the end has less than 8 MB left; and the order that makes the output
+// safe is kept: the flush of the work file comes after its last byte and
+// before the work file takes the file's name.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -18,6 +20,7 @@ using namespace files_fixture;
 namespace {
 
 constexpr long long start_every = 8ll << 20;
+constexpr long long piece = 32ll << 10;
 
 std::string read_whole(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
@@ -48,7 +51,7 @@ TEST_F(FilesTest, TheOutputIsStartedTowardsTheDiskAsItIsWrittenAndFlushedBeforeI
   const std::regex renamed(R"(rename(at2?)?\(.*"F\.\$\$1".*"F\.TXT")");
   std::string line, work_fd;
   long long bytes = 0, started_to = 0, bytes_at_flush = -1;
-  int starts = 0, renamed_after_flush = 0;
+  int starts = 0, renamed_after_flush = 0, writes = 0, unaligned = 0;
   std::smatch m;
   while (std::getline(trace, line)) {
     if (std::regex_search(line, m, opened)) {
@@ -65,6 +68,8 @@ TEST_F(FilesTest, TheOutputIsStartedTowardsTheDiskAsItIsWrittenAndFlushedBeforeI
     } else if (std::regex_search(line, m, written) && m[1] == work_fd) {
       EXPECT_EQ(bytes_at_flush, -1) << "a write after the flush";
       bytes += std::stoll(m[2]);
+      ++writes;
+      unaligned += bytes % piece != 0;
     } else if (std::regex_search(line, m, flushed) && m[2] == work_fd) {
       bytes_at_flush = bytes;
     } else if (std::regex_search(line, m, renamed)) {
@@ -74,6 +79,8 @@ TEST_F(FilesTest, TheOutputIsStartedTowardsTheDiskAsItIsWrittenAndFlushedBeforeI
   ASSERT_FALSE(work_fd.empty()) << "no work file in the trace";
   EXPECT_EQ(bytes, (long long)original.size() + 1);
   EXPECT_GE(starts, 3);
+  EXPECT_GT(writes, 100);
+  EXPECT_LE(unaligned, 2) << "of " << writes << " writes";
   EXPECT_LT(bytes - started_to, start_every + (1 << 20)) << "the flush had more than a start's worth left";
   EXPECT_EQ(bytes_at_flush, bytes);
   EXPECT_EQ(renamed_after_flush, 1) << "the work file took the name before it was flushed";
