@@ -4,6 +4,10 @@
 // disk is noticed before a work file could replace anything.
 #include <fcntl.h>
 #include <sys/file.h>
+#if defined(__linux__)
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <sys/wait.h>
@@ -440,6 +444,17 @@ int dos_write(dos_file* file, const uint8_t* bytes, size_t count) {
   std::memcpy(file->buffer + file->next, bytes, count);
   file->next += count;
   return 1;
+}
+
+int dos_file_in_memory(const dos_file* file) {
+#if defined(__linux__)
+  struct statfs info;
+  if (file == nullptr || fstatfs(file->fd, &info) != 0) return 0;
+  return info.f_type == TMPFS_MAGIC || info.f_type == RAMFS_MAGIC;
+#else
+  (void)file;
+  return 0;
+#endif
 }
 
 int64_t dos_write_offset(const dos_file* file) {

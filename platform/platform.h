@@ -348,6 +348,9 @@ int dos_state(dos_file* file, dos_file_state& state);
 // Where the next byte written to the file will stand (what is held
 // included).
 int64_t dos_write_offset(const dos_file* file);
+// 1 when the file lies in a file system kept in memory (tmpfs, ramfs),
+// where the size and place of writes makes no difference.
+int dos_file_in_memory(const dos_file* file);
 // Writing in place: room for `room` bytes in the file's own buffer, which the
 // caller fills and then hands over with dos_commit (counted as one write);
 // nullptr when the file cannot be written.  It saves copying bytes that are

@@ -17,8 +17,8 @@
 // exactly as they went in skip the store: they go from the block to the
 // output in writes of whole 32 KiB pieces of the work file, each where such
 // a piece begins (a file system on a disk keeps such writes in large pieces
-// and writes them back faster), the lines short of a piece waiting at the
-// front of the next block.
+// and writes them back faster; in one kept in memory they go out block by
+// block), the lines short of a piece waiting at the front of the next block.
 // What is buffered: the block (ahead, in read_ahead.cpp), and the part of a
 // line that is waiting for the next fill (held_text, at most a store full).
 // What each step costs: the read copies each byte once into the block, the
@@ -536,6 +536,8 @@ int copy_plain_lines() {
   // the units' places in the work file (a file system keeps such writes in
   // large pieces), the rest waits at the front of the next block.
   size_t waiting = 0;
+  // In a file system kept in memory a piece is a byte.
+  const int64_t unit = platform::dos_file_in_memory(own_files.out_file) ? 1 : int64_t(write_unit);
   for (;;) {
     const int only_line_ends = own_files.ahead.only_line_ends;
     size_t run = own_files.ahead.next;  // the bytes from run to s go out as they stand
@@ -594,7 +596,7 @@ int copy_plain_lines() {
     size_t send = s - run;
     if (ok && !careful) {
       const int64_t at = platform::dos_write_offset(own_files.out_file);
-      const int64_t unit_end = (at + int64_t(send)) / int64_t(write_unit) * int64_t(write_unit);
+      const int64_t unit_end = (at + int64_t(send)) / unit * unit;
       send = unit_end > at ? size_t(unit_end - at) : 0;
       if (own_files.ahead.end - (run + send) > ahead_size / 2) send = s - run;
     }

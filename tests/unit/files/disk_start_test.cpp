@@ -6,7 +6,9 @@
 // at the end has less than 8 MB left; and the order that makes the output
 // safe is kept: the flush of the work file comes after its last byte and
 // before the work file takes the file's name.
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -32,6 +34,23 @@ std::string read_whole(const std::string& name) {
 TEST_F(FilesTest, TheOutputIsStartedTowardsTheDiskAsItIsWrittenAndFlushedBeforeItsRename) {
   if (std::system("strace -qq -o /dev/null true >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "no strace that may follow a program here (tools/setup.sh installs it)";
+  // On a disk: in the build's folder when the temporary folder is kept in
+  // memory, where writes are not cut to pieces.
+  const char* in_memory = "stat -f -c %T . | grep -qE '^(tmpfs|ramfs)$'";
+  const std::string disk_dir = std::string(NEB_BINARY_DIR) + "/disk-start-" + std::to_string(getpid());
+  if (std::system(in_memory) == 0) {
+    ASSERT_EQ(mkdir(disk_dir.c_str(), 0700), 0);
+    ASSERT_EQ(chdir(disk_dir.c_str()), 0);
+  }
+  const int on_a_disk = std::system(in_memory) != 0;
+  struct leave_disk_dir {
+    std::string dir, back;
+    ~leave_disk_dir() {
+      if (chdir(back.c_str()) != 0) return;
+      const int removed = std::system(("rm -rf '" + dir + "'").c_str());
+      (void)removed;
+    }
+  } leave{disk_dir, dir};
   const std::string original = numbered_lines(1, 2700000);  // 29.7 MB
   write_file("F.TXT", original);
   write_file("keys", "iX\x1b\x18");
@@ -80,7 +99,9 @@ TEST_F(FilesTest, TheOutputIsStartedTowardsTheDiskAsItIsWrittenAndFlushedBeforeI
   EXPECT_EQ(bytes, (long long)original.size() + 1);
   EXPECT_GE(starts, 3);
   EXPECT_GT(writes, 100);
-  EXPECT_LE(unaligned, 2) << "of " << writes << " writes";
+  if (on_a_disk) {
+    EXPECT_LE(unaligned, 2) << "of " << writes << " writes";
+  }
   EXPECT_LT(bytes - started_to, start_every + (1 << 20)) << "the flush had more than a start's worth left";
   EXPECT_EQ(bytes_at_flush, bytes);
   EXPECT_EQ(renamed_after_flush, 1) << "the work file took the name before it was flushed";
