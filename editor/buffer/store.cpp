@@ -361,9 +361,6 @@ void mark_freed_tail(uint16_t end) {
 
 int compact_store() {
   screen::show_error("Compacting buffer ");
-  // The lines moved one by one below are not recorded as found.
-  const uint16_t checked_end = own_store.checked_end;
-  own_store.checked_end = 0;
   uint16_t distance =
       own_store.cur_line >= 1 ? uint16_t(own_store.cur_pos - own_store.line_index[own_store.cur_line]) : 0;
 
@@ -380,11 +377,9 @@ int compact_store() {
   for (int first_hole = 1;; first_hole = 0) {
     from = skip_free_bytes(from, own_store.free_start);
     if (from >= own_store.free_start) break;
-    if (first_hole) {
-      own_store.checked_end = checked_end;
-      if (move_rest_down(from, to, distance)) break;
-      own_store.checked_end = 0;
-    }
+    if (first_hole && move_rest_down(from, to, distance)) break;
+    // The lines moved one by one are not recorded as found.
+    own_store.checked_end = 0;
     uint16_t old = from;
     uint16_t mark_at = to;
     int16_t i = copy_line_down(from, to) ? find_entry(old, last_found) : 0;

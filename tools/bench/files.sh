@@ -183,9 +183,9 @@ row "first screen, 100 MB: against 1 MB" "$first_big_t" "$(ratio "$first_big_t" 
 # read the store full again beside it).
 (set +o pipefail; yes "saved line of the yank file, to fill the save buffer up" | head -c 28000 > yank.txt)
 for passes in 4000 40000; do
-  python3 -c "import sys; sys.stdout.buffer.write(b'p-\x17' * $passes + b'\x14y')" > walk_full_$passes
-  python3 -c "import sys; sys.stdout.buffer.write(b'd3500\x0b\x19yank.txt\r\x17' + b'p-\x17' * $passes + b'\x14y')" \
-    > walk_half_$passes
+  passes_keys=$(printf 'p-\027%.0s' $(seq "$passes"))
+  printf '%s\024y' "$passes_keys" > walk_full_$passes
+  printf 'd3500\013\031yank.txt\r\027%s\024y' "$passes_keys" > walk_half_$passes
 done
 walk() {  # full|half passes
   echo "NEB_SCREEN=80x10 '$neb' crlf.txt < walk_$1_$2"
